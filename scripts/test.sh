@@ -1,0 +1,7 @@
+#!/bin/sh
+# Builds and runs every test headless.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/build.sh
+BUILD="${MORAVEL_BUILD_DIR:-build}"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure --timeout 600

@@ -1,0 +1,133 @@
+#include "citydata.h"
+
+#include "datareader.h"
+#include "datawriter.h"
+
+namespace moravel {
+
+namespace {
+QString normal(const QString &s)
+{
+    return s.trimmed().toLower();
+}
+} // namespace
+
+CityData::CityData(QObject *parent) : QObject(parent)
+{
+    ObjectTypes.reset(0);
+    clearRecords();
+}
+
+void CityData::setSaveEnabled(bool on)
+{
+    if (m_saveEnabled == on)
+        return;
+    m_saveEnabled = on;
+    emit saveEnabledChanged(on);
+}
+
+QString CityData::defaultDataFile() const
+{
+    return AppFolder + QStringLiteral("/default.morv");
+}
+
+QString CityData::backupFile() const
+{
+    return AppFolder + QStringLiteral("/bck.mrv");
+}
+
+void CityData::MarkModified()
+{
+    Saved = false;
+    setSaveEnabled(true);
+}
+
+void CityData::CommitChange()
+{
+    if (!AutoSave) {
+        MarkModified();
+        return;
+    }
+    if (m_autoSaver)
+        m_autoSaver();
+    else
+        SaveData(false);
+}
+
+int CityData::typeIndex(const QString &name) const
+{
+    const QString wanted = normal(name);
+    for (int i = 1; i <= ObjectTypes.upper(); ++i)
+        if (normal(ObjectTypes[i].ObjName) == wanted)
+            return i;
+    return 0;
+}
+
+bool CityData::TypeExists(const QString &name) const
+{
+    return typeIndex(name) != 0;
+}
+
+bool CityData::TitleInUse(const QString &title, int except) const
+{
+    const QString wanted = normal(title);
+    for (int i = 1; i <= Objects.upper(); ++i)
+        if (i != except && normal(Objects[i].text) == wanted)
+            return true;
+    return false;
+}
+
+int CityData::iconTypeOf(const QString &tag) const
+{
+    int found = 0;
+    for (int i = 1; i <= ObjectTypes.upper(); ++i)
+        if (ObjectTypes[i].ObjName == tag)
+            found = i;
+    return found;
+}
+
+bool CityData::iconVisibleByType(const QString &tag) const
+{
+    const QString wanted = normal(tag);
+    bool visible = false;
+    for (int i = 1; i <= ObjectTypes.upper(); ++i)
+        if (normal(ObjectTypes[i].ObjName) == wanted)
+            visible = ObjectTypes[i].ObjVisible;
+    return visible;
+}
+
+void CityData::clearRecords()
+{
+    ObjectCount = 0;
+    RegionCount = 0;
+    EventCount = 0;
+    RouteCount = 0;
+    ActiveObject = 0;
+    Objects.reset(1);
+    Matrix.reset(1);
+    Streets.reset(1);
+    Regions.reset(1);
+    Routes.reset(1);
+    Events.reset(0);
+}
+
+LoadResult CityData::LoadData()
+{
+    IconStretch = 1.0;
+    clearRecords();
+    LoadResult result = DataReader::read(*this, DataFile);
+    if (result.ok) {
+        setSaveEnabled(false);
+        Saved = true;
+    }
+    return result;
+}
+
+SaveResult CityData::SaveData(bool forExport)
+{
+    if (m_optionsCollector)
+        m_optionsCollector();
+    return DataWriter::write(*this, DataFile, forExport);
+}
+
+} // namespace moravel

@@ -1,0 +1,366 @@
+#include "datawriter.h"
+
+#include "citydata.h"
+#include "fileformat.h"
+#include "textcodec.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace moravel {
+
+using namespace fileformat;
+
+namespace {
+
+constexpr int kVersionMajor = 1;
+constexpr int kVersionMinor = 5;
+constexpr int kRevision = 0;
+
+// Appends lines to a byte buffer in one encoding; remembers whether some
+// text had no byte in Windows-1251.
+class Out
+{
+public:
+    explicit Out(TextCodec::Encoding encoding) : m_encoding(encoding)
+    {
+        if (encoding == TextCodec::Utf8)
+            m_buffer.append("\xEF\xBB\xBF");
+    }
+
+    Out &lit(const char *ascii)
+    {
+        m_buffer.append(ascii);
+        return *this;
+    }
+    Out &text(QStringView s)
+    {
+        if (m_encoding == TextCodec::Utf8)
+            m_buffer.append(s.toUtf8());
+        else if (!TextCodec::appendCp1251(m_buffer, s))
+            m_lossy = true;
+        return *this;
+    }
+    Out &num(qint64 v)
+    {
+        m_buffer.append(QByteArray::number(v));
+        return *this;
+    }
+    void eol() { m_buffer.append("\r\n"); }
+
+    // A whole line: indent, <tag>value</tag>.
+    void element(int indent, const char *tag, QStringView value)
+    {
+        m_buffer.append(QByteArray(indent, ' '));
+        lit("<").lit(tag).lit(">").text(value).lit("</").lit(tag).lit(">");
+        eol();
+    }
+    void element(int indent, const char *tag, qint64 value)
+    {
+        m_buffer.append(QByteArray(indent, ' '));
+        lit("<").lit(tag).lit(">").num(value).lit("</").lit(tag).lit(">");
+        eol();
+    }
+    void tagLine(int indent, const char *tag)
+    {
+        m_buffer.append(QByteArray(indent, ' '));
+        lit(tag);
+        eol();
+    }
+
+    bool lossy() const { return m_lossy; }
+    QByteArray take() { return std::move(m_buffer); }
+
+private:
+    QByteArray m_buffer;
+    TextCodec::Encoding m_encoding;
+    bool m_lossy = false;
+};
+
+bool isSet(const QString &s)
+{
+    return !s.trimmed().isEmpty();
+}
+
+void writeObjects(Out &out, const CityData &doc)
+{
+    out.tagLine(0, "<Objects>");
+    for (int i = 1; i <= doc.Objects.upper(); ++i) {
+        const CityObject &o = doc.Objects[i];
+        if (!o.hasIcon || o.objx == 0 || o.objy == 0 || !isSet(o.text))
+            continue;
+        out.tagLine(4, "<object>");
+        out.element(8, "text", QString(o.text).replace(u'&', QStringLiteral(" and ")));
+        if (isSet(o.tag))
+            out.element(8, "tag", o.tag);
+        if (isSet(o.desc))
+            out.element(8, "desc", QString(o.desc).replace(u'&', QStringLiteral("and")));
+        if (isSet(o.html))
+            out.element(8, "html", o.html);
+        if (isSet(o.tel))
+            out.element(8, "tel", o.tel);
+        if (CityData::UnitCount(o) != 0) {
+            out.tagLine(8, "<units>");
+            for (int u = 1; u <= o.units.upper(); ++u) {
+                const Unit &unit = o.units[u];
+                if (!isSet(unit.u_title))
+                    continue;
+                out.tagLine(12, "<unit>");
+                out.element(16, "u_title", unit.u_title);
+                if (isSet(unit.u_appt))
+                    out.element(16, "u_appt", unit.u_appt);
+                if (isSet(unit.u_tel))
+                    out.element(16, "u_tel", unit.u_tel);
+                if (isSet(unit.u_email))
+                    out.element(16, "u_email", unit.u_email);
+                if (isSet(unit.u_fax))
+                    out.element(16, "u_fax", unit.u_fax);
+                out.tagLine(12, "</unit>");
+            }
+            out.tagLine(8, "</units>");
+        }
+        if (isSet(o.thum))
+            out.element(8, "thum", o.thum);
+        out.element(8, "objx", wholeText(o.objx));
+        out.element(8, "objy", wholeText(o.objy));
+        if (o.special)
+            out.element(8, "special", 1);
+        for (const QString &image : o.images)
+            out.element(8, "images", image);
+        out.tagLine(4, "</object>");
+    }
+    out.tagLine(0, "</Objects>");
+}
+
+void writeMatrix(Out &out, const CityData &doc, bool forExport)
+{
+    static const char *const rTags[6] = {"r1", "r2", "r3", "r4", "r5", "r6"};
+    static const char *const sTags[6] = {"s1", "s2", "s3", "s4", "s5", "s6"};
+    out.tagLine(0, "<Matrix>");
+    for (int dn = 1; dn <= doc.Matrix.upper(); ++dn) {
+        const MatrixDot &dot = doc.Matrix[dn];
+        out.tagLine(4, "<dot>");
+        out.element(7, "dn", dn);
+        out.element(7, "dx", wholeText(dot.dx));
+        out.element(7, "dy", wholeText(dot.dy));
+        for (int k = 0; k < 6; ++k)
+            if (dot.r[k] != 0)
+                out.element(7, rTags[k], dot.r[k]);
+        for (int k = 0; k < 6; ++k)
+            if (isSet(dot.s[k]))
+                out.element(7, sTags[k], forExport ? u'\'' + dot.s[k] + u'\'' : dot.s[k]);
+        out.tagLine(4, "</dot>");
+    }
+    out.tagLine(0, "</Matrix>");
+}
+
+void writeStreets(Out &out, const CityData &doc)
+{
+    out.tagLine(0, "<Streets>");
+    for (int i = 1; i <= doc.Streets.upper(); ++i) {
+        const Street &s = doc.Streets[i];
+        if (s.dots.upper() < 1)
+            continue;
+        out.lit("    <street>").text(s.name).lit("[").num(s.thickness).lit("]{");
+        for (int k = 1; k <= s.dots.upper(); ++k) {
+            if (k > 1)
+                out.lit(",");
+            out.num(s.dots[k]);
+        }
+        out.lit("}</street>");
+        out.eol();
+    }
+    out.tagLine(0, "</Streets>");
+}
+
+void WriteRegions(Out &out, const CityData &doc)
+{
+    if (doc.RegionCount == 0)
+        return;
+    out.tagLine(0, "<Regions>");
+    for (int i = 1; i <= doc.Regions.upper(); ++i) {
+        const Region &r = doc.Regions[i];
+        if (r.rPoints.upper() < 1)
+            continue;
+        out.tagLine(4, "<Region>");
+        out.element(8, "rTitle", r.rTitle);
+        out.element(8, "rColor", r.rColor);
+        out.element(8, "rFillStyle", r.rFillStyle);
+        out.element(8, "rVisible", CityData::BitOf(r.rVisible));
+        out.tagLine(8, "<rPoints>");
+        for (int k = 1; k <= r.rPoints.upper(); ++k) {
+            out.tagLine(12, "<rPoint>");
+            out.element(16, "rPointX", r.rPoints[k].x);
+            out.element(16, "rPointY", r.rPoints[k].y);
+            out.tagLine(12, "</rPoint>");
+        }
+        out.tagLine(8, "</rPoints>");
+        out.tagLine(4, "</Region>");
+    }
+    out.tagLine(0, "</Regions>");
+}
+
+bool RouteHasCorner(const Route &route)
+{
+    for (int k = 1; k <= route.Coordinates.upper(); ++k)
+        if (route.Coordinates[k].x != 0 && route.Coordinates[k].y != 0)
+            return true;
+    return false;
+}
+
+void WriteRoutes(Out &out, const CityData &doc)
+{
+    if (doc.RouteCount == 0)
+        return;
+    out.tagLine(0, "<Routes>");
+    for (int i = 1; i <= doc.RouteCount && i <= doc.Routes.upper(); ++i) {
+        const Route &r = doc.Routes[i];
+        if (r.RouteTitle.isEmpty() || !RouteHasCorner(r))
+            continue;
+        out.tagLine(4, "<Route>");
+        out.element(8, "RouteTitle", r.RouteTitle);
+        if (r.RouteNumber != 0)
+            out.element(8, "RouteNumber", r.RouteNumber);
+        if (isSet(r.RouteDescription))
+            out.element(8, "RouteDescription", r.RouteDescription);
+        out.element(8, "RouteType", r.RouteType);
+        out.element(8, "RouteWidth", r.RouteWidth);
+        out.element(8, "RouteColor", r.RouteColor);
+        if (r.RouteSpeed != 0)
+            out.element(8, "RouteSpeed", singleText(r.RouteSpeed));
+        out.tagLine(8, "<Coordinates>");
+        for (int k = 1; k <= r.Coordinates.upper(); ++k) {
+            const MapPoint &p = r.Coordinates[k];
+            if (p.x == 0 || p.y == 0)
+                continue;
+            out.element(12, "rX", p.x);
+            out.element(12, "rY", p.y);
+        }
+        out.tagLine(8, "</Coordinates>");
+        out.tagLine(4, "</Route>");
+    }
+    out.tagLine(0, "</Routes>");
+}
+
+void writeEvents(Out &out, const CityData &doc)
+{
+    out.tagLine(0, "<Events>");
+    for (int i = 1; i <= doc.Events.upper(); ++i) {
+        const CityEvent &e = doc.Events[i];
+        if (!isSet(e.e_title))
+            continue;
+        out.tagLine(4, "<event>");
+        out.element(8, "e_date", dayCountText(e.e_date));
+        out.element(8, "e_title", e.e_title);
+        if (e.e_urgent)
+            out.element(8, "e_urgent", 1);
+        if (e.e_size != 0)
+            out.element(8, "e_size", e.e_size);
+        if (e.e_category != 0)
+            out.element(8, "e_category", e.e_category);
+        if (e.e_mood != 0)
+            out.element(8, "e_mood", e.e_mood);
+        if (isSet(e.e_description))
+            out.element(8, "e_description", e.e_description);
+        if (isSet(e.e_focalpoint))
+            out.element(8, "e_focalpoint", e.e_focalpoint);
+        if (isSet(e.e_place))
+            out.element(8, "e_place", e.e_place);
+        if (e.e_x != 0)
+            out.element(8, "e_x", wholeText(e.e_x));
+        if (e.e_y != 0)
+            out.element(8, "e_y", wholeText(e.e_y));
+        out.tagLine(4, "</event>");
+    }
+    out.tagLine(0, "</Events>");
+}
+
+void WriteOptions(Out &out, const CityData &doc)
+{
+    out.tagLine(0, "<Options>");
+    for (int i = 0; i < OptionIdCount; ++i) {
+        const auto key = OptionId(i);
+        out.lit("    <option>").text(optionKeyName(key)).lit("=").text(optionValueText(doc, key)).lit("</option>");
+        out.eol();
+    }
+    out.tagLine(0, "</Options>");
+}
+
+void writeAll(Out &out, const CityData &doc, bool forExport)
+{
+    out.tagLine(0, "<Urbexa>");
+    out.lit("<Version>").num(kVersionMajor).lit(".").num(kVersionMinor).lit(".").num(kVersionMajor).lit(".").num(kRevision).lit("</Version>");
+    out.eol();
+    out.element(0, "CityTitle", doc.CityTitle);
+    out.tagLine(0, "<ObjectTypes>");
+    for (int i = 1; i <= doc.ObjectTypes.upper(); ++i) {
+        const ObjectType &t = doc.ObjectTypes[i];
+        out.lit("    <ObjectType>").text(t.ObjName).lit("=").text(t.ObjIcon).lit("</ObjectType>");
+        out.eol();
+        out.element(4, "ObjVisible", CityData::BitOf(t.ObjVisible));
+    }
+    out.tagLine(0, "</ObjectTypes>");
+    WriteOptions(out, doc);
+    writeObjects(out, doc);
+    writeMatrix(out, doc, forExport);
+    writeStreets(out, doc);
+    WriteRegions(out, doc);
+    WriteRoutes(out, doc);
+    writeEvents(out, doc);
+    out.tagLine(0, "</Urbexa>");
+}
+
+} // namespace
+
+QByteArray DataWriter::serialize(const CityData &doc, bool forExport)
+{
+    Out cp1251(TextCodec::Cp1251);
+    writeAll(cp1251, doc, forExport);
+    if (!cp1251.lossy())
+        return cp1251.take();
+    // Some text has no byte in the code page: keep it whole in UTF-8.
+    Out utf8(TextCodec::Utf8);
+    writeAll(utf8, doc, forExport);
+    return utf8.take();
+}
+
+bool DataWriter::isReadOnly(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir())
+        return false;
+    // Like a read-only attribute: no write permission for anybody. Otherwise
+    // ask whether this user may write it.
+    const auto perms = info.permissions();
+    if (!(perms & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+        return true;
+    return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0;
+}
+
+SaveResult DataWriter::write(const CityData &doc, const QString &fileName, bool forExport)
+{
+    SaveResult result;
+    if (isReadOnly(fileName)) {
+        result.status = SaveResult::ReadOnly;
+        result.message = QStringLiteral("The file \"%1\" is read only.").arg(fileName);
+        return result;
+    }
+    const QByteArray content = serialize(doc, forExport);
+    // The previous file is replaced only once the new one is complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.status = SaveResult::Failed;
+        result.message = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
+        return result;
+    }
+    if (file.write(content) != content.size() || !file.commit()) {
+        result.status = SaveResult::Failed;
+        result.message = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
+        return result;
+    }
+    return result;
+}
+
+} // namespace moravel

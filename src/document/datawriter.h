@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace moravel {
+
+class CityData;
+
+struct SaveResult
+{
+    enum Status { Ok, ReadOnly, Failed };
+    Status status = Ok;
+    QString message;  // why the write failed, for the user
+    bool ok() const { return status == Ok; }
+};
+
+// Writes the document in the data file format: CR LF lines in Windows-1251,
+// or UTF-8 with a byte-order mark when some text has no Windows-1251 byte.
+// The file is replaced only after a complete write.
+class DataWriter
+{
+public:
+    static QByteArray serialize(const CityData &doc, bool forExport);
+    static SaveResult write(const CityData &doc, const QString &fileName, bool forExport);
+    // The file exists and may not be written (so it is left alone).
+    static bool isReadOnly(const QString &fileName);
+};
+
+} // namespace moravel

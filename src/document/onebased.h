@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+
+namespace moravel {
+
+// A growable array numbered from 1 to upper(), as the city's records are
+// numbered for the user and in the data file. Slot 0 is always present in
+// storage: for most arrays it is unused, for the event array it is the
+// never-saved element 0.
+template <typename T>
+class OneBased
+{
+public:
+    OneBased() : m_items(1) {}
+
+    int upper() const { return int(m_items.size()) - 1; }
+    bool has(int i) const { return i >= 1 && i <= upper(); }
+
+    T &operator[](int i) { return m_items[i]; }
+    const T &operator[](int i) const { return m_items.at(i); }
+
+    // Keeps the first records, as growing or shrinking an array in place does.
+    void resize(int upper) { m_items.resize(qMax(0, upper) + 1); }
+    // Drops everything and leaves `upper` empty records.
+    void reset(int upper)
+    {
+        m_items.clear();
+        m_items.resize(qMax(0, upper) + 1);
+    }
+    void append(const T &value) { m_items.append(value); }
+    void removeAt(int i) { m_items.removeAt(i); }
+    void insert(int i, const T &value) { m_items.insert(i, value); }
+
+    bool operator==(const OneBased &other) const = default;
+
+private:
+    QList<T> m_items;
+};
+
+} // namespace moravel

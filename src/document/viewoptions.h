@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+namespace moravel {
+
+class CityData;
+
+// The state of the user's view that travels in the data file's options
+// block: view switches, window geometry (in twips), shown tool windows and
+// the map's scroll position and size. The document holds one value for the
+// whole run; windows push their state into it before a write and read it
+// after a load. Keys a file lacks keep their previous values.
+struct ViewOptions
+{
+    bool grid = false;
+    bool special = false;
+    bool showStreetImages = false;
+    bool showMapWhileMoving = false;
+    bool objectCaptions = false;
+
+    int mainWindowState = 0;  // 0 normal, 1 minimised, 2 maximised
+    int mainWindowWidth = 12000;
+    int mainWindowHeight = 9000;
+    int mainWindowLeft = 1500;
+    int mainWindowTop = 1500;
+
+    // Tool window left/top edges, in the order n, e, o, s, r, t, y.
+    enum Tool { Navigator, EventList, ObjectList, StreetList, RegionList, RouteList, TypeList, ToolCount };
+    std::array<int, ToolCount> toolX = {9000, 600, 600, 600, 600, 600, 600};
+    std::array<int, ToolCount> toolY = {600, 600, 600, 600, 600, 600, 600};
+    // Shown tool windows, same order.
+    std::array<bool, ToolCount> toolShown = {};
+
+    int mapX = 0;  // canvas left inside its frame (how far the map is scrolled)
+    int mapY = 0;
+    int mapWidth = 551;
+    int mapHeight = 240;
+
+    bool operator==(const ViewOptions &) const = default;
+};
+
+// The option keys in the order they are written.
+enum class OptionId {
+    Grid, Special, AutoSave, StrechIcons, ShowStreetImages, ShowMapWhileMoving, ObjectCaptions,
+    MainWindowState, MainWindowWidth, MainWindowHeight, MainWindowLeft, MainWindowTop,
+    NX, NY, EX, EY, OX, OY, SX, SY, RX, RY, TX, TY, YX, YY,
+    X, Y,
+    Objects, Events, Streets, Navigator, Regions, Routes, Types,
+    MapType, MapWidth, MapHeight, Color, TitlesDirection, BackPicture,
+};
+inline constexpr int OptionIdCount = 41;
+
+// The key as written ("p_grid"), and the key a trimmed lower-cased name
+// stands for.
+QString optionKeyName(OptionId key);
+bool optionKeyFromName(QStringView name, OptionId *key);
+
+// Applies one option line to the document; returns false when the key is
+// unknown or the value does not convert (the setting is then unchanged).
+bool ApplyOption(CityData &doc, QStringView key, QStringView value);
+// The option's value as written.
+QString optionValueText(const CityData &doc, OptionId key);
+
+} // namespace moravel
