@@ -1,0 +1,16 @@
+#pragma once
+
+namespace moravel {
+
+// Geographic calibration of the pointer-position display, chosen for the sample city.
+// The map centre (1200, 900) lies at 36*30' E, 54*30' N; 238 map pixels a km.
+constexpr int LonDegrees = 36;
+constexpr int LatDegrees = 54;
+constexpr double LonRefX = 1200.0;
+constexpr double LonRefMinutes = 30.0;
+constexpr double LonPixelsPerMinute = 259.1; // 1.852 km x cos 54 deg x 238 px/km
+constexpr double LatRefY = 900.0;
+constexpr double LatRefMinutes = 30.0;
+constexpr double LatPixelsPerMinute = 440.8; // 1.852 km x 238 px/km
+
+} // namespace moravel
