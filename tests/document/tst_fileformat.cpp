@@ -1,9 +1,263 @@
+// The line grammar and the number conversions of the data file.
 #include "document/fileformat.h"
+
 #include <QTest>
+
+using namespace moravel;
 using namespace moravel::fileformat;
-class TstFileFormat : public QObject { Q_OBJECT
+
+Q_DECLARE_METATYPE(moravel::fileformat::ConvertError)
+
+class TstFileFormat : public QObject
+{
+    Q_OBJECT
 private slots:
-    void tagOf() { QCOMPARE(TagOf(u"  <objx>12</objx>").toString(), QStringLiteral("objx")); }
+    void tagAndValue_data();
+    void tagAndValue();
+    void optionKeyAndValue_data();
+    void optionKeyAndValue();
+    void number_data();
+    void number();
+    void int16_data();
+    void int16();
+    void int32Range();
+    void localeNumberAndFlag_data();
+    void localeNumberAndFlag();
+    void dayCountText_data();
+    void dayCountText();
+    void writtenNumbers();
+    void parseStreet_data();
+    void parseStreet();
 };
+
+void TstFileFormat::tagAndValue_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << "        <objx>412</objx>" << "objx" << "412";
+    QTest::newRow("case kept") << "<OBJX>12</OBJX>" << "OBJX" << "12";
+    QTest::newRow("closing differs in case") << "    <Text>Mill</text>" << "Text" << "    <Text>Mill</text>";
+    QTest::newRow("blanks kept") << "<tel> 55-01 </tel>" << "tel" << " 55-01 ";
+    QTest::newRow("second element ignored") << "<a>1</a><b>2</b>" << "a" << "1";
+    QTest::newRow("empty value") << "<text></text>" << "text" << "";
+    QTest::newRow("no closing tag") << "<text>Mill" << "text" << "<text>Mill";
+    QTest::newRow("no tag at all") << "just words" << "just words" << "just words";
+    QTest::newRow("no > after <") << "a <b" << "a <b" << "a <b";
+    QTest::newRow("first closing tag wins") << "<x>1</x>2</x>" << "x" << "1";
+    QTest::newRow("closing tag name longer") << "<x>1</xy>2</x>" << "x" << "1</xy>2";
+    QTest::newRow("container line") << "    <object>" << "object" << "    <object>";
+    QTest::newRow("closing line") << "</Region>" << "/Region" << "</Region>";
+}
+
+void TstFileFormat::tagAndValue()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, tag);
+    QFETCH(QString, value);
+    QCOMPARE(TagOf(line).toString(), tag);
+    QCOMPARE(ValueOf(line).toString(), value);
+}
+
+void TstFileFormat::optionKeyAndValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("pair") << "p_grid=1" << "p_grid" << "1";
+    QTest::newRow("second = is value") << "a=b=c" << "a" << "b=c";
+    QTest::newRow("no =") << "lonely" << "lonely" << "";
+    QTest::newRow("= first") << "=x" << "" << "x";
+    QTest::newRow("= last") << "key=" << "key" << "";
+    QTest::newRow("blanks kept") << " P_GRID =1" << " P_GRID " << "1";
+}
+
+void TstFileFormat::optionKeyAndValue()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QCOMPARE(OptionKey(text).toString(), key);
+    QCOMPARE(OptionValue(text).toString(), value);
+}
+
+void TstFileFormat::number_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("whole") << "412" << 412.0;
+    QTest::newRow("negative") << "-7" << -7.0;
+    QTest::newRow("fraction") << "18.5" << 18.5;
+    QTest::newRow("leading blanks") << "  3" << 3.0;
+    QTest::newRow("leading part only") << "12abc" << 12.0;
+    QTest::newRow("comma stops") << "1,5" << 1.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("words") << "abc" << 0.0;
+    QTest::newRow("point only") << "." << 0.0;
+    QTest::newRow("leading point") << ".25" << 0.25;
+    QTest::newRow("exponent") << "1.5e3" << 1500.0;
+    QTest::newRow("dangling exponent") << "2e" << 2.0;
+    QTest::newRow("day count") << "36894.5" << 36894.5;
+}
+
+void TstFileFormat::number()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(fileformat::number(text), expected);
+}
+
+void TstFileFormat::int16_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<ConvertError>("error");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("half to even down") << 2.5 << ConvertError::None << 2;
+    QTest::newRow("half to even up") << 3.5 << ConvertError::None << 4;
+    QTest::newRow("negative half") << -2.5 << ConvertError::None << -2;
+    QTest::newRow("nearest") << 2.6 << ConvertError::None << 3;
+    QTest::newRow("top") << 32767.0 << ConvertError::None << 32767;
+    QTest::newRow("rounds to top") << 32767.4 << ConvertError::None << 32767;
+    QTest::newRow("rounds past top") << 32767.5 << ConvertError::OutOfRange << 0;
+    QTest::newRow("bottom") << -32768.0 << ConvertError::None << -32768;
+    QTest::newRow("below bottom") << -32769.0 << ConvertError::OutOfRange << 0;
+    QTest::newRow("huge") << 1e300 << ConvertError::OutOfRange << 0;
+}
+
+void TstFileFormat::int16()
+{
+    QFETCH(double, value);
+    QFETCH(ConvertError, error);
+    QFETCH(int, expected);
+    qint16 out = 0;
+    QCOMPARE(toInt16(value, &out), error);
+    if (error == ConvertError::None)
+        QCOMPARE(int(out), expected);
+}
+
+void TstFileFormat::int32Range()
+{
+    qint32 out = 0;
+    QCOMPARE(toInt32(2147483647.0, &out), ConvertError::None);
+    QCOMPARE(out, 2147483647);
+    QCOMPARE(toInt32(2147483647.5, &out), ConvertError::OutOfRange);
+    QCOMPARE(toInt32(-2147483648.0, &out), ConvertError::None);
+    QCOMPARE(out, -2147483647 - 1);
+    QCOMPARE(toInt32(0.5, &out), ConvertError::None);
+    QCOMPARE(out, 0);
+    float f = 0;
+    QCOMPARE(toSingle(1e39, &f), ConvertError::OutOfRange);
+    QCOMPARE(toSingle(-12.25, &f), ConvertError::None);
+    QCOMPARE(f, -12.25f);
+}
+
+void TstFileFormat::localeNumberAndFlag_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ConvertError>("numberError");
+    QTest::addColumn<double>("numberValue");
+    QTest::addColumn<ConvertError>("flagError");
+    QTest::addColumn<bool>("flag");
+    QTest::newRow("one") << "1" << ConvertError::None << 1.0 << ConvertError::None << true;
+    QTest::newRow("zero") << "0" << ConvertError::None << 0.0 << ConvertError::None << false;
+    QTest::newRow("minus one") << "-1" << ConvertError::None << -1.0 << ConvertError::None << true;
+    QTest::newRow("blanks around") << " 412 " << ConvertError::None << 412.0 << ConvertError::None << true;
+    QTest::newRow("fraction") << "0.5" << ConvertError::None << 0.5 << ConvertError::None << true;
+    QTest::newRow("True") << "True" << ConvertError::TypeMismatch << 0.0 << ConvertError::None << true;
+    QTest::newRow("false any case") << "fALSE" << ConvertError::TypeMismatch << 0.0 << ConvertError::None << false;
+    QTest::newRow("empty") << "" << ConvertError::TypeMismatch << 0.0 << ConvertError::TypeMismatch << false;
+    QTest::newRow("word") << "yes" << ConvertError::TypeMismatch << 0.0 << ConvertError::TypeMismatch << false;
+    QTest::newRow("trailing junk") << "12abc" << ConvertError::TypeMismatch << 0.0 << ConvertError::TypeMismatch << false;
+    QTest::newRow("overflow") << "1e999" << ConvertError::OutOfRange << 0.0 << ConvertError::OutOfRange << false;
+}
+
+void TstFileFormat::localeNumberAndFlag()
+{
+    QFETCH(QString, text);
+    QFETCH(ConvertError, numberError);
+    QFETCH(double, numberValue);
+    QFETCH(ConvertError, flagError);
+    QFETCH(bool, flag);
+    double v = -99;
+    QCOMPARE(localeNumber(text, &v), numberError);
+    if (numberError == ConvertError::None)
+        QCOMPARE(v, numberValue);
+    bool b = false;
+    QCOMPARE(flagValue(text, &b), flagError);
+    if (flagError == ConvertError::None)
+        QCOMPARE(b, flag);
+}
+
+void TstFileFormat::dayCountText_data()
+{
+    QTest::addColumn<double>("day");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("noon") << 36894.5 << "36894.5";
+    QTest::newRow("midnight") << 36894.0 << "36894.";
+    QTest::newRow("quarter past six") << 36894.0 + 6.25 / 24 << "36894.2604166667";
+    QTest::newRow("rounds up to next day") << 36894.99999999999 << "36895.";
+    QTest::newRow("epoch") << 0.0 << "0.";
+    QTest::newRow("before the epoch") << -1.5 << "-1.5";
+}
+
+void TstFileFormat::dayCountText()
+{
+    QFETCH(double, day);
+    QFETCH(QString, text);
+    QCOMPARE(fileformat::dayCountText(day), text);
+    // What is written reads back to the same text.
+    QCOMPARE(fileformat::dayCountText(fileformat::number(text)), text);
+}
+
+void TstFileFormat::writtenNumbers()
+{
+    QCOMPARE(wholeText(412.9), QStringLiteral("412"));
+    QCOMPARE(wholeText(-0.5), QStringLiteral("-1"));
+    QCOMPARE(wholeText(-0.0), QStringLiteral("0"));
+    QCOMPARE(wholeText(1e20), QStringLiteral("100000000000000000000"));
+    QCOMPARE(realText(1.5), QStringLiteral("1.5"));
+    QCOMPARE(realText(2), QStringLiteral("2"));
+    QCOMPARE(singleText(18.3f), QStringLiteral("18.3"));
+    QCOMPARE(singleText(0.001f), QStringLiteral("0.001"));
+    QCOMPARE(singleText(1e10f), QStringLiteral("10000000000"));
+}
+
+void TstFileFormat::parseStreet_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<QList<int>>("dots");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("full") << "Garden Street[2]{1,2}" << "Garden Street" << 2 << QList<int>{1, 2} << false;
+    QTest::newRow("no thickness") << "Ring{}" << "Ring" << 0 << QList<int>{0} << false;
+    QTest::newRow("blanks in list") << "Long[1]{ 3 , 4 ,5 }" << "Long" << 1 << QList<int>{3, 4, 5} << false;
+    QTest::newRow("no braces") << "Nowhere[3]" << "Nowhere" << 3 << QList<int>{} << false;
+    QTest::newRow("nothing") << "plain" << "" << 0 << QList<int>{} << false;
+    QTest::newRow("zero blocks the rest") << "Z[0]{0,5,6}" << "Z" << 0 << QList<int>{} << false;
+    QTest::newRow("trailing negative kept") << "N[0]{4,-3}" << "N" << 0 << QList<int>{4, -3} << false;
+    QTest::newRow("missing ]") << "Broken[2{1,2}" << "" << 0 << QList<int>{} << true;
+    QTest::newRow("dot out of range") << "Far[1]{40000}" << "" << 0 << QList<int>{} << true;
+}
+
+void TstFileFormat::parseStreet()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(int, thickness);
+    QFETCH(QList<int>, dots);
+    QFETCH(bool, failed);
+    const StreetParse parsed = ParseStreet(text);
+    QCOMPARE(parsed.missingBracket || parsed.error != ConvertError::None, failed);
+    if (failed)
+        return;
+    QCOMPARE(parsed.street.name, name);
+    QCOMPARE(int(parsed.street.thickness), thickness);
+    QList<int> got;
+    for (int i = 1; i <= parsed.street.dots.upper(); ++i)
+        got.append(parsed.street.dots[i]);
+    QCOMPARE(got, dots);
+}
+
 QTEST_APPLESS_MAIN(TstFileFormat)
 #include "tst_fileformat.moc"
