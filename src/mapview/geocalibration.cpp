@@ -1,0 +1,69 @@
+#include "geocalibration.h"
+
+#include "calibration.h"
+#include "numbertext.h"
+
+#include <cmath>
+
+namespace moravel {
+
+namespace {
+
+// Two decimals, halves to even, as the display has always rounded.
+double roundTwo(double v)
+{
+    return std::nearbyint(v * 100.0) / 100.0;
+}
+
+// f is the fraction of a minute; 0.59 rather than 0.60 keeps the seconds at
+// 59 or below.
+double minutesWithSeconds(double whole, double f)
+{
+    return whole + roundTwo(f * 0.59);
+}
+
+// " 30' 44''": whole minutes, then the hundredths as seconds.
+QString minutesText(double value)
+{
+    const double whole = std::floor(value);
+    const double seconds = std::nearbyint(roundTwo(value - whole) * 100.0);
+    return NumberText(whole) + QLatin1String("' ") + NumberText(seconds) + QLatin1String("''");
+}
+
+} // namespace
+
+GeoCalibration GeoCalibration::city()
+{
+    GeoCalibration c;
+    c.lonDegrees = LonDegrees;
+    c.latDegrees = LatDegrees;
+    c.lonRefX = LonRefX;
+    c.lonRefMinutes = LonRefMinutes;
+    c.lonPixelsPerMinute = LonPixelsPerMinute;
+    c.latRefY = LatRefY;
+    c.latRefMinutes = LatRefMinutes;
+    c.latPixelsPerMinute = LatPixelsPerMinute;
+    return c;
+}
+
+double GeoCalibration::PixelToLongitude(double x) const
+{
+    const double v = (x - lonRefX) / lonPixelsPerMinute;
+    return minutesWithSeconds(std::floor(v) + lonRefMinutes, v - std::floor(v));
+}
+
+double GeoCalibration::PixelToLatitude(double y) const
+{
+    const double v = (y - latRefY) / latPixelsPerMinute;
+    const double m = latRefMinutes - v;
+    const double whole = std::floor(m);
+    return minutesWithSeconds(whole, m - whole);
+}
+
+QString GeoCalibration::positionText(double x, double y) const
+{
+    return QString::number(lonDegrees) + QLatin1Char('*') + minutesText(PixelToLongitude(x)) + QLatin1String(" : ")
+        + QString::number(latDegrees) + QLatin1Char('*') + minutesText(PixelToLatitude(y));
+}
+
+} // namespace moravel

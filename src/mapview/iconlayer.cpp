@@ -1,0 +1,314 @@
+#include "iconlayer.h"
+
+#include "document/citydata.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace moravel {
+
+namespace {
+
+QString keyOf(const QString &name)
+{
+    return name.trimmed().toLower();
+}
+
+} // namespace
+
+QRect MapIcon::shownRect() const
+{
+    return QRect(int(std::lround(rect.left())), int(std::lround(rect.top())), int(std::lround(rect.width())),
+                 int(std::lround(rect.height())));
+}
+
+IconLayer::IconLayer()
+{
+    clear();
+}
+
+QString IconLayer::iconFile(const CityData &doc, int type)
+{
+    if (!doc.ObjectTypes.has(type))
+        return QString();
+    return doc.AppFolder + QLatin1String("/icons/") + doc.ObjectTypes[type].ObjIcon;
+}
+
+void IconLayer::setMapSize(QSize size)
+{
+    if (size == m_mapSize)
+        return;
+    m_mapSize = size;
+    reindex();
+}
+
+void IconLayer::clear()
+{
+    m_icons.clear();
+    MapIcon templ;
+    templ.natural = templateSize();
+    templ.rect = QRectF(QPointF(0, 0), QSizeF(templ.natural));
+    m_icons.append(templ);  // the template exists but never shows
+    m_front = 0;
+    m_index.reset(m_mapSize);
+}
+
+const MapIcon &IconLayer::icon(int n) const
+{
+    static const MapIcon none;
+    return n >= 0 && n <= upper() ? m_icons.at(n) : none;
+}
+
+MapIcon &IconLayer::ensure(int n)
+{
+    if (n > upper())
+        m_icons.resize(n + 1);
+    return m_icons[n];
+}
+
+void IconLayer::rebuild(const CityData &doc)
+{
+    m_pictures.clear();
+    clear();
+    const int count = doc.Objects.upper();
+    m_icons.reserve(count + 1);
+    for (int n = 1; n <= count; ++n) {
+        const CityObject &o = doc.Objects[n];
+        if (!o.hasIcon)
+            continue;
+        MapIcon &icon = ensure(n);
+        icon.exists = true;
+        setPictureFrom(doc, icon, o.tag);
+        icon.tooltip = o.text;
+        icon.rect = QRectF(QPointF(o.objx, o.objy), QSizeF(icon.natural));
+        icon.visible = doc.iconVisibleByType(o.tag);
+        icon.z = ++m_front;
+    }
+    strechIcons(doc.IconStretch, true);  // also fills the index
+}
+
+void IconLayer::setPictureFrom(const CityData &doc, MapIcon &icon, const QString &tag)
+{
+    // The picture of the type named exactly by the tag; otherwise the
+    // template's (none).
+    const int type = doc.iconTypeOf(tag);
+    icon.picture = type ? m_pictures.pictureFor(iconFile(doc, type)) : -1;
+    icon.natural = icon.picture >= 0 ? m_pictures.naturalSize(icon.picture) : templateSize();
+    icon.tag = tag;
+    icon.tagKey = keyOf(tag);
+    icon.captionWidth = -1;
+}
+
+void IconLayer::place(int n, QRectF rect)
+{
+    MapIcon &icon = m_icons[n];
+    if (icon.exists)
+        m_index.remove(n, QRectF(icon.shownRect()));
+    icon.rect = rect;
+    if (icon.exists)
+        m_index.insert(n, QRectF(icon.shownRect()));
+}
+
+void IconLayer::createIcon(const CityData &doc, int n)
+{
+    if (n < 1 || !doc.Objects.has(n))
+        return;
+    removeIcon(n);
+    const CityObject &o = doc.Objects[n];
+    MapIcon &icon = ensure(n);
+    icon = MapIcon();
+    setPictureFrom(doc, icon, o.tag);
+    icon.tooltip = o.text;
+    icon.visible = doc.iconVisibleByType(o.tag);
+    icon.z = ++m_front;
+    icon.exists = true;
+    const QRectF natural(QPointF(o.objx, o.objy), QSizeF(icon.natural));
+    QSizeF size(icon.natural);
+    if (doc.IconStretch != 1.0 && doc.IconStretch > 0)
+        size /= doc.IconStretch;
+    icon.rect = QRectF(natural.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    m_index.insert(n, QRectF(icon.shownRect()));
+}
+
+void IconLayer::createIconAt(const CityData &doc, int n, QPointF centre)
+{
+    createIcon(doc, n);
+    moveIconCentre(n, centre);
+}
+
+void IconLayer::updateIcon(const CityData &doc, int n)
+{
+    if (!exists(n) || !doc.Objects.has(n))
+        return;
+    MapIcon &icon = m_icons[n];
+    const QPointF c = icon.centre();
+    setPictureFrom(doc, icon, doc.Objects[n].tag);
+    icon.tooltip = doc.Objects[n].text;
+    const QSizeF size = QSizeF(icon.natural) / m_divisor;
+    place(n, QRectF(c - QPointF(size.width() / 2, size.height() / 2), size));
+}
+
+void IconLayer::moveIconCentre(int n, QPointF centre)
+{
+    if (!exists(n))
+        return;
+    const QSizeF size = m_icons[n].rect.size();
+    place(n, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size));
+}
+
+void IconLayer::setIconVisible(int n, bool visible)
+{
+    if (exists(n))
+        m_icons[n].visible = visible;
+}
+
+void IconLayer::removeIcon(int n)
+{
+    if (!exists(n))
+        return;
+    m_index.remove(n, QRectF(m_icons[n].shownRect()));
+    m_icons[n] = MapIcon();
+}
+
+void IconLayer::setCaptionWidth(int n, int width)
+{
+    if (n >= 0 && n <= upper())
+        m_icons[n].captionWidth = width;
+}
+
+void IconLayer::strechIcons(double iconStretch, bool stretch)
+{
+    if (iconStretch == 1.0 || !(iconStretch > 0))
+        stretch = false;
+    m_divisor = stretch ? iconStretch : 1.0;
+    for (MapIcon &icon : m_icons) {
+        const QPointF c = icon.rect.center();
+        QSizeF size(icon.natural);
+        if (stretch)
+            size /= iconStretch;
+        icon.rect = QRectF(c - QPointF(size.width() / 2, size.height() / 2), size);
+    }
+    reindex();
+}
+
+void IconLayer::reindex()
+{
+    m_index.reset(m_mapSize);
+    for (int n = 1; n <= upper(); ++n)
+        if (m_icons.at(n).exists)
+            m_index.insert(n, QRectF(m_icons.at(n).shownRect()));
+}
+
+void IconLayer::FilterObjects(const CityData &doc, bool specialOnly)
+{
+    // The last type of each trimmed, lower-cased name decides.
+    QHash<QString, int> typeOf;
+    for (int t = 1; t <= doc.ObjectTypes.upper(); ++t)
+        typeOf.insert(keyOf(doc.ObjectTypes[t].ObjName), t);
+    for (int n = 1; n <= upper(); ++n) {
+        MapIcon &icon = m_icons[n];
+        if (!icon.exists || !doc.Objects.has(n))
+            continue;
+        const CityObject &o = doc.Objects[n];
+        const QString key = o.tag == icon.tag ? icon.tagKey : keyOf(o.tag);
+        const int t = typeOf.value(key);
+        if (!t)
+            continue;
+        const bool typeVisible = doc.ObjectTypes[t].ObjVisible;
+        icon.visible = specialOnly ? (o.special && typeVisible) : typeVisible;
+    }
+}
+
+int IconLayer::iconAt(QPointF map) const
+{
+    const QPoint pixel(int(std::floor(map.x())), int(std::floor(map.y())));
+    int best = 0;
+    quint32 bestZ = 0;
+    for (int n : m_index.cellAt(map)) {
+        const MapIcon &icon = m_icons.at(n);
+        if (icon.visible && icon.z >= bestZ && icon.shownRect().contains(pixel)) {
+            best = n;
+            bestZ = icon.z;
+        }
+    }
+    return best;
+}
+
+void IconLayer::bringToFront(int n)
+{
+    if (exists(n) && m_icons[n].z != m_front)
+        m_icons[n].z = ++m_front;
+}
+
+QList<int> IconLayer::visibleIn(const QRectF &mapRect) const
+{
+    if (m_seen.size() != m_icons.size()) {
+        m_seen = QList<quint32>(m_icons.size(), 0);
+        m_seenMark = 0;
+    }
+    if (++m_seenMark == 0) {  // wrapped: start the marks afresh
+        m_seen.fill(0);
+        m_seenMark = 1;
+    }
+    QList<int> found;
+    const QRect area = mapRect.toAlignedRect();
+    m_index.query(mapRect, [&](int n) {
+        if (m_seen.at(n) == m_seenMark)
+            return;
+        m_seen[n] = m_seenMark;
+        const MapIcon &icon = m_icons.at(n);
+        if (icon.visible && icon.shownRect().intersects(area))
+            found.append(n);
+    });
+    std::sort(found.begin(), found.end(), [this](int a, int b) { return m_icons.at(a).z < m_icons.at(b).z; });
+    return found;
+}
+
+QList<int> IconLayer::visibleIcons() const
+{
+    QList<int> found;
+    for (int n = 1; n <= upper(); ++n)
+        if (m_icons.at(n).exists && m_icons.at(n).visible)
+            found.append(n);
+    return found;
+}
+
+void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset)
+{
+    for (int n : visibleIn(mapRect)) {
+        const MapIcon &icon = m_icons.at(n);
+        const QRect r = icon.shownRect();
+        const QImage &picture = m_pictures.scaled(icon.picture, r.size());
+        if (!picture.isNull())
+            painter.drawImage(r.topLeft() + offset, picture);
+    }
+}
+
+void IconLayer::StampIcons(QImage &canvas)
+{
+    if (canvas.depth() != 32)
+        return;
+    const QRect bounds = canvas.rect();
+    for (int n = 1; n <= upper(); ++n) {
+        const MapIcon &icon = m_icons.at(n);
+        if (!icon.exists || !icon.visible)
+            continue;
+        const QRect r = icon.shownRect();
+        const QImage &stamp = m_pictures.stamp(icon.picture, r.size());
+        const QRect area = r & bounds;
+        if (stamp.isNull() || area.isEmpty())
+            continue;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto *dest = reinterpret_cast<QRgb *>(canvas.scanLine(y));
+            const auto *src = reinterpret_cast<const QRgb *>(stamp.constScanLine(y - r.top()));
+            for (int x = area.left(); x <= area.right(); ++x)
+                dest[x] &= src[x - r.left()];
+        }
+    }
+}
+
+} // namespace moravel

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "iconindex.h"
+#include "iconpictures.h"
+
+#include <QList>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+namespace moravel {
+
+class CityData;
+
+// One object's icon: a light item above the canvas, not a window.
+struct MapIcon
+{
+    bool exists = false;
+    bool visible = false;
+    QRectF rect;         // left, top, width and height in map pixels
+    QSize natural;       // the picture's own size
+    int picture = -1;    // in IconPictures; -1 shows nothing (the template's)
+    QString tooltip;     // always the object's title
+    QString tag;         // the type name
+    QString tagKey;      // tag trimmed and lower-cased
+    quint32 z = 0;       // higher lies in front
+    int captionWidth = -1;  // width of the tooltip in the caption font, once measured
+
+    // The whole pixels the icon covers, for painting and hit tests alike.
+    QRect shownRect() const;
+    QPointF centre() const { return rect.center(); }
+};
+
+// The icon array: icon 0 is a hidden template, icon n shows object n. The
+// document is the source of truth; the layer mirrors it and is rebuilt after
+// every load. Visible icons are found through a uniform grid, so hit tests
+// and painting touch only the icons near the viewport.
+class IconLayer
+{
+public:
+    IconLayer();
+
+    static QString iconFile(const CityData &doc, int type);
+    // The template's size: an icon without a picture still has this size.
+    static QSize templateSize() { return QSize(32, 32); }
+
+    void setMapSize(QSize size);
+    // Icons for exactly the objects with an icon, placed at (objx, objy) at
+    // natural size, then resized by IconStretch around their centres.
+    void rebuild(const CityData &doc);
+
+    int upper() const { return int(m_icons.size()) - 1; }
+    bool exists(int n) const { return n >= 1 && n <= upper() && m_icons.at(n).exists; }
+    const MapIcon &icon(int n) const;
+
+    // Keeping single icons in step with their records: create icon n from
+    // record n with its top left on (objx, objy) at natural size (then the
+    // current size around that centre); or centred on a point; refresh its
+    // picture, tooltip and tag keeping its centre; move or remove it.
+    void createIcon(const CityData &doc, int n);
+    void createIconAt(const CityData &doc, int n, QPointF centre);
+    void updateIcon(const CityData &doc, int n);
+    void moveIconCentre(int n, QPointF centre);
+    void setIconVisible(int n, bool visible);
+    void removeIcon(int n);
+    void clear();
+
+    // Every icon, the template included, gets its natural size divided by
+    // the stretch (or its natural size when `stretch` is false or the factor
+    // is 1.0), centre unchanged.
+    void strechIcons(double iconStretch, bool stretch);
+    // Visibility from the types: a type whose trimmed, case-insensitive name
+    // matches the object's tag decides (the last such type); with
+    // `specialOnly` the object must also be flagged special. An object whose
+    // tag matches no type keeps its visibility.
+    void FilterObjects(const CityData &doc, bool specialOnly);
+
+    // The front-most visible icon under a map point, 0 when none.
+    int iconAt(QPointF map) const;
+    void bringToFront(int n);
+    // Visible icons meeting a map rectangle, back to front.
+    QList<int> visibleIn(const QRectF &mapRect) const;
+    QList<int> visibleIcons() const;
+
+    // Paints the visible icons meeting `mapRect`, with the map's origin at
+    // `offset` of the painter.
+    void paint(QPainter &painter, const QRectF &mapRect, QPoint offset);
+    // Every visible icon into the canvas with AND: white leaves the map,
+    // the rest darkens it.
+    void StampIcons(QImage &canvas);
+
+    IconPictures &pictures() { return m_pictures; }
+    // The caption painter measures a title once; a new tooltip forgets it.
+    void setCaptionWidth(int n, int width);
+
+private:
+    MapIcon &ensure(int n);
+    void place(int n, QRectF rect);
+    void setPictureFrom(const CityData &doc, MapIcon &icon, const QString &tag);
+    void reindex();
+
+    QList<MapIcon> m_icons;
+    IconIndex m_index;
+    QSize m_mapSize{551, 240};
+    IconPictures m_pictures;
+    quint32 m_front = 0;
+    double m_divisor = 1.0;  // the size the last strechIcons gave
+    mutable QList<quint32> m_seen;
+    mutable quint32 m_seenMark = 0;
+};
+
+} // namespace moravel

@@ -1,0 +1,223 @@
+#include "mapscene.h"
+
+#include "mapoverlay.h"
+#include "mapvariants.h"
+
+#include "document/citydata.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <cmath>
+
+namespace moravel {
+
+MapScene::MapScene(CityData &doc, QObject *parent)
+    : QObject(parent), m_doc(doc), m_tile(QStringLiteral(":/moravel/strategic.png")),
+      m_arrow(QStringLiteral(":/moravel/arrow.png"))
+{
+    setMapSize(QSize(doc.Options.mapWidth, doc.Options.mapHeight));
+    registerSteps();
+}
+
+void MapScene::setMapSize(QSize size)
+{
+    m_canvas.setSize(size);
+    m_icons.setMapSize(m_canvas.size());
+}
+
+void MapScene::registerSteps()
+{
+    m_pipeline.add(RedrawSlot::Clear, QStringLiteral("clear"), [this] { m_canvas.clear(); });
+    m_pipeline.add(RedrawSlot::BaseLayer, QStringLiteral("base"), [this] { drawBase(); });
+    m_pipeline.setCondition(RedrawSlot::StreetNetwork, [this] { return MapVariants::isDrawn(m_doc.MapType); });
+    m_pipeline.add(RedrawSlot::FilterObjects, QStringLiteral("filter objects"), [this] { FilterObjects(); });
+    m_pipeline.add(RedrawSlot::Grid, QStringLiteral("grid"), [this] {
+        if (m_doc.Options.grid)
+            m_canvas.drawGrid();
+    });
+    m_pipeline.setCondition(RedrawSlot::StreetTitles, [this] { return m_doc.TitlesDirection != 0; });
+    m_pipeline.add(RedrawSlot::Captions, QStringLiteral("captions"), [this] {
+        if (m_doc.Options.objectCaptions)
+            m_captions.DrawCaptions(m_canvas.image(), m_icons);
+    });
+    m_pipeline.add(RedrawSlot::Highlight, QStringLiteral("highlight"), [this] {
+        // The rebuild wiped the old ring.
+        m_highlighted = 0;
+        m_ringDrawn = false;
+        HighlightIcon(m_doc.ActiveObject);
+    });
+    m_pipeline.add(RedrawSlot::Invert, QStringLiteral("invert"), [this] {
+        if (m_invertMap)
+            m_canvas.invert();
+    });
+    m_pipeline.add(RedrawSlot::Navigator, QStringLiteral("navigator"), [this] {
+        if (m_updateNavigator)
+            emit navigatorCopyRequested(m_canvas.image());
+    });
+    m_pipeline.add(RedrawSlot::Screen, QStringLiteral("screen"), [this] { emit changed(); });
+}
+
+void MapScene::drawBase()
+{
+    if (m_doc.MapType == MapVariants::Simple) {
+        m_canvas.removePicture();
+        m_canvas.fillBase(MapCanvas::fromBgr(m_doc.BackColor));
+    } else if (m_doc.MapType == MapVariants::Strategic) {
+        m_canvas.tile(m_tile);
+    }
+}
+
+void MapScene::pictureChanged()
+{
+    emit statusTextChanged(QString());  // ends "Loading..."
+}
+
+void MapScene::setMap(int &mt)
+{
+    m_checkedVariant = -1;
+    emit statusTextChanged(QStringLiteral("Loading..."));
+    if (mt == MapVariants::Custom) {
+        // A custom picture that is gone (or is not a picture) gives the
+        // Simple map rather than the last picture under the "Custom" mark.
+        if (QFileInfo(m_doc.BackPicture).isFile() && m_canvas.loadPicture(m_doc.BackPicture)) {
+            m_doc.MapType = mt;
+            m_checkedVariant = mt;
+            pictureChanged();
+        } else {
+            mt = MapVariants::Simple;
+        }
+    }
+    if (mt == MapVariants::Simple || mt == MapVariants::Strategic) {
+        m_doc.MapType = mt;
+        m_checkedVariant = mt;
+        m_canvas.removePicture();
+        pictureChanged();
+    } else if (mt >= MapVariants::Default && mt <= MapVariants::Original) {
+        // A missing prepared map keeps the picture the canvas had.
+        m_doc.MapType = mt;
+        m_checkedVariant = mt;
+        if (m_canvas.loadPicture(MapVariants::preparedFile(m_doc.AppFolder, mt)))
+            pictureChanged();
+    }
+    emit mapVariantChanged(m_checkedVariant);
+    reDraw();
+}
+
+void MapScene::reDraw()
+{
+    m_pipeline.run();
+}
+
+void MapScene::FilterObjects()
+{
+    m_icons.FilterObjects(m_doc, m_doc.Options.special);
+}
+
+void MapScene::HighlightIcon(int n)
+{
+    if (n == m_highlighted)
+        return;
+    const bool hadRing = m_ringDrawn;
+    const QPoint oldCentre = m_ringCentre;
+    const int oldRadius = m_ringRadius;
+    m_ringDrawn = false;
+    if (m_icons.exists(n)) {
+        const QRectF r = m_icons.icon(n).rect;
+        m_ringCentre = QPoint(int(std::floor(r.left() + r.width() / 2)), int(std::floor(r.top() + r.height() / 2)));
+        m_ringRadius = int(std::floor(r.width() / 2));
+        m_canvas.drawRing(m_ringCentre, m_ringRadius);
+        m_ringDrawn = true;
+    }
+    // The old ring is erased where it was drawn, even if its icon has since
+    // moved or changed size.
+    if (hadRing)
+        m_canvas.drawRing(oldCentre, oldRadius);
+    m_highlighted = n;
+    emit changed();
+}
+
+void MapScene::InvertCanvas()
+{
+    m_canvas.invert();
+    emit changed();
+}
+
+void MapScene::StampIcons()
+{
+    m_icons.StampIcons(m_canvas.image());
+    emit changed();
+}
+
+bool MapScene::showThumbnail(int n)
+{
+    if (!m_icons.exists(n) || !m_doc.Objects.has(n))
+        return false;
+    const QString thum = m_doc.Objects[n].thum;
+    if (thum.isEmpty())
+        return false;
+    const QString file = m_doc.AppFolder + QLatin1String("/thumbnails/") + thum;
+    if (!QFileInfo(file).isFile())
+        return false;
+    const QImage picture(file);
+    if (picture.isNull())
+        return false;
+    m_shower = picture;
+    const QRectF icon = m_icons.icon(n).rect;
+    m_showerPos = QPointF(icon.left() - picture.width() / 2.0 + icon.width() / 2, icon.top() - picture.height() - 5);
+    m_showerShown = true;
+    emit changed();
+    return true;
+}
+
+void MapScene::hideShower()
+{
+    if (!m_showerShown)
+        return;
+    m_showerShown = false;
+    emit changed();
+}
+
+QRect MapScene::showerRect() const
+{
+    if (!m_showerShown)
+        return QRect();
+    return QRect(QPoint(int(std::lround(m_showerPos.x())), int(std::lround(m_showerPos.y()))), m_shower.size());
+}
+
+QSize MapScene::arrowSize() const
+{
+    return m_arrow.isNull() ? QSize(30, 40) : m_arrow.size();
+}
+
+void MapScene::Blink(double x, double y, int sec)
+{
+    const QSize s = arrowSize();
+    m_blinker.Blink(x, y, sec, s.width(), s.height());
+}
+
+bool MapScene::blinkTick()
+{
+    const bool running = m_blinker.tick();
+    emit changed();
+    return running;
+}
+
+void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset)
+{
+    const QRect onCanvas = exposed & QRect(offset, m_canvas.size());
+    if (!onCanvas.isEmpty())
+        painter.drawImage(onCanvas.topLeft(), m_canvas.image(), onCanvas.translated(-offset));
+    const QRectF mapRect(exposed.translated(-offset));
+    m_icons.paint(painter, mapRect, offset);
+    for (MapOverlay *overlay : m_overlays)
+        overlay->paint(painter, mapRect, offset);
+    if (m_showerShown)
+        painter.drawImage(showerRect().topLeft() + offset, m_shower);
+    if (m_blinker.shown() && !m_arrow.isNull()) {
+        const QPointF at = m_blinker.topLeft();
+        painter.drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))) + offset, m_arrow);
+    }
+}
+
+} // namespace moravel

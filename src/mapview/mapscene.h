@@ -1,0 +1,123 @@
+#pragma once
+
+#include "blinker.h"
+#include "captionpainter.h"
+#include "iconlayer.h"
+#include "mapcanvas.h"
+#include "redrawpipeline.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+
+class QPainter;
+
+namespace moravel {
+
+class CityData;
+class MapOverlay;
+
+// Everything the map shows, without a window: the canvas with its picture
+// and layers, the object icons, the thumbnail pop-up and the blink arrow.
+// The map widget owns one and only moves and paints it; drawing and the
+// rules live here so that they can be tested on a bare image.
+class MapScene : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MapScene(CityData &doc, QObject *parent = nullptr);
+
+    CityData &doc() { return m_doc; }
+    MapCanvas &canvas() { return m_canvas; }
+    IconLayer &icons() { return m_icons; }
+    RedrawPipeline &pipeline() { return m_pipeline; }
+
+    // Canvas and icon index follow the map size.
+    void setMapSize(QSize size);
+    QSize mapSize() const { return m_canvas.size(); }
+
+    // Shows variant `mt` and redraws. A custom picture that is missing or
+    // unreadable makes `mt` 0 (the Simple map); a prepared map file that
+    // cannot be read keeps the previous picture. Out of range: nothing is
+    // loaded and MapType stays.
+    void setMap(int &mt);
+    // The variant whose menu entry carries the check mark, -1 for none.
+    int checkedVariant() const { return m_checkedVariant; }
+    void setStrategicTile(const QImage &tile) { m_tile = tile; }
+    const QImage &strategicTile() const { return m_tile; }
+
+    // The one full rebuild of the canvas.
+    void reDraw();
+    void FilterObjects();
+    // Moves the green ring to icon n (0: removes it).
+    void HighlightIcon(int n);
+    int highlightedIcon() const { return m_highlighted; }
+    void InvertCanvas();
+    void StampIcons();
+
+    bool invertMap() const { return m_invertMap; }
+    void setInvertMap(bool on) { m_invertMap = on; }
+    bool updateNavigator() const { return m_updateNavigator; }
+    void setUpdateNavigator(bool on) { m_updateNavigator = on; }
+
+    // The thumbnail pop-up above icon n; false when the object has none.
+    bool showThumbnail(int n);
+    void hideShower();
+    bool showerShown() const { return m_showerShown; }
+    QRect showerRect() const;
+
+    Blinker &blinker() { return m_blinker; }
+    void setArrowPicture(const QImage &arrow) { m_arrow = arrow; }
+    QSize arrowSize() const;
+    void Blink(double x, double y, int sec);
+    // One half-second tick; false when the blink has ended.
+    bool blinkTick();
+
+    void addOverlay(MapOverlay *overlay) { m_overlays.append(overlay); }
+    void removeOverlay(MapOverlay *overlay) { m_overlays.removeAll(overlay); }
+    const QList<MapOverlay *> &overlays() const { return m_overlays; }
+
+    // Paints the part `exposed` of a view whose map origin lies at `offset`:
+    // the canvas (where it covers it), the icons, the overlays, the pop-up
+    // and the arrow. The caller fills what the canvas does not cover.
+    void paint(QPainter &painter, const QRect &exposed, QPoint offset);
+
+signals:
+    void statusTextChanged(const QString &text);
+    // The canvas or the items above it changed; `mapRect` null means all.
+    void changed(const QRect &mapRect = QRect());
+    void mapVariantChanged(int checkedVariant);
+    // "Update Navigator": the finished canvas, for the overview window.
+    void navigatorCopyRequested(const QImage &canvas);
+
+private:
+    void registerSteps();
+    void drawBase();
+    void pictureChanged();
+
+    CityData &m_doc;
+    MapCanvas m_canvas;
+    IconLayer m_icons;
+    CaptionPainter m_captions;
+    RedrawPipeline m_pipeline;
+    QImage m_tile;
+    int m_checkedVariant = 1;  // "Default Map" before any file is read
+    bool m_invertMap = false;
+    bool m_updateNavigator = false;
+
+    int m_highlighted = 0;
+    bool m_ringDrawn = false;
+    QPoint m_ringCentre;
+    int m_ringRadius = 0;
+
+    QImage m_shower;
+    QPointF m_showerPos;
+    bool m_showerShown = false;
+
+    Blinker m_blinker;
+    QImage m_arrow;
+    QList<MapOverlay *> m_overlays;
+};
+
+} // namespace moravel

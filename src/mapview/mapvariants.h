@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace moravel {
+
+// The seven map variants a MapType selects, in the order of the
+// "Change Map" menu.
+struct MapVariant
+{
+    int mapType;
+    const char *caption;     // menu entry
+    const char *objectName;  // menu control
+    const char *fileName;    // prepared picture in the application folder, or none
+};
+
+class MapVariants
+{
+public:
+    enum Type { Simple = 0, Default = 1, Sharper = 2, Night = 3, Original = 4, Strategic = 5, Custom = 6 };
+    static constexpr int Count = 7;
+
+    // Menu order: Default, Simple, Sharper, Night, Strategic, Original, Custom.
+    static const MapVariant &inMenuOrder(int i);
+    static bool isValid(int mapType) { return mapType >= 0 && mapType < Count; }
+    // AppFolder + "/msfrag.vxd" for the prepared maps; empty otherwise.
+    static QString preparedFile(const QString &appFolder, int mapType);
+    // The drawn maps get no picture: a filled or tiled base and the street
+    // network as lines.
+    static bool isDrawn(int mapType) { return mapType == Simple || mapType == Strategic; }
+};
+
+} // namespace moravel
