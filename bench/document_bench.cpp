@@ -151,7 +151,9 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     QTemporaryDir dir;
+    // --keep FILE writes the generated city there too, for profiling.
     const QString path = dir.filePath(QStringLiteral("limits.morv"));
+    const QString keep = args.size() == 3 && args[1] == QLatin1String("--keep") ? args[2] : QString();
     CityData doc;
     fill(doc);
     doc.DataFile = path;
@@ -167,6 +169,23 @@ int main(int argc, char **argv)
         saveBest = std::min(saveBest, t.nsecsElapsed() / 1e6);
     }
     const qint64 size = QFileInfo(path).size();
+    if (!keep.isEmpty())
+        QFile::copy(path, keep);
+    double serializeBest = 1e99;
+    double plainWriteBest = 1e99;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray bytes = DataWriter::serialize(doc, false);
+        serializeBest = std::min(serializeBest, t.nsecsElapsed() / 1e6);
+        // The same bytes written without the temporary file and the sync.
+        t.restart();
+        QFile plain(dir.filePath(QStringLiteral("plain.morv")));
+        if (plain.open(QIODevice::WriteOnly))
+            plain.write(bytes);
+        plain.close();
+        plainWriteBest = std::min(plainWriteBest, t.nsecsElapsed() / 1e6);
+    }
 
     double loadBest = 1e99;
     qint64 peakKb = 0;
@@ -189,6 +208,8 @@ int main(int argc, char **argv)
     out << "file: " << size / 1e6 << " MB\n";
     out << "load: " << loadBest << " ms   (wc -l " << wc << " ms, ratio " << loadBest / wc << ", bar 20)\n";
     out << "save: " << saveBest << " ms   (cp " << cp << " ms, ratio " << saveBest / cp << ", bar 5)\n";
+    out << "  of which building the text: " << serializeBest << " ms; a plain unsynced write of it takes "
+        << plainWriteBest << " ms\n";
     out << "peak memory of a load: " << peakKb / 1024.0 << " MB (" << (peakKb * 1024.0) / size << " x file size, bar 6)\n";
     return 0;
 }

@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace moravel {
 
@@ -27,9 +26,13 @@ enum class Key {
     Route, RouteTitle, RouteDescription, RouteNumber, RouteWidth, RouteType, RouteColor, RouteSpeed, RX, RY,
 };
 
-const std::unordered_map<std::string_view, Key> &keyTable()
+struct KeyName
 {
-    static const std::unordered_map<std::string_view, Key> table = {
+    std::string_view name;
+    Key key;
+};
+
+constexpr KeyName kKeys[] = {
         {"objecttype", Key::ObjectType}, {"objvisible", Key::ObjVisible}, {"citytitle", Key::CityTitle},
         {"option", Key::Option}, {"object", Key::Object}, {"text", Key::Text}, {"tag", Key::Tag},
         {"desc", Key::Desc}, {"html", Key::Html}, {"tel", Key::Tel}, {"thum", Key::Thum},
@@ -49,6 +52,46 @@ const std::unordered_map<std::string_view, Key> &keyTable()
         {"routewidth", Key::RouteWidth}, {"routetype", Key::RouteType}, {"routecolor", Key::RouteColor},
         {"routespeed", Key::RouteSpeed}, {"rx", Key::RX}, {"ry", Key::RY},
     };
+
+// Open addressing over FNV-1a: the lookup runs once per line.
+class KeyTable
+{
+public:
+    KeyTable()
+    {
+        for (const KeyName &k : kKeys) {
+            size_t slot = hash(k.name) & kMask;
+            while (m_slots[slot].key != Key::Unknown)
+                slot = (slot + 1) & kMask;
+            m_slots[slot] = k;
+        }
+    }
+    Key find(std::string_view name) const
+    {
+        for (size_t slot = hash(name) & kMask;; slot = (slot + 1) & kMask) {
+            const KeyName &k = m_slots[slot];
+            if (k.key == Key::Unknown)
+                return Key::Unknown;
+            if (k.name == name)
+                return k.key;
+        }
+    }
+
+private:
+    static constexpr size_t kMask = 255;
+    static size_t hash(std::string_view s)
+    {
+        quint32 h = 2166136261u;
+        for (char c : s)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h;
+    }
+    KeyName m_slots[kMask + 1] = {};
+};
+
+const KeyTable &keyTable()
+{
+    static const KeyTable table;
     return table;
 }
 
@@ -77,12 +120,42 @@ private:
     bool line(const char *p, qsizetype len);
     bool act(Key key);
 
+    const QString &value()
+    {
+        if (!m_valueDecoded) {
+            m_value = TextCodec::decode(m_valueBytes, m_valueSize, m_encoding);
+            m_valueDecoded = true;
+        }
+        return m_value;
+    }
+    double num() const { return number(m_valueBytes, m_valueSize); }
+    ConvertError locale(double *out)
+    {
+        // Plain whole numbers, as the writer writes them, need no decoding.
+        const char *p = m_valueBytes;
+        const char *end = p + m_valueSize;
+        const bool negative = p < end && *p == '-';
+        if (negative)
+            ++p;
+        if (p < end && end - p <= 15) {
+            qint64 v = 0;
+            const char *q = p;
+            for (; q < end && *q >= '0' && *q <= '9'; ++q)
+                v = v * 10 + (*q - '0');
+            if (q == end) {
+                *out = negative ? -double(v) : double(v);
+                return ConvertError::None;
+            }
+        }
+        return localeNumber(value(), out);
+    }
+
     bool fail(LoadResult::Failure failure, const QString &detail = QString())
     {
         m_result.ok = false;
         m_result.failure = failure;
-        m_result.element = m_tag;
-        m_result.detail = detail.isNull() ? m_value : detail;
+        m_result.element = TextCodec::decode(m_tagBytes, m_tagSize, m_encoding);
+        m_result.detail = detail.isNull() ? value() : detail;
         return false;
     }
     bool convert(ConvertError e)
@@ -111,13 +184,19 @@ private:
     MatrixDot *currentDot() { return m_doc.Matrix.has(m_dots) ? &m_doc.Matrix[m_dots] : nullptr; }
     Route *currentRoute() { return m_doc.Routes.has(m_doc.RouteCount) ? &m_doc.Routes[m_doc.RouteCount] : nullptr; }
 
-    bool single(float *field) { return convert(toSingle(number(m_value), field)); }
+    bool single(float *field) { return convert(toSingle(num(), field)); }
 
     CityData &m_doc;
     LoadResult &m_result;
     TextCodec::Encoding m_encoding = TextCodec::Cp1251;
-    QString m_tag;
+    // The current line's element name and value as bytes; decoded only when
+    // a field needs the text.
+    const char *m_tagBytes = nullptr;
+    qsizetype m_tagSize = 0;
+    const char *m_valueBytes = nullptr;
+    qsizetype m_valueSize = 0;
     QString m_value;
+    bool m_valueDecoded = false;
     int m_unit = 0;
     int m_dots = 0;
     int m_streets = 0;
@@ -161,10 +240,17 @@ bool Reader::line(const char *p, qsizetype len)
 {
     // The markup is ASCII in both encodings, so the element name and the
     // closing tag are found on the bytes; only the value is decoded.
-    const char *open = static_cast<const char *>(std::memchr(p, '<', len));
-    const char *close = open ? static_cast<const char *>(std::memchr(open + 1, '>', p + len - open - 1)) : nullptr;
+    const char *lineEnd = p + len;
+    const char *open = p;
+    while (open < lineEnd && *open == ' ')
+        ++open;
+    if (open < lineEnd && *open != '<')
+        open = static_cast<const char *>(std::memchr(open, '<', lineEnd - open));
+    else if (open == lineEnd)
+        open = nullptr;
+    const char *close = open ? static_cast<const char *>(std::memchr(open + 1, '>', lineEnd - open - 1)) : nullptr;
     const char *tagBegin = close ? open + 1 : p;
-    const char *tagEnd = close ? close : p + len;
+    const char *tagEnd = close ? close : lineEnd;
 
     const char *kb = tagBegin;
     const char *ke = tagEnd;
@@ -180,16 +266,14 @@ bool Reader::line(const char *p, qsizetype len)
         const char c = kb[i];
         lowered[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
     }
-    const auto &table = keyTable();
-    const auto it = table.find(std::string_view(lowered, size_t(klen)));
-    if (it == table.end())
+    const Key key = keyTable().find(std::string_view(lowered, size_t(klen)));
+    if (key == Key::Unknown)
         return true;
 
     const char *valueBegin = p;
     const char *valueEnd = p + len;
     if (close) {
         const qsizetype nameLen = tagEnd - tagBegin;
-        const char *lineEnd = p + len;
         for (const char *at = close + 1; at + nameLen + 3 <= lineEnd; ++at) {
             at = static_cast<const char *>(std::memchr(at, '<', lineEnd - at));
             if (!at || at + nameLen + 3 > lineEnd)
@@ -201,9 +285,12 @@ bool Reader::line(const char *p, qsizetype len)
             }
         }
     }
-    m_tag = TextCodec::decode(tagBegin, tagEnd - tagBegin, m_encoding);
-    m_value = TextCodec::decode(valueBegin, valueEnd - valueBegin, m_encoding);
-    return act(it->second);
+    m_tagBytes = tagBegin;
+    m_tagSize = tagEnd - tagBegin;
+    m_valueBytes = valueBegin;
+    m_valueSize = valueEnd - valueBegin;
+    m_valueDecoded = false;
+    return act(key);
 }
 
 bool Reader::act(Key key)
@@ -214,7 +301,7 @@ bool Reader::act(Key key)
         return true;
 
     case Key::ObjectType: {
-        const QString name = OptionKey(m_value).toString();
+        const QString name = OptionKey(value()).toString();
         if (const int existing = d.typeIndex(name)) {
             m_type = existing;
         } else if (!name.isEmpty()) {
@@ -222,7 +309,7 @@ bool Reader::act(Key key)
                 return fail(LoadResult::TooManyRecords, QStringLiteral("more than %1 object types").arg(MaxRecords));
             ObjectType type;
             type.ObjName = name;
-            type.ObjIcon = OptionValue(m_value).toString();
+            type.ObjIcon = OptionValue(value()).toString();
             d.ObjectTypes.append(type);
             m_type = d.ObjectTypes.upper();
         }
@@ -231,13 +318,13 @@ bool Reader::act(Key key)
     case Key::ObjVisible:
         if (!d.ObjectTypes.has(m_type))
             return true;
-        return convert(flagValue(m_value, &d.ObjectTypes[m_type].ObjVisible));
+        return convert(flagValue(value(), &d.ObjectTypes[m_type].ObjVisible));
     case Key::CityTitle:
-        d.CityTitle = m_value;
+        d.CityTitle = value();
         return true;
     case Key::Option: {
-        const QStringView optionKey = OptionKey(m_value);
-        if (ApplyOption(d, optionKey, OptionValue(m_value))) {
+        const QStringView optionKey = OptionKey(value());
+        if (ApplyOption(d, optionKey, OptionValue(value()))) {
             OptionId k;
             optionKeyFromName(optionKey.trimmed(), &k);
             m_result.appliedOptions.append(k);
@@ -258,10 +345,10 @@ bool Reader::act(Key key)
         CityObject *o = currentObject();
         if (!o)
             return before("<object>");
-        const QString normal = normalTitle(m_value);
+        const QString normal = normalTitle(value());
         const bool inUse = m_titles.value(normal) > 0;
         --m_titles[normalTitle(o->text)];
-        o->text = inUse ? m_value + QStringLiteral("_copy") : m_value;
+        o->text = inUse ? value() + QStringLiteral("_copy") : value();
         ++m_titles[inUse ? normalTitle(o->text) : normal];
         return true;
     }
@@ -275,12 +362,12 @@ bool Reader::act(Key key)
         if (!o)
             return before("<object>");
         switch (key) {
-        case Key::Tag: o->tag = m_value; break;
-        case Key::Desc: o->desc = m_value; break;
-        case Key::Html: o->html = m_value; break;
-        case Key::Tel: o->tel = m_value; break;
-        case Key::Thum: o->thum = m_value; break;
-        default: o->images.append(m_value); break;
+        case Key::Tag: o->tag = value(); break;
+        case Key::Desc: o->desc = value(); break;
+        case Key::Html: o->html = value(); break;
+        case Key::Tel: o->tel = value(); break;
+        case Key::Thum: o->thum = value(); break;
+        default: o->images.append(value()); break;
         }
         return true;
     }
@@ -291,7 +378,7 @@ bool Reader::act(Key key)
         if (!count(&m_unit, "units in one object"))
             return false;
         o->units.resize(m_unit);
-        o->units[m_unit].u_title = m_value;
+        o->units[m_unit].u_title = value();
         return true;
     }
     case Key::UAppt:
@@ -301,7 +388,7 @@ bool Reader::act(Key key)
         Unit *u = currentUnit();
         if (!u)
             return before("<u_title>");
-        (key == Key::UAppt ? u->u_appt : key == Key::UTel ? u->u_tel : key == Key::UEmail ? u->u_email : u->u_fax) = m_value;
+        (key == Key::UAppt ? u->u_appt : key == Key::UTel ? u->u_tel : key == Key::UEmail ? u->u_email : u->u_fax) = value();
         return true;
     }
     case Key::ObjX:
@@ -310,7 +397,7 @@ bool Reader::act(Key key)
         if (!o)
             return before("<object>");
         double v = 0;
-        if (!convert(localeNumber(m_value, &v)))
+        if (!convert(locale(&v)))
             return false;
         return convert(toSingle(v, key == Key::ObjX ? &o->objx : &o->objy));
     }
@@ -318,7 +405,7 @@ bool Reader::act(Key key)
         CityObject *o = currentObject();
         if (!o)
             return before("<object>");
-        return convert(flagValue(m_value, &o->special));
+        return convert(flagValue(value(), &o->special));
     }
     case Key::EndObject:
         if (CityObject *o = currentObject())
@@ -342,19 +429,19 @@ bool Reader::act(Key key)
         MatrixDot *dot = currentDot();
         if (!dot)
             return before("<dn>");
-        return convert(toInt16(number(m_value), &dot->r[int(key) - int(Key::R1)]));
+        return convert(toInt16(num(), &dot->r[int(key) - int(Key::R1)]));
     }
     case Key::S1: case Key::S2: case Key::S3: case Key::S4: case Key::S5: case Key::S6: {
         MatrixDot *dot = currentDot();
         if (!dot)
             return before("<dn>");
-        dot->s[int(key) - int(Key::S1)] = m_value;
+        dot->s[int(key) - int(Key::S1)] = value();
         return true;
     }
     case Key::Street: {
         if (!count(&m_streets, "streets"))
             return false;
-        StreetParse parsed = ParseStreet(m_value);
+        StreetParse parsed = ParseStreet(value());
         if (parsed.missingBracket)
             return fail(LoadResult::MissingBracket);
         if (!convert(parsed.error))
@@ -371,27 +458,27 @@ bool Reader::act(Key key)
         d.Events.resize(d.EventCount);
         return true;
     case Key::EDate:
-        return convert(toDayCount(number(m_value), &d.Events[d.EventCount].e_date));
+        return convert(toDayCount(num(), &d.Events[d.EventCount].e_date));
     case Key::ETitle:
-        d.Events[d.EventCount].e_title = m_value;
+        d.Events[d.EventCount].e_title = value();
         return true;
     case Key::EDescription:
-        d.Events[d.EventCount].e_description = m_value;
+        d.Events[d.EventCount].e_description = value();
         return true;
     case Key::EFocalPoint:
-        d.Events[d.EventCount].e_focalpoint = m_value;
+        d.Events[d.EventCount].e_focalpoint = value();
         return true;
     case Key::EPlace:
-        d.Events[d.EventCount].e_place = m_value;
+        d.Events[d.EventCount].e_place = value();
         return true;
     case Key::EUrgent:
-        return convert(flagValue(m_value, &d.Events[d.EventCount].e_urgent));
+        return convert(flagValue(value(), &d.Events[d.EventCount].e_urgent));
     case Key::ESize:
     case Key::ECategory:
     case Key::EMood: {
         double v = 0;
         qint16 whole = 0;
-        if (!convert(localeNumber(m_value, &v)) || !convert(toInt16(v, &whole)))
+        if (!convert(locale(&v)) || !convert(toInt16(v, &whole)))
             return false;
         CityEvent &e = d.Events[d.EventCount];
         (key == Key::ESize ? e.e_size : key == Key::ECategory ? e.e_category : e.e_mood) = whole;
@@ -403,15 +490,15 @@ bool Reader::act(Key key)
         return single(&d.Events[d.EventCount].e_y);
 
     case Key::RTitle:
-        m_region.rTitle = m_value;
+        m_region.rTitle = value();
         m_regionCorner = 0;
         return true;
     case Key::RColor:
-        return convert(toInt32(number(m_value), &m_region.rColor));
+        return convert(toInt32(num(), &m_region.rColor));
     case Key::RFillStyle:
-        return convert(toInt16(number(m_value), &m_region.rFillStyle));
+        return convert(toInt16(num(), &m_region.rFillStyle));
     case Key::RVisible:
-        m_region.rVisible = number(m_value) != 0;
+        m_region.rVisible = num() != 0;
         return true;
     case Key::RPoint:
         if (!count(&m_regionCorner, "corners in one region"))
@@ -423,7 +510,7 @@ bool Reader::act(Key key)
         if (!m_region.rPoints.has(m_regionCorner))
             return before("<rPoint>");
         MapPoint &pt = m_region.rPoints[m_regionCorner];
-        return convert(toInt32(number(m_value), key == Key::RPointX ? &pt.x : &pt.y));
+        return convert(toInt32(num(), key == Key::RPointX ? &pt.x : &pt.y));
     }
     case Key::EndRegion:
         if (!m_region.rTitle.isEmpty() && m_region.rPoints.upper() >= 1) {
@@ -454,19 +541,19 @@ bool Reader::act(Key key)
         if (!r)
             return before("<Route>");
         switch (key) {
-        case Key::RouteTitle: r->RouteTitle = m_value; return true;
-        case Key::RouteDescription: r->RouteDescription = m_value; return true;
-        case Key::RouteNumber: return convert(toInt16(number(m_value), &r->RouteNumber));
-        case Key::RouteWidth: return convert(toInt16(number(m_value), &r->RouteWidth));
-        case Key::RouteType: return convert(toInt32(number(m_value), &r->RouteType));
-        case Key::RouteColor: return convert(toInt32(number(m_value), &r->RouteColor));
+        case Key::RouteTitle: r->RouteTitle = value(); return true;
+        case Key::RouteDescription: r->RouteDescription = value(); return true;
+        case Key::RouteNumber: return convert(toInt16(num(), &r->RouteNumber));
+        case Key::RouteWidth: return convert(toInt16(num(), &r->RouteWidth));
+        case Key::RouteType: return convert(toInt32(num(), &r->RouteType));
+        case Key::RouteColor: return convert(toInt32(num(), &r->RouteColor));
         case Key::RouteSpeed: return single(&r->RouteSpeed);
         default: break;
         }
         if (!count(&m_routeCorner, "corners in one route"))
             return false;
         r->Coordinates.resize(m_routeCorner);
-        return convert(toInt32(number(m_value), &r->Coordinates[m_routeCorner].x));
+        return convert(toInt32(num(), &r->Coordinates[m_routeCorner].x));
     }
     case Key::RY: {
         Route *r = currentRoute();
@@ -474,7 +561,7 @@ bool Reader::act(Key key)
             return before("<Route>");
         if (!r->Coordinates.has(m_routeCorner))
             return before("<rX>");
-        return convert(toInt32(number(m_value), &r->Coordinates[m_routeCorner].y));
+        return convert(toInt32(num(), &r->Coordinates[m_routeCorner].y));
     }
     }
     return true;
@@ -532,6 +619,16 @@ LoadResult DataReader::read(CityData &doc, const QString &fileName)
         result.failure = LoadResult::Unreadable;
         result.detail = QStringLiteral("%1 (%2)").arg(fileName, QFileInfo(fileName).isDir() ? QStringLiteral("it is a folder") : file.errorString());
         return result;
+    }
+    // Mapping avoids copying the whole file before reading it.
+    const qint64 size = file.size();
+    if (size > 0) {
+        if (uchar *mapped = file.map(0, size)) {
+            const LoadResult mappedResult =
+                read(doc, QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)));
+            file.unmap(mapped);
+            return mappedResult;
+        }
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace moravel {
@@ -24,64 +29,127 @@ constexpr int kRevision = 0;
 class Out
 {
 public:
-    explicit Out(TextCodec::Encoding encoding) : m_encoding(encoding)
+    explicit Out(TextCodec::Encoding encoding, qsizetype expectedSize) : m_encoding(encoding)
     {
+        m_buffer.resize(expectedSize);
         if (encoding == TextCodec::Utf8)
-            m_buffer.append("\xEF\xBB\xBF");
+            raw("\xEF\xBB\xBF", 3);
     }
 
+    template <size_t N>
+    Out &lit(const char (&ascii)[N])
+    {
+        raw(ascii, qsizetype(N - 1));
+        return *this;
+    }
     Out &lit(const char *ascii)
     {
-        m_buffer.append(ascii);
+        raw(ascii, qsizetype(std::strlen(ascii)));
         return *this;
     }
     Out &text(QStringView s)
     {
-        if (m_encoding == TextCodec::Utf8)
-            m_buffer.append(s.toUtf8());
-        else if (!TextCodec::appendCp1251(m_buffer, s))
-            m_lossy = true;
+        if (m_encoding == TextCodec::Utf8) {
+            const QByteArray utf8 = s.toUtf8();
+            raw(utf8.constData(), utf8.size());
+        } else {
+            if (!TextCodec::encodeCp1251(s, room(s.size())))
+                m_lossy = true;
+            m_size += s.size();
+        }
         return *this;
+    }
+    // Text with every "&" written as `amp`.
+    Out &text(QStringView s, QStringView amp)
+    {
+        for (qsizetype from = 0;;) {
+            const qsizetype at = s.indexOf(u'&', from);
+            text(s.mid(from, at < 0 ? -1 : at - from));
+            if (at < 0)
+                return *this;
+            text(amp);
+            from = at + 1;
+        }
     }
     Out &num(qint64 v)
     {
-        m_buffer.append(QByteArray::number(v));
+        char *dst = room(24);
+        m_size += std::to_chars(dst, dst + 24, v).ptr - dst;
         return *this;
     }
-    void eol() { m_buffer.append("\r\n"); }
+    // Positions: the largest whole number not above the value.
+    Out &whole(double v)
+    {
+        const double f = std::floor(v);
+        if (std::fabs(f) < 9.0e15)
+            return num(qint64(f));
+        return text(wholeText(v));
+    }
+    Out &indent(int n)
+    {
+        static const char spaces[] = "                ";
+        raw(spaces, n);
+        return *this;
+    }
+    void eol() { raw("\r\n", 2); }
 
-    // A whole line: indent, <tag>value</tag>.
-    void element(int indent, const char *tag, QStringView value)
+    // Whole lines: indent, <tag>value</tag>.
+    template <typename Value>
+    void element(int n, const char *tag, const Value &value)
     {
-        m_buffer.append(QByteArray(indent, ' '));
-        lit("<").lit(tag).lit(">").text(value).lit("</").lit(tag).lit(">");
-        eol();
+        indent(n).lit("<").lit(tag).lit(">");
+        put(value);
+        lit("</").lit(tag).lit(">").eol();
     }
-    void element(int indent, const char *tag, qint64 value)
+    void wholeElement(int n, const char *tag, double value)
     {
-        m_buffer.append(QByteArray(indent, ' '));
-        lit("<").lit(tag).lit(">").num(value).lit("</").lit(tag).lit(">");
-        eol();
+        indent(n).lit("<").lit(tag).lit(">").whole(value).lit("</").lit(tag).lit(">").eol();
     }
-    void tagLine(int indent, const char *tag)
+    void tagLine(int n, const char *tag)
     {
-        m_buffer.append(QByteArray(indent, ' '));
-        lit(tag);
-        eol();
+        indent(n).lit(tag).eol();
     }
 
     bool lossy() const { return m_lossy; }
-    QByteArray take() { return std::move(m_buffer); }
+    QByteArray take()
+    {
+        m_buffer.resize(m_size);
+        return std::move(m_buffer);
+    }
 
 private:
+    // Room for n more bytes at the end; the caller advances m_size.
+    char *room(qsizetype n)
+    {
+        if (m_size + n > m_buffer.size())
+            m_buffer.resize(std::max(m_buffer.size() * 2, m_size + n));
+        return m_buffer.data() + m_size;
+    }
+    void raw(const char *bytes, qsizetype n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        m_size += n;
+    }
+    void put(QStringView s) { text(s); }
+    void put(const QString &s) { text(s); }
+    void put(qint64 v) { num(v); }
+    void put(int v) { num(v); }
+    void put(qint16 v) { num(v); }
+
     QByteArray m_buffer;
+    qsizetype m_size = 0;
     TextCodec::Encoding m_encoding;
     bool m_lossy = false;
 };
 
-bool isSet(const QString &s)
+
+// Written "if set": something besides blanks.
+bool isSet(QStringView s)
 {
-    return !s.trimmed().isEmpty();
+    for (QChar c : s)
+        if (!c.isSpace())
+            return true;
+    return false;
 }
 
 void writeObjects(Out &out, const CityData &doc)
@@ -92,11 +160,11 @@ void writeObjects(Out &out, const CityData &doc)
         if (!o.hasIcon || o.objx == 0 || o.objy == 0 || !isSet(o.text))
             continue;
         out.tagLine(4, "<object>");
-        out.element(8, "text", QString(o.text).replace(u'&', QStringLiteral(" and ")));
+        out.indent(8).lit("<text>").text(o.text, u" and ").lit("</text>").eol();
         if (isSet(o.tag))
             out.element(8, "tag", o.tag);
         if (isSet(o.desc))
-            out.element(8, "desc", QString(o.desc).replace(u'&', QStringLiteral("and")));
+            out.indent(8).lit("<desc>").text(o.desc, u"and").lit("</desc>").eol();
         if (isSet(o.html))
             out.element(8, "html", o.html);
         if (isSet(o.tel))
@@ -123,8 +191,8 @@ void writeObjects(Out &out, const CityData &doc)
         }
         if (isSet(o.thum))
             out.element(8, "thum", o.thum);
-        out.element(8, "objx", wholeText(o.objx));
-        out.element(8, "objy", wholeText(o.objy));
+        out.wholeElement(8, "objx", o.objx);
+        out.wholeElement(8, "objy", o.objy);
         if (o.special)
             out.element(8, "special", 1);
         for (const QString &image : o.images)
@@ -143,14 +211,20 @@ void writeMatrix(Out &out, const CityData &doc, bool forExport)
         const MatrixDot &dot = doc.Matrix[dn];
         out.tagLine(4, "<dot>");
         out.element(7, "dn", dn);
-        out.element(7, "dx", wholeText(dot.dx));
-        out.element(7, "dy", wholeText(dot.dy));
+        out.wholeElement(7, "dx", dot.dx);
+        out.wholeElement(7, "dy", dot.dy);
         for (int k = 0; k < 6; ++k)
             if (dot.r[k] != 0)
                 out.element(7, rTags[k], dot.r[k]);
         for (int k = 0; k < 6; ++k)
-            if (isSet(dot.s[k]))
-                out.element(7, sTags[k], forExport ? u'\'' + dot.s[k] + u'\'' : dot.s[k]);
+            if (isSet(dot.s[k])) {
+                out.indent(7).lit("<").lit(sTags[k]).lit(">");
+                if (forExport)
+                    out.lit("'").text(dot.s[k]).lit("'");
+                else
+                    out.text(dot.s[k]);
+                out.lit("</").lit(sTags[k]).lit(">").eol();
+            }
         out.tagLine(4, "</dot>");
     }
     out.tagLine(0, "</Matrix>");
@@ -163,7 +237,7 @@ void writeStreets(Out &out, const CityData &doc)
         const Street &s = doc.Streets[i];
         if (s.dots.upper() < 1)
             continue;
-        out.lit("    <street>").text(s.name).lit("[").num(s.thickness).lit("]{");
+        out.indent(4).lit("<street>").text(s.name).lit("[").num(s.thickness).lit("]{");
         for (int k = 1; k <= s.dots.upper(); ++k) {
             if (k > 1)
                 out.lit(",");
@@ -269,9 +343,9 @@ void writeEvents(Out &out, const CityData &doc)
         if (isSet(e.e_place))
             out.element(8, "e_place", e.e_place);
         if (e.e_x != 0)
-            out.element(8, "e_x", wholeText(e.e_x));
+            out.wholeElement(8, "e_x", e.e_x);
         if (e.e_y != 0)
-            out.element(8, "e_y", wholeText(e.e_y));
+            out.wholeElement(8, "e_y", e.e_y);
         out.tagLine(4, "</event>");
     }
     out.tagLine(0, "</Events>");
@@ -282,7 +356,7 @@ void WriteOptions(Out &out, const CityData &doc)
     out.tagLine(0, "<Options>");
     for (int i = 0; i < OptionIdCount; ++i) {
         const auto key = OptionId(i);
-        out.lit("    <option>").text(optionKeyName(key)).lit("=").text(optionValueText(doc, key)).lit("</option>");
+        out.indent(4).lit("<option>").text(optionKeyName(key)).lit("=").text(optionValueText(doc, key)).lit("</option>");
         out.eol();
     }
     out.tagLine(0, "</Options>");
@@ -297,7 +371,7 @@ void writeAll(Out &out, const CityData &doc, bool forExport)
     out.tagLine(0, "<ObjectTypes>");
     for (int i = 1; i <= doc.ObjectTypes.upper(); ++i) {
         const ObjectType &t = doc.ObjectTypes[i];
-        out.lit("    <ObjectType>").text(t.ObjName).lit("=").text(t.ObjIcon).lit("</ObjectType>");
+        out.indent(4).lit("<ObjectType>").text(t.ObjName).lit("=").text(t.ObjIcon).lit("</ObjectType>");
         out.eol();
         out.element(4, "ObjVisible", CityData::BitOf(t.ObjVisible));
     }
@@ -312,16 +386,25 @@ void writeAll(Out &out, const CityData &doc, bool forExport)
     out.tagLine(0, "</Urbexa>");
 }
 
+// Enough room for a typical document so that the buffer rarely moves.
+qsizetype expectedSize(const CityData &doc)
+{
+    return 4096 + qsizetype(doc.Objects.upper()) * 400 + qsizetype(doc.Matrix.upper()) * 120
+           + qsizetype(doc.Streets.upper()) * 80 + qsizetype(doc.Regions.upper()) * 1200
+           + qsizetype(doc.Routes.upper()) * 1200 + qsizetype(doc.Events.upper()) * 200;
+}
+
 } // namespace
 
 QByteArray DataWriter::serialize(const CityData &doc, bool forExport)
 {
-    Out cp1251(TextCodec::Cp1251);
+    const qsizetype expected = expectedSize(doc);
+    Out cp1251(TextCodec::Cp1251, expected);
     writeAll(cp1251, doc, forExport);
     if (!cp1251.lossy())
         return cp1251.take();
     // Some text has no byte in the code page: keep it whole in UTF-8.
-    Out utf8(TextCodec::Utf8);
+    Out utf8(TextCodec::Utf8, expected + expected / 2);
     writeAll(utf8, doc, forExport);
     return utf8.take();
 }

@@ -87,11 +87,15 @@ QStringView OptionValue(QStringView text)
     return eq < 0 ? QStringView() : text.mid(eq + 1);
 }
 
-double number(QStringView value)
+namespace {
+
+// Shared by the text and the raw-byte forms: the markup and digits are
+// ASCII in every encoding the file may use.
+template <typename Ch>
+double parseNumber(const Ch *value, qsizetype n)
 {
     qsizetype i = 0;
-    const qsizetype n = value.size();
-    while (i < n && (value[i] == u' ' || value[i] == u'\t' || value[i] == u'\n' || value[i] == u'\r'))
+    while (i < n && (value[i] == Ch(' ') || value[i] == Ch('\t') || value[i] == Ch('\n') || value[i] == Ch('\r')))
         ++i;
     char buffer[128];
     int len = 0;
@@ -99,33 +103,33 @@ double number(QStringView value)
         if (len < int(sizeof buffer) - 1)
             buffer[len++] = c;
     };
-    if (i < n && (value[i] == u'-' || value[i] == u'+'))
-        put(char(value[i++].unicode()));
+    if (i < n && (value[i] == Ch('-') || value[i] == Ch('+')))
+        put(char(value[i++]));
     bool digits = false;
-    while (i < n && value[i].isDigit() && value[i].unicode() < 0x80) {
-        put(char(value[i++].unicode()));
+    while (i < n && value[i] >= Ch('0') && value[i] <= Ch('9')) {
+        put(char(value[i++]));
         digits = true;
     }
-    if (i < n && value[i] == u'.') {
+    if (i < n && value[i] == Ch('.')) {
         put('.');
         ++i;
-        while (i < n && value[i].unicode() >= '0' && value[i].unicode() <= '9') {
-            put(char(value[i++].unicode()));
+        while (i < n && value[i] >= Ch('0') && value[i] <= Ch('9')) {
+            put(char(value[i++]));
             digits = true;
         }
     }
     if (!digits)
         return 0;
-    if (i < n && (value[i] == u'e' || value[i] == u'E' || value[i] == u'd' || value[i] == u'D')) {
+    if (i < n && (value[i] == Ch('e') || value[i] == Ch('E') || value[i] == Ch('d') || value[i] == Ch('D'))) {
         qsizetype j = i + 1;
-        if (j < n && (value[j] == u'-' || value[j] == u'+'))
+        if (j < n && (value[j] == Ch('-') || value[j] == Ch('+')))
             ++j;
-        if (j < n && value[j].unicode() >= '0' && value[j].unicode() <= '9') {
+        if (j < n && value[j] >= Ch('0') && value[j] <= Ch('9')) {
             put('e');
             for (qsizetype k = i + 1; k < j; ++k)
-                put(char(value[k].unicode()));
-            while (j < n && value[j].unicode() >= '0' && value[j].unicode() <= '9')
-                put(char(value[j++].unicode()));
+                put(char(value[k]));
+            while (j < n && value[j] >= Ch('0') && value[j] <= Ch('9'))
+                put(char(value[j++]));
         }
     }
     buffer[len] = 0;
@@ -134,6 +138,18 @@ double number(QStringView value)
     if (res.ec == std::errc::result_out_of_range)
         return buffer[0] == '-' ? -HUGE_VAL : HUGE_VAL;
     return result;
+}
+
+} // namespace
+
+double number(QStringView value)
+{
+    return parseNumber(value.utf16(), value.size());
+}
+
+double number(const char *value, qsizetype size)
+{
+    return parseNumber(value, size);
 }
 
 ConvertError toInt16(double value, qint16 *out)

@@ -26,6 +26,7 @@ enum class ConvertError { None, TypeMismatch, OutOfRange };
 // The value's leading numeric part, "." as decimal separator; 0 when there is
 // none. Never fails, but the result may be infinite.
 double number(QStringView value);
+double number(const char *value, qsizetype size);
 // A whole number for a signed 16- or 32-bit field: rounded half to even,
 // refused outside the range.
 ConvertError toInt16(double value, qint16 *out);

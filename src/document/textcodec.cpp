@@ -50,6 +50,12 @@ QString TextCodec::decode(const char *data, qsizetype size, Encoding encoding)
 {
     if (encoding == Utf8)
         return QString::fromUtf8(data, size);
+    // Most values are ASCII; Qt's Latin-1 conversion is vectorised.
+    qsizetype i = 0;
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    if (i == size)
+        return QString::fromLatin1(data, size);
     QString out(size, Qt::Uninitialized);
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
     for (qsizetype i = 0; i < size; ++i) {
@@ -61,11 +67,15 @@ QString TextCodec::decode(const char *data, qsizetype size, Encoding encoding)
 
 bool TextCodec::appendCp1251(QByteArray &out, QStringView text)
 {
-    const Reverse &table = reverse();
-    bool ok = true;
     const qsizetype start = out.size();
     out.resize(start + text.size());
-    char *dst = out.data() + start;
+    return encodeCp1251(text, out.data() + start);
+}
+
+bool TextCodec::encodeCp1251(QStringView text, char *dst)
+{
+    const Reverse &table = reverse();
+    bool ok = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {

@@ -18,6 +18,8 @@ public:
     // Appends the Windows-1251 bytes of text; returns false (and appends '?'
     // for each such character) when a character has no byte.
     static bool appendCp1251(QByteArray &out, QStringView text);
+    // Writes text.size() bytes at dst; false when some character had no byte.
+    static bool encodeCp1251(QStringView text, char *dst);
     static QByteArray encodeCp1251(QStringView text, bool *ok = nullptr);
     static bool canEncodeCp1251(QStringView text);
 };
