@@ -74,6 +74,7 @@ void IconLayer::rebuild(const CityData &doc)
 {
     m_pictures.clear();
     clear();
+    m_divisor = 1.0;
     const int count = doc.Objects.upper();
     m_icons.reserve(count + 1);
     for (int n = 1; n <= count; ++n) {
@@ -84,6 +85,8 @@ void IconLayer::rebuild(const CityData &doc)
         icon.exists = true;
         setPictureFrom(doc, icon, o.tag);
         icon.tooltip = o.text;
+        // Natural size at (objx, objy); strechIcons below sizes it around
+        // that centre.
         icon.rect = QRectF(QPointF(o.objx, o.objy), QSizeF(icon.natural));
         icon.visible = doc.iconVisibleByType(o.tag);
         icon.z = ++m_front;
@@ -96,11 +99,27 @@ void IconLayer::setPictureFrom(const CityData &doc, MapIcon &icon, const QString
     // The picture of the type named exactly by the tag; otherwise the
     // template's (none).
     const int type = doc.iconTypeOf(tag);
-    icon.picture = type ? m_pictures.pictureFor(iconFile(doc, type)) : -1;
-    icon.natural = icon.picture >= 0 ? m_pictures.naturalSize(icon.picture) : templateSize();
+    setPicture(icon, type ? m_pictures.pictureFor(iconFile(doc, type)) : -1);
     icon.tag = tag;
     icon.tagKey = keyOf(tag);
-    icon.captionWidth = -1;
+}
+
+void IconLayer::setPicture(MapIcon &icon, int picture)
+{
+    icon.picture = picture;
+    icon.natural = picture >= 0 ? m_pictures.naturalSize(picture) : templateSize();
+}
+
+QRectF IconLayer::sizedAround(const MapIcon &icon, QPointF centre) const
+{
+    const QSizeF size = QSizeF(icon.natural) / m_divisor;
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+QRectF IconLayer::fromRecord(const CityData &doc, const MapIcon &icon, int n) const
+{
+    const CityObject &o = doc.Objects[n];
+    return sizedAround(icon, QRectF(QPointF(o.objx, o.objy), QSizeF(icon.natural)).center());
 }
 
 void IconLayer::place(int n, QRectF rect)
@@ -117,27 +136,30 @@ void IconLayer::createIcon(const CityData &doc, int n)
 {
     if (n < 1 || !doc.Objects.has(n))
         return;
+    createIcon(doc, n, QString());
+    MapIcon &icon = m_icons[n];
+    setPictureFrom(doc, icon, doc.Objects[n].tag);
+    icon.visible = doc.iconVisibleByType(icon.tag);
+    place(n, fromRecord(doc, icon, n));
+}
+
+void IconLayer::createIcon(const CityData &doc, int n, const QString &picturePath)
+{
+    if (n < 1 || !doc.Objects.has(n))
+        return;
     removeIcon(n);
     const CityObject &o = doc.Objects[n];
     MapIcon &icon = ensure(n);
     icon = MapIcon();
-    setPictureFrom(doc, icon, o.tag);
+    setPicture(icon, picturePath.isEmpty() ? -1 : m_pictures.pictureFor(picturePath));
+    icon.tag = o.tag;
+    icon.tagKey = keyOf(o.tag);
     icon.tooltip = o.text;
-    icon.visible = doc.iconVisibleByType(o.tag);
+    icon.visible = true;
     icon.z = ++m_front;
     icon.exists = true;
-    const QRectF natural(QPointF(o.objx, o.objy), QSizeF(icon.natural));
-    QSizeF size(icon.natural);
-    if (doc.IconStretch != 1.0 && doc.IconStretch > 0)
-        size /= doc.IconStretch;
-    icon.rect = QRectF(natural.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    icon.rect = fromRecord(doc, icon, n);
     m_index.insert(n, QRectF(icon.shownRect()));
-}
-
-void IconLayer::createIconAt(const CityData &doc, int n, QPointF centre)
-{
-    createIcon(doc, n);
-    moveIconCentre(n, centre);
 }
 
 void IconLayer::updateIcon(const CityData &doc, int n)
@@ -145,11 +167,30 @@ void IconLayer::updateIcon(const CityData &doc, int n)
     if (!exists(n) || !doc.Objects.has(n))
         return;
     MapIcon &icon = m_icons[n];
-    const QPointF c = icon.centre();
-    setPictureFrom(doc, icon, doc.Objects[n].tag);
     icon.tooltip = doc.Objects[n].text;
-    const QSizeF size = QSizeF(icon.natural) / m_divisor;
-    place(n, QRectF(c - QPointF(size.width() / 2, size.height() / 2), size));
+    icon.tag = doc.Objects[n].tag;
+    icon.tagKey = keyOf(icon.tag);
+    icon.captionWidth = -1;
+    place(n, fromRecord(doc, icon, n));
+}
+
+bool IconLayer::setIconPicture(int n, const QString &picturePath)
+{
+    if (!exists(n))
+        return false;
+    const int picture = m_pictures.pictureFor(picturePath);
+    if (picture < 0)
+        return false;
+    MapIcon &icon = m_icons[n];
+    const QPointF c = icon.centre();
+    setPicture(icon, picture);
+    place(n, sizedAround(icon, c));
+    return true;
+}
+
+QString IconLayer::iconPicture(int n) const
+{
+    return exists(n) ? m_pictures.fileOf(m_icons.at(n).picture) : QString();
 }
 
 void IconLayer::moveIconCentre(int n, QPointF centre)

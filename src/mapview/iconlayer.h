@@ -56,13 +56,17 @@ public:
     bool exists(int n) const { return n >= 1 && n <= upper() && m_icons.at(n).exists; }
     const MapIcon &icon(int n) const;
 
-    // Keeping single icons in step with their records: create icon n from
-    // record n with its top left on (objx, objy) at natural size (then the
-    // current size around that centre); or centred on a point; refresh its
-    // picture, tooltip and tag keeping its centre; move or remove it.
+    // Keeping single icons in step with their records. createIcon makes icon
+    // n from record n with its natural-size top left on (objx, objy), at the
+    // current size around that centre, showing the type's picture or the one
+    // at `picturePath`. updateIcon takes tooltip, tag and position again from
+    // the record; setIconPicture changes the picture around the centre and
+    // leaves it when the file cannot be read.
     void createIcon(const CityData &doc, int n);
-    void createIconAt(const CityData &doc, int n, QPointF centre);
+    void createIcon(const CityData &doc, int n, const QString &picturePath);
     void updateIcon(const CityData &doc, int n);
+    bool setIconPicture(int n, const QString &picturePath);
+    QString iconPicture(int n) const;
     void moveIconCentre(int n, QPointF centre);
     void setIconVisible(int n, bool visible);
     void removeIcon(int n);
@@ -100,6 +104,9 @@ private:
     MapIcon &ensure(int n);
     void place(int n, QRectF rect);
     void setPictureFrom(const CityData &doc, MapIcon &icon, const QString &tag);
+    void setPicture(MapIcon &icon, int picture);
+    QRectF sizedAround(const MapIcon &icon, QPointF centre) const;
+    QRectF fromRecord(const CityData &doc, const MapIcon &icon, int n) const;
     void reindex();
 
     QList<MapIcon> m_icons;

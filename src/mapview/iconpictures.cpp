@@ -16,7 +16,7 @@ int IconPictures::pictureFor(const QString &fileName)
         const QImage picture(fileName);
         if (!picture.isNull()) {
             index = int(m_entries.size());
-            m_entries.append(Entry{picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, {}});
+            m_entries.append(Entry{fileName, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, {}});
         }
     }
     m_byFile.insert(fileName, index);
@@ -28,6 +28,11 @@ QSize IconPictures::naturalSize(int picture) const
     if (picture < 0 || picture >= m_entries.size())
         return QSize();
     return m_entries.at(picture).natural.size();
+}
+
+QString IconPictures::fileOf(int picture) const
+{
+    return picture >= 0 && picture < m_entries.size() ? m_entries.at(picture).file : QString();
 }
 
 const QImage &IconPictures::scaled(int picture, QSize size)

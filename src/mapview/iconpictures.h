@@ -16,6 +16,7 @@ public:
     // The picture of a file, read on first use; -1 when it cannot be read.
     int pictureFor(const QString &fileName);
     QSize naturalSize(int picture) const;
+    QString fileOf(int picture) const;
     // Premultiplied, ready to paint at `size`.
     const QImage &scaled(int picture, QSize size);
     // The picture on white, scaled to `size` without smoothing, for stamping
@@ -27,6 +28,7 @@ public:
 private:
     struct Entry
     {
+        QString file;
         QImage natural;
         QHash<quint64, QImage> scaled;
         QHash<quint64, QImage> stamps;

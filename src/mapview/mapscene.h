@@ -31,6 +31,7 @@ public:
     CityData &doc() { return m_doc; }
     MapCanvas &canvas() { return m_canvas; }
     IconLayer &icons() { return m_icons; }
+    const IconLayer &icons() const { return m_icons; }
     RedrawPipeline &pipeline() { return m_pipeline; }
 
     // Canvas and icon index follow the map size.

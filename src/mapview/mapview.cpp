@@ -1,0 +1,508 @@
+#include "mapview.h"
+
+#include "mapoverlay.h"
+#include "mapvariants.h"
+
+#include "document/citydata.h"
+#include "platform/platform.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace moravel {
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kModifierKeys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+} // namespace
+
+MapView::MapView(CityData &doc, Platform &platform, QWidget *parent)
+    : QWidget(parent), m_doc(doc), m_platform(platform), m_scene(doc), m_actions(doc),
+      m_calibration(GeoCalibration::city())
+{
+    setObjectName(QStringLiteral("Picture1"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMapSize(QSize(doc.Options.mapWidth, doc.Options.mapHeight));
+    m_viewport.setViewportSize(size());
+
+    m_timer1.setInterval(500);
+    connect(&m_timer1, &QTimer::timeout, this, &MapView::Timer1_Timer);
+
+    connect(&m_scene, &MapScene::changed, this, [this] { update(); });
+    connect(&m_scene, &MapScene::statusTextChanged, this, &MapView::statusTextChanged);
+    connect(&m_scene, &MapScene::mapVariantChanged, &m_actions, &MapViewActions::checkVariant);
+    connect(&m_scene, &MapScene::navigatorCopyRequested, this, &MapView::navigatorCopyRequested);
+    connectActions();
+}
+
+MapView::~MapView() = default;
+
+void MapView::connectActions()
+{
+    for (QAction *a : m_actions.variants()) {
+        const int mapType = a->data().toInt();
+        if (mapType == MapVariants::Custom) {
+            connect(a, &QAction::triggered, this, &MapView::chooseCustomMap);
+        } else {
+            connect(a, &QAction::triggered, this, [this, mapType] {
+                int mt = mapType;
+                setMap(mt);
+            });
+        }
+    }
+    connect(m_actions.backColor(), &QAction::triggered, this, &MapView::chooseBackColor);
+    connect(m_actions.invertMap(), &QAction::triggered, this, &MapView::invertCommand);
+    connect(m_actions.grid(), &QAction::triggered, this, [this](bool on) { toggleSwitch(&m_doc.Options.grid, on); });
+    connect(m_actions.special(), &QAction::triggered, this,
+            [this](bool on) { toggleSwitch(&m_doc.Options.special, on); });
+    connect(m_actions.captions(), &QAction::triggered, this,
+            [this](bool on) { toggleSwitch(&m_doc.Options.objectCaptions, on); });
+    connect(m_actions.updateNavigator(), &QAction::triggered, this, [this](bool on) {
+        m_scene.setUpdateNavigator(on);
+        reDraw();
+    });
+    // Read by the drag; no redraw.
+    connect(m_actions.showMapWhileMoving(), &QAction::triggered, this,
+            [this](bool on) { m_doc.Options.showMapWhileMoving = on; });
+    connect(m_actions.strech100(), &QAction::triggered, this, [this] { setIconSize(1.0); });
+    connect(m_actions.strech50(), &QAction::triggered, this, [this] { setIconSize(1.5); });
+    connect(m_actions.strech25(), &QAction::triggered, this, [this] { setIconSize(2.0); });
+    connect(m_actions.refresh(), &QAction::triggered, this, &MapView::reDraw);
+}
+
+// ---- canvas and viewport ----
+
+void MapView::setMapSize(QSize size)
+{
+    m_scene.setMapSize(size);
+    m_viewport.setCanvasSize(m_scene.mapSize());
+}
+
+void MapView::setMap(int &mt)
+{
+    m_scene.setMap(mt);
+}
+
+void MapView::reDraw()
+{
+    m_scene.reDraw();
+}
+
+void MapView::Enlarge(double x, double y)
+{
+    m_viewport.Enlarge(x, y);
+    update();
+}
+
+void MapView::CorrectPicturePosition()
+{
+    m_viewport.CorrectPicturePosition();
+    update();
+}
+
+void MapView::InvertCanvas()
+{
+    m_scene.InvertCanvas();
+}
+
+void MapView::invertCommand(bool on)
+{
+    m_scene.setInvertMap(on);
+    if (on)
+        InvertCanvas();
+    else
+        reDraw();  // rebuilds without the inversion
+}
+
+void MapView::toggleSwitch(bool *option, bool on)
+{
+    *option = on;
+    reDraw();
+}
+
+void MapView::chooseCustomMap()
+{
+    // The entry's mark belongs to setMap; a cancelled dialog changes nothing.
+    m_actions.checkVariant(m_scene.checkedVariant());
+    const QString file = m_platform.ChooseOpenFile(QStringLiteral("Picture Files|*.jpg;*.jpeg;*.gif;*.bmp"),
+                                                   QStringLiteral("Open Picture for Background"));
+    if (file.isEmpty())
+        return;
+    m_doc.BackPicture = file;
+    int mt = MapVariants::Custom;
+    setMap(mt);
+}
+
+void MapView::chooseBackColor()
+{
+    m_platform.setChosenColour(m_doc.BackColor);
+    if (!m_platform.ChooseColour())
+        return;
+    m_doc.BackColor = m_platform.chosenColour();
+    reDraw();
+}
+
+// ---- icons ----
+
+void MapView::rebuildIcons()
+{
+    m_hoveredIcon = 0;
+    m_pressedIcon = 0;
+    m_scene.hideShower();
+    m_scene.icons().rebuild(m_doc);
+    m_actions.syncChecks();
+    update();
+}
+
+void MapView::strechIcons(bool stretch)
+{
+    m_scene.icons().strechIcons(m_doc.IconStretch, stretch);
+    update();
+}
+
+void MapView::setIconSize(double stretch)
+{
+    // Saved with the options; not a change to the document.
+    m_doc.IconStretch = stretch;
+    strechIcons(stretch != 1.0);
+    m_actions.syncChecks();
+}
+
+void MapView::Blink(double x, double y, int sec)
+{
+    m_scene.Blink(x, y, sec);
+    m_timer1.start();
+}
+
+void MapView::Timer1_Timer()
+{
+    if (!m_scene.blinkTick())
+        m_timer1.stop();
+}
+
+bool MapView::iconsBlocked() const
+{
+    for (const auto &[slot, mode] : m_modes)
+        if (mode->blocksIcons() && mode->isOn())
+            return true;
+    return false;
+}
+
+int MapView::iconUnder(QPointF map) const
+{
+    return m_scene.icons().iconAt(map);
+}
+
+QString MapView::iconStatusText(int n) const
+{
+    if (!m_doc.Objects.has(n))
+        return QString();
+    const CityObject &o = m_doc.Objects[n];
+    QString text = o.tag + QLatin1String(" : ") + o.text;
+    const QString tel = o.tel.trimmed();
+    if (!tel.isEmpty())
+        text += QLatin1String(";   Contacts:") + tel;
+    return text;
+}
+
+void MapView::IconMove(int n)
+{
+    if (n == 0)
+        return;
+    emit statusTextChanged(iconStatusText(n));
+    m_scene.icons().bringToFront(n);
+    if (n != m_hoveredIcon) {
+        m_hoveredIcon = n;
+        update();
+    }
+    updateCursor();
+}
+
+void MapView::IconClick(int n)
+{
+    if (n == 0 || iconsBlocked())
+        return;
+    m_doc.ActiveObject = n;
+    m_scene.HighlightIcon(n);
+    m_scene.showThumbnail(n);
+    emit iconClicked(n);
+}
+
+// ---- registrations ----
+
+void MapView::addMode(MapModeSlot slot, MapMode *mode)
+{
+    auto at = std::upper_bound(m_modes.begin(), m_modes.end(), slot,
+                               [](MapModeSlot s, const QPair<MapModeSlot, MapMode *> &e) { return s < e.first; });
+    m_modes.insert(at, qMakePair(slot, mode));
+}
+
+void MapView::removeMode(MapMode *mode)
+{
+    m_modes.removeIf([mode](const QPair<MapModeSlot, MapMode *> &e) { return e.second == mode; });
+}
+
+int MapView::addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step)
+{
+    return m_scene.pipeline().add(slot, name, std::move(step));
+}
+
+void MapView::addOverlay(MapOverlay *overlay)
+{
+    m_scene.addOverlay(overlay);
+    update();
+}
+
+void MapView::setReferencePoint(QPointF p)
+{
+    m_viewport.setReferencePoint(p);
+    emit referencePointChanged(p);
+}
+
+void MapView::setCanvasCursor(const QCursor &cursor)
+{
+    m_canvasCursor = cursor;
+    updateCursor();
+}
+
+void MapView::setCanvasPointer(const QString &picturePath)
+{
+    if (picturePath.isEmpty()) {
+        setCanvasCursor(QCursor());
+        return;
+    }
+    const QPixmap picture(picturePath);
+    if (!picture.isNull())
+        setCanvasCursor(QCursor(picture));
+}
+
+void MapView::endDrag()
+{
+    m_panning = false;
+}
+
+void MapView::updateCursor()
+{
+    if (m_panning)
+        setCursor(m_canvasCursor);
+    else if (m_hoveredIcon)
+        setCursor(Qt::PointingHandCursor);
+    else
+        setCursor(m_canvasCursor);
+}
+
+// ---- options ----
+
+void MapView::applyOptions(const QList<OptionId> &applied)
+{
+    const ViewOptions &o = m_doc.Options;
+    for (OptionId key : applied) {
+        switch (key) {
+        case OptionId::X: m_viewport.setCanvasPosition(o.mapX, m_viewport.canvasTop()); break;
+        case OptionId::Y: m_viewport.setCanvasPosition(m_viewport.canvasLeft(), o.mapY); break;
+        case OptionId::MapWidth:
+        case OptionId::MapHeight: setMapSize(QSize(o.mapWidth, o.mapHeight)); break;
+        default: break;  // switches and icon size: the marks below; the rest lives in the document
+        }
+    }
+    m_actions.syncChecks();
+    update();
+}
+
+void MapView::collectOptions()
+{
+    ViewOptions &o = m_doc.Options;
+    o.grid = m_actions.grid()->isChecked();
+    o.special = m_actions.special()->isChecked();
+    o.objectCaptions = m_actions.captions()->isChecked();
+    o.showMapWhileMoving = m_actions.showMapWhileMoving()->isChecked();
+    o.mapX = int(std::floor(m_viewport.canvasLeft()));
+    o.mapY = int(std::floor(m_viewport.canvasTop()));
+    o.mapWidth = m_scene.mapSize().width();
+    o.mapHeight = m_scene.mapSize().height();
+}
+
+// ---- pointer and keys ----
+
+void MapView::PressOnMap(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF map)
+{
+    const bool modifier = (modifiers & kModifierKeys) != 0;
+    const auto modes = m_modes;  // a mode may register or remove modes
+    for (const auto &[slot, mode] : modes) {
+        if (slot == MapModeSlot::Always) {
+            mode->press(button, modifiers, map);
+            continue;
+        }
+        if ((modifier && !mode->takesModifiedPresses()) || !mode->isOn())
+            continue;
+        if (mode->press(button, modifiers, map)) {
+            m_panning = false;
+            return;
+        }
+    }
+    // Navigation.
+    setReferencePoint(map);
+    if (button == Qt::RightButton) {
+        showPopup(m_viewport.toViewport(map).toPoint());
+    } else {
+        m_canvasCursor = QCursor(Qt::ClosedHandCursor);
+        m_panning = true;
+        updateCursor();
+    }
+}
+
+void MapView::showPopup(QPoint at)
+{
+    QMenu *menu = m_actions.popupMenu();
+    if (!menu->isEmpty())
+        menu->popup(mapToGlobal(at));
+}
+
+void MapView::MoveOnMap(QPointF map)
+{
+    emit pointerMovedOnMap(map);
+    if (m_doc.Options.showMapWhileMoving && m_panning) {
+        m_viewport.followPointer(map);
+        update();
+    }
+    if (++m_moveCount > 15) {
+        m_scene.hideShower();
+        emit positionCaptionChanged(m_doc.CityTitle + QLatin1String(" - ") + m_doc.DataFile + QLatin1String(": ")
+                                    + m_calibration.positionText(map.x(), map.y()));
+        m_moveCount = 0;
+    }
+    emit statusTextChanged(QString());
+}
+
+void MapView::ReleaseOnMap(QPointF map)
+{
+    if (!m_panning)
+        return;
+    m_viewport.followPointer(map);
+    m_viewport.CorrectPicturePosition();
+    m_canvasCursor = QCursor();
+    m_panning = false;
+    updateCursor();
+    update();
+    emit dragReleased(map);
+    emit viewMoved();
+}
+
+void MapView::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    m_pressedIcon = 0;
+    for (MapOverlay *overlay : m_scene.overlays())
+        if (overlay->contains(map) && overlay->press(event->button(), event->modifiers(), map))
+            return;
+    if (const int n = iconUnder(map)) {
+        if (event->button() == Qt::LeftButton) {
+            m_pressedIcon = n;  // clicked on release over the same icon
+        } else if (event->button() == Qt::RightButton && !iconsBlocked()) {
+            const QRect r = m_scene.icons().icon(n).shownRect();
+            emit iconContextMenuRequested(n, m_viewport.toViewport(QPointF(r.topLeft() + QPoint(r.width(), r.height())))
+                                                 .toPoint());
+        }
+        return;
+    }
+    PressOnMap(event->button(), event->modifiers(), map);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    if (!m_panning && !m_pressedIcon) {
+        if (m_scene.showerShown() && m_scene.showerRect().contains(map.toPoint()))
+            m_scene.hideShower();
+        if (const int n = iconUnder(map)) {
+            IconMove(n);
+            return;
+        }
+    }
+    if (m_pressedIcon)
+        return;  // the icon keeps the pointer until the button is released
+    if (m_hoveredIcon) {
+        m_hoveredIcon = 0;
+        updateCursor();
+    }
+    MoveOnMap(map);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    if (m_pressedIcon) {
+        const int n = m_pressedIcon;
+        m_pressedIcon = 0;
+        if (event->button() == Qt::LeftButton && iconUnder(map) == n)
+            IconClick(n);
+        return;
+    }
+    ReleaseOnMap(map);
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Takes the place of the second press, as the window system delivers it.
+    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    if (const int n = iconUnder(map)) {
+        if (event->button() == Qt::LeftButton) {
+            m_pressedIcon = 0;
+            if (!iconsBlocked())
+                emit iconDoubleClicked(n);
+        }
+        return;
+    }
+    emit mapDoubleClicked(m_viewport.referencePoint());
+}
+
+void MapView::keyPressEvent(QKeyEvent *event)
+{
+    for (const auto &[slot, mode] : m_modes)
+        if (mode->isOn() && mode->key(event->key()))
+            return;
+    switch (event->key()) {
+    case Qt::Key_Left: m_viewport.scrollStep(Viewport::Step::Left); break;
+    case Qt::Key_Up: m_viewport.scrollStep(Viewport::Step::Up); break;
+    case Qt::Key_Right: m_viewport.scrollStep(Viewport::Step::Right); break;
+    case Qt::Key_Down: m_viewport.scrollStep(Viewport::Step::Down); break;
+    default: break;
+    }
+    m_viewport.CorrectPicturePosition();
+    emit referencePointChanged(m_viewport.referencePoint());
+    emit viewMoved();
+    update();
+}
+
+// ---- painting ----
+
+void MapView::resizeEvent(QResizeEvent *event)
+{
+    // The viewport is what the user sees; the canvas is not re-clamped.
+    QWidget::resizeEvent(event);
+    m_viewport.setViewportSize(size());
+}
+
+void MapView::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QPoint offset = m_viewport.offset();
+    const QRect exposed = event->rect();
+    // Gaps a drag leaves beside the canvas.
+    const QRegion gaps = QRegion(exposed) - QRegion(QRect(offset, m_scene.mapSize()));
+    for (const QRect &r : gaps)
+        p.fillRect(r, palette().color(QPalette::Window));
+    m_scene.paint(p, exposed, offset);
+}
+
+} // namespace moravel

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "geocalibration.h"
+#include "mapmode.h"
+#include "mapscene.h"
+#include "mapviewactions.h"
+#include "redrawpipeline.h"
+#include "viewport.h"
+
+#include "document/viewoptions.h"
+
+#include <QCursor>
+#include <QList>
+#include <QPair>
+#include <QTimer>
+#include <QWidget>
+
+class QMenu;
+
+namespace moravel {
+
+class CityData;
+class MapOverlay;
+class Platform;
+
+// The map widget of the main window: the viewport (`Picture1`) through which
+// the canvas (`Picture2`) is seen, with the object icons above it. It turns
+// mouse and keyboard input into navigation, icon clicks or the registered
+// editing modes, and paints only the visible part; the drawing itself is the
+// scene's.
+class MapView : public QWidget
+{
+    Q_OBJECT
+public:
+    MapView(CityData &doc, Platform &platform, QWidget *parent = nullptr);
+    ~MapView() override;
+
+    MapScene &scene() { return m_scene; }
+    Viewport &viewport() { return m_viewport; }
+    MapViewActions &actions() { return m_actions; }
+    QImage &canvas() { return m_scene.canvas().image(); }
+
+    // Shows map variant `mt` (see MapScene::setMap) and updates the marks.
+    void setMap(int &mt);
+    void reDraw();
+    void Enlarge(double x, double y);
+    void CorrectPicturePosition();
+    void InvertCanvas();
+    void HighlightIcon(int n) { m_scene.HighlightIcon(n); }
+    void StampIcons() { m_scene.StampIcons(); }
+    void Blink(double x, double y, int sec);
+    // Applies IconStretch to every icon (false: natural size).
+    void strechIcons(bool stretch);
+    // Icons again from the document, after every load (IconStretch included).
+    void rebuildIcons();
+
+    // The map's option keys after a load, and back into the options before
+    // a write.
+    void applyOptions(const QList<OptionId> &applied);
+    void collectOptions();
+
+    void addViewMenuItems(QMenu *view) { m_actions.addViewMenuItems(view); }
+    QMenu *popupMenu() const { return m_actions.popupMenu(); }
+    void addPopupAction(PopupSlot slot, QAction *action) { m_actions.addPopupAction(slot, action); }
+    // Registrations of the other subsystems.
+    void addMode(MapModeSlot slot, MapMode *mode);
+    void removeMode(MapMode *mode);
+    int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step);
+    void addOverlay(MapOverlay *overlay);
+
+    QPointF referencePoint() const { return m_viewport.referencePoint(); }
+    void setReferencePoint(QPointF p);
+    // Canvas pointer set by a mode; it stays until the next drag ends. An
+    // empty path or an unreadable picture: unchanged / default arrow.
+    void setCanvasCursor(const QCursor &cursor);
+    void setCanvasPointer(const QString &picturePath);
+    void endDrag();
+    bool isPanning() const { return m_panning; }
+    void setCalibration(const GeoCalibration &calibration) { m_calibration = calibration; }
+
+    // The handlers, public so that the main window and tests can drive them.
+    void PressOnMap(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF map);
+    void MoveOnMap(QPointF map);
+    void ReleaseOnMap(QPointF map);
+    void IconClick(int n);
+    void IconMove(int n);
+    QString iconStatusText(int n) const;
+    QTimer &Timer1() { return m_timer1; }
+    void Timer1_Timer();
+
+signals:
+    void statusTextChanged(const QString &text);
+    // City title, data file and geographic position, for the window caption.
+    void positionCaptionChanged(const QString &caption);
+    void referencePointChanged(QPointF point);
+    // The canvas moved inside the viewport (the Navigator's rectangle follows).
+    void viewMoved();
+    // A drag ended at the map point (the Zoomer looks there when shown).
+    void dragReleased(QPointF map);
+    // Pointer over the bare map, before the caption (hover rings, region tips).
+    void pointerMovedOnMap(QPointF map);
+    // Double-click on the bare map, with the reference point.
+    void mapDoubleClicked(QPointF referencePoint);
+    void iconClicked(int n);
+    void iconDoubleClicked(int n);
+    // Right press on icon n; `at` is the icon's bottom right corner in the
+    // widget, where its pop-up opens.
+    void iconContextMenuRequested(int n, QPoint at);
+    void navigatorCopyRequested(const QImage &canvas);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void connectActions();
+    void setMapSize(QSize size);
+    void toggleSwitch(bool *option, bool on);
+    void setIconSize(double stretch);
+    void chooseCustomMap();
+    void chooseBackColor();
+    void invertCommand(bool on);
+    bool iconsBlocked() const;
+    int iconUnder(QPointF map) const;
+    void showPopup(QPoint at);
+    void updateCursor();
+
+    CityData &m_doc;
+    Platform &m_platform;
+    MapScene m_scene;
+    Viewport m_viewport;
+    MapViewActions m_actions;
+    GeoCalibration m_calibration;
+    QTimer m_timer1;
+    QList<QPair<MapModeSlot, MapMode *>> m_modes;
+
+    bool m_panning = false;
+    int m_moveCount = 0;
+    int m_pressedIcon = 0;
+    int m_hoveredIcon = 0;
+    QCursor m_canvasCursor;
+};
+
+} // namespace moravel

@@ -1,0 +1,88 @@
+#pragma once
+
+// A small application folder for the map tests: type icons, the prepared
+// map pictures under their odd names, and a document with three types.
+#include "document/citydata.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace moravel::test {
+
+inline QImage solid(QSize size, QColor colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(size, format);
+    image.fill(colour);
+    return image;
+}
+
+// A picture with a different colour in every pixel, so that shifted or
+// wrongly combined pixels show.
+inline QImage varied(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) & 0xff, (y * 5 + 3 * x) & 0xff, (x * y + 11) & 0xff));
+    return image;
+}
+
+struct MapFixture
+{
+    QTemporaryDir dir;
+    CityData doc;
+
+    MapFixture()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("icons"));
+        QDir(dir.path()).mkpath(QStringLiteral("thumbnails"));
+        doc.AppFolder = dir.path();
+        // A 30 x 30 icon: red with a white frame and a transparent corner.
+        QImage icon = solid(QSize(30, 30), Qt::white, QImage::Format_ARGB32);
+        QPainter(&icon).fillRect(QRect(2, 2, 26, 26), Qt::red);
+        icon.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        icon.save(path(QStringLiteral("icons/shop.png")));
+        solid(QSize(20, 10), Qt::blue).save(path(QStringLiteral("icons/school.png")));
+        addType(QStringLiteral("Shop"), QStringLiteral("shop.png"), true);
+        addType(QStringLiteral("School"), QStringLiteral("school.png"), true);
+        addType(QStringLiteral("Hidden"), QStringLiteral("shop.png"), false);
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    void addType(const QString &name, const QString &icon, bool visible)
+    {
+        doc.ObjectTypes.append(ObjectType{name, icon, visible});
+    }
+
+    int addObject(const QString &tag, const QString &title, float x, float y, bool special = false,
+                  const QString &tel = QString())
+    {
+        CityObject o;
+        o.tag = tag;
+        o.text = title;
+        o.objx = x;
+        o.objy = y;
+        o.special = special;
+        o.tel = tel;
+        o.hasIcon = true;
+        doc.ObjectCount += 1;
+        doc.Objects.resize(doc.ObjectCount);
+        doc.Objects[doc.ObjectCount] = o;
+        return doc.ObjectCount;
+    }
+
+    // The prepared maps, each a different colour and format, none named for
+    // what it holds.
+    void writePreparedMaps(QSize size)
+    {
+        solid(size, QColor(10, 20, 30)).save(path(QStringLiteral("msfrag.vxd")), "PNG");
+        solid(size, QColor(200, 40, 40)).save(path(QStringLiteral("msfrag.dl_")), "BMP");
+        solid(size, QColor(0, 0, 250)).save(path(QStringLiteral("msfrag.dll")), "JPEG", 100);
+        solid(size, QColor(90, 200, 90)).save(path(QStringLiteral("msfrag.tut")), "BMP");
+    }
+};
+
+} // namespace moravel::test
