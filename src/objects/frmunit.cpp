@@ -1,0 +1,99 @@
+#include "frmunit.h"
+
+#include "unitrules.h"
+
+#include "platform/platform.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace moravel {
+
+frmUnit::frmUnit(CityData &data, Platform &platform, QWidget *parent)
+    : QDialog(parent, Qt::Tool), m_data(data), m_platform(platform)
+{
+    setWindowTitle(QStringLiteral("Unit Properties"));
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    const auto addBox = [&](const QString &label, bool bold) {
+        auto *caption = new QLabel(label, this);
+        if (bold) {
+            QFont f = caption->font();
+            f.setBold(true);
+            caption->setFont(f);
+        }
+        auto *box = new QLineEdit(this);
+        caption->setBuddy(box);
+        layout->addWidget(caption);
+        layout->addWidget(box);
+        return box;
+    };
+    m_title = addBox(QStringLiteral("Unit title"), true);
+    m_appt = addBox(QStringLiteral("Appartment / Section"), false);
+    m_tel = addBox(QStringLiteral("Telephones"), false);
+    m_email = addBox(QStringLiteral("E-mails"), false);
+    m_fax = addBox(QStringLiteral("Faxes"), false);
+
+    auto *save = new QPushButton(QStringLiteral("Save"), this);
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    save->setAutoDefault(false);
+    close->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    setFixedWidth(300);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(save, &QPushButton::clicked, this, &frmUnit::saveClicked);
+    connect(close, &QPushButton::clicked, this, &frmUnit::closeClicked);
+}
+
+void frmUnit::setUnit(int index, int unitIndex)
+{
+    m_index = index;
+    m_uIndex = unitIndex;
+}
+
+void frmUnit::UpdateFields()
+{
+    const Unit *unit = m_index != 0 && m_uIndex != 0 ? UnitRules::unitAt(m_data, m_index, m_uIndex) : nullptr;
+    const Unit empty;
+    const Unit &u = unit ? *unit : empty;
+    m_title->setText(u.u_title);
+    m_appt->setText(u.u_appt);
+    m_tel->setText(u.u_tel);
+    m_email->setText(u.u_email);
+    m_fax->setText(u.u_fax);
+}
+
+void frmUnit::saveClicked()
+{
+    Unit fields;
+    fields.u_title = m_title->text();
+    fields.u_appt = m_appt->text();
+    fields.u_tel = m_tel->text();
+    fields.u_email = m_email->text();
+    fields.u_fax = m_fax->text();
+    if (UnitRules::SaveUnit(m_data, m_platform, m_index, m_uIndex, fields))
+        hide();
+}
+
+void frmUnit::closeClicked()
+{
+    hide();
+}
+
+void frmUnit::showEvent(QShowEvent *event)
+{
+    m_platform.KeepOnTop(this, true);
+    QDialog::showEvent(event);
+}
+
+} // namespace moravel

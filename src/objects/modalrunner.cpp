@@ -1,0 +1,19 @@
+#include "modalrunner.h"
+
+#include <QDialog>
+
+namespace moravel {
+
+void ModalRunner::run(QDialog &dialog)
+{
+    if (!m_handler) {
+        dialog.exec();
+        return;
+    }
+    dialog.show();
+    m_handler(dialog);
+    if (dialog.isVisible())
+        dialog.close();
+}
+
+} // namespace moravel

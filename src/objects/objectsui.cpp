@@ -1,0 +1,98 @@
+#include "objectsui.h"
+
+#include "frmobjtypes.h"
+#include "frmunits.h"
+#include "objprop.h"
+
+#include "document/citydata.h"
+#include "platform/platform.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace moravel {
+
+ObjectsUi::ObjectsUi(CityData &data, Platform &platform, ObjectIcons &icons, QWidget *mainWindow)
+    : QObject(mainWindow),
+      m_data(data),
+      m_platform(platform),
+      m_mainWindow(mainWindow),
+      m_editor(data, platform, icons),
+      m_typeRules(data, platform, &icons),
+      m_menus(data, m_editor, mainWindow),
+      m_moveMode(m_editor),
+      m_placeMode(m_editor)
+{
+    m_editor.setPropertiesEditor(this);
+    connect(&m_typeRules, &ObjectTypeRules::typesChanged, &m_menus, &ObjectMenus::updateObjList);
+    connect(&m_menus, &ObjectMenus::unitsRequested, this, &ObjectsUi::showUnits);
+
+    m_typesAction = new QAction(QStringLiteral("Types"), this);
+    m_typesAction->setObjectName(QStringLiteral("mnNewObjectType"));
+    m_typesAction->setCheckable(true);
+    m_typesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    connect(m_typesAction, &QAction::triggered, this, &ObjectsUi::typesTriggered);
+}
+
+ObjectsUi::~ObjectsUi()
+{
+    delete m_typesWindow;
+    delete m_objProp;
+    delete m_units;
+}
+
+ObjProp *ObjectsUi::objProp()
+{
+    if (!m_objProp) {
+        m_objProp = new ObjProp(m_data, m_platform, m_mainWindow);
+        connect(m_objProp, &ObjProp::unitsRequested, this, &ObjectsUi::showUnits);
+    }
+    return m_objProp;
+}
+
+frmUnits *ObjectsUi::unitList()
+{
+    if (!m_units)
+        m_units = new frmUnits(m_data, m_platform, m_modal, m_mainWindow);
+    return m_units;
+}
+
+void ObjectsUi::showUnits(int index)
+{
+    frmUnits *list = unitList();
+    list->setIndex(index);
+    list->UpdateList();
+    m_modal.run(*list);
+}
+
+bool ObjectsUi::editObject(int index, ObjectDraft &draft)
+{
+    ObjProp *dialog = objProp();
+    dialog->prepare(index, draft);
+    m_modal.run(*dialog);
+    if (!m_objProp || dialog->CancelC())
+        return false;
+    draft = dialog->result();
+    return true;
+}
+
+void ObjectsUi::typesTriggered(bool checked)
+{
+    if (m_editor.isMoving()) {
+        m_typesAction->setChecked(!checked);
+        return;
+    }
+    if (!checked) {
+        if (m_typesWindow)
+            m_typesWindow->hide();
+        return;
+    }
+    if (!m_typesWindow) {
+        m_typesWindow = new frmObjTypes(m_data, m_typeRules, m_modal, m_mainWindow);
+        connect(m_typesWindow, &frmObjTypes::closed, m_typesAction, [this] { m_typesAction->setChecked(false); });
+    }
+    m_typesWindow->show();
+    m_platform.KeepOnTop(m_typesWindow, true);
+}
+
+} // namespace moravel

@@ -1,0 +1,796 @@
+#include "cityfixture.h"
+
+#include "document/datareader.h"
+#include "document/datawriter.h"
+#include "objects/frmobjtypes.h"
+#include "objects/frmunit.h"
+#include "objects/frmunits.h"
+#include "objects/newobject.h"
+#include "objects/objectsui.h"
+#include "objects/objprop.h"
+#include "platform/scriptedplatform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace moravel;
+using Kind = ScriptedPlatform::Kind;
+
+namespace {
+
+QStringList entries(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        texts << a->text();
+    return texts;
+}
+
+QStringList rows(const QListWidget *list)
+{
+    QStringList texts;
+    for (int r = 0; r < list->count(); ++r)
+        texts << list->item(r)->text();
+    return texts;
+}
+
+QStringList comboItems(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+void savePicture(const QString &path, QSize size, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path, format));
+}
+
+// The application folder with real pictures: the icons (PNG data under GIF
+// names, as the loader goes by content), thumbnails and photographs.
+struct Windows
+{
+    CityFixture city;
+    ScriptedPlatform platform;
+    QMainWindow main;
+    ObjectsUi ui{city.data, platform, city.icons, &main};
+
+    // What the test does with each dialog when it comes up modally.
+    std::function<void(ObjProp &)> onProperties;
+    std::function<void(frmUnits &)> onUnits;
+    std::function<void(frmUnit &)> onUnit;
+    std::function<void(NewObject &)> onType;
+    QStringList shown;
+
+    Windows()
+    {
+        const QDir app(city.data.AppFolder);
+        for (const char *folder : {"icons", "images", "thumbnails"})
+            app.mkpath(folder);
+        savePicture(city.iconPath("shop.gif"), QSize(30, 20), "PNG");
+        savePicture(city.iconPath("bank.gif"), QSize(32, 32), "PNG");
+        savePicture(city.iconPath("market.ico"), QSize(16, 16), "PNG");
+        city.icons.sizes.insert(city.iconPath("market.ico"), QSize(16, 16));
+        savePicture(city.data.AppFolder + "/thumbnails/front.jpg", QSize(40, 30), "JPEG");
+        savePicture(city.data.AppFolder + "/images/hall.jpg", QSize(40, 30), "JPEG");
+        ui.modalRunner().setHandler([this](QDialog &d) {
+            shown << d.windowTitle();
+            if (auto *p = qobject_cast<ObjProp *>(&d); p && onProperties)
+                onProperties(*p);
+            else if (auto *l = qobject_cast<frmUnits *>(&d); l && onUnits)
+                onUnits(*l);
+            else if (auto *u = qobject_cast<frmUnit *>(&d); u && onUnit)
+                onUnit(*u);
+            else if (auto *t = qobject_cast<NewObject *>(&d); t && onType)
+                onType(*t);
+        });
+    }
+
+    // Chooses the type in a "Create Object" menu and presses on the map.
+    bool place(QMenu *createMenu, const QString &type, QPointF at)
+    {
+        for (QAction *a : createMenu->actions())
+            if (a->data().toString() == type)
+                a->trigger();
+        return ui.placeMode().press(Qt::LeftButton, Qt::NoModifier, at);
+    }
+};
+
+} // namespace
+
+class TestObjectWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void createThroughTheDialog();
+    void createCancelledByClose();
+    void titleRules();
+    void descriptionOnOneLine();
+    void photographs();
+    void photographsDroppedByClose();
+    void browseRelatedFile();
+    void anotherTypeChosen();
+    void thumbnailPreview();
+    void unitsFromTheDialog();
+    void unitAddThenClose();
+    void unitShowTakesLastMatch();
+    void unitRemove();
+    void unitTitleRequired();
+    void createMenusFollowTypes();
+    void iconPopUpEntries_data();
+    void iconPopUpEntries();
+    void popUpUnitsAndEvent();
+    void menusWhileMoving();
+    void noActiveObject_data();
+    void noActiveObject();
+    void typeListChecks();
+    void typeListShowHideAll();
+    void typeListNewEditDelete();
+    void typeDialogIconList();
+    void typesCommand();
+    void realModalLoop();
+};
+
+void TestObjectWindows::createThroughTheDialog()
+{
+    Windows w;
+    w.onProperties = [&](ObjProp &p) {
+        QCOMPARE(p.windowTitle(), QStringLiteral("Object Properties"));
+        QCOMPARE(p.tagBox()->currentText(), QStringLiteral("Shop"));
+        QCOMPARE(comboItems(p.tagBox()), (QStringList{"Shop", "Bank"}));
+        QVERIFY(!p.iconPreview()->pixmap().isNull());
+        QCOMPARE(p.titleBox()->text(), QString());
+        QCOMPARE(p.imagesList()->count(), 0);
+        QVERIFY(p.thumbnailPreview()->pixmap().isNull());
+        QVERIFY(!p.unitsButton()->isEnabled());
+        QCOMPARE(comboItems(p.thumbnailBox()), QStringList{"front.jpg"});
+        // The new icon is on the map while the dialog is open.
+        QVERIFY(w.city.icons.icons.contains(1));
+        p.titleBox()->setText(QStringLiteral("Corner shop"));
+        p.contactsBox()->setText(QStringLiteral("555-0100"));
+        p.specialBox()->setChecked(true);
+        p.okClicked();
+        QVERIFY(!p.isVisible());
+    };
+
+    QVERIFY(w.place(w.ui.menus().mapCreateMenu(), "Shop", QPointF(200, 150)));
+
+    QCOMPARE(w.shown, QStringList{"Object Properties"});
+    QCOMPARE(w.city.data.ObjectCount, 1);
+    const CityObject &o = w.city.data.Objects[1];
+    QCOMPARE(o.text, QStringLiteral("Corner shop"));
+    QCOMPARE(o.tag, QStringLiteral("Shop"));
+    QCOMPARE(o.tel, QStringLiteral("555-0100"));
+    QCOMPARE(o.special, true);
+    QCOMPARE(o.objx, 185.0f);
+    QCOMPARE(o.objy, 140.0f);
+    QCOMPARE(w.city.data.ActiveObject, 1);
+    QCOMPARE(w.city.data.Saved, false);
+    QVERIFY(w.ui.objProp()->unitsButton()->isEnabled());
+    QVERIFY(!w.ui.editor().isPlacing());
+}
+
+void TestObjectWindows::createCancelledByClose()
+{
+    Windows w;
+    w.onProperties = [](ObjProp &p) {
+        p.titleBox()->setText(QStringLiteral("Never"));
+        p.closeClicked();
+    };
+    QVERIFY(w.place(w.ui.menus().createMenu(), "Bank", QPointF(100, 100)));
+    QCOMPARE(w.city.data.ObjectCount, 0);
+    QCOMPARE(w.city.data.Objects[1], CityObject());
+    QVERIFY(w.city.icons.icons.isEmpty());
+    QCOMPARE(w.city.data.Saved, true);
+
+    // The close box cancels too.
+    w.onProperties = [](ObjProp &p) {
+        p.titleBox()->setText(QStringLiteral("Never"));
+        p.close();
+    };
+    QVERIFY(w.place(w.ui.menus().createMenu(), "Bank", QPointF(100, 100)));
+    QCOMPARE(w.city.data.ObjectCount, 0);
+}
+
+void TestObjectWindows::titleRules()
+{
+    Windows w;
+    w.city.addObject("Post office", "Bank");
+    const int edited = w.city.addObject("Bakery", "Shop");
+    w.onProperties = [&](ObjProp &p) {
+        p.titleBox()->clear();
+        p.okClicked();
+        QVERIFY(p.isVisible());
+        p.titleBox()->setText(QStringLiteral("post office"));
+        p.okClicked();
+        QVERIFY(p.isVisible());
+        p.titleBox()->setText(QStringLiteral("BAKERY"));
+        p.okClicked();
+        QVERIFY(!p.isVisible());
+    };
+    w.city.data.ActiveObject = edited;
+    w.ui.editor().propertiesCommand();
+
+    const auto calls = w.platform.calls(Kind::Message);
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls[0].text, QStringLiteral("Please enter title for the object!"));
+    QCOMPARE(calls[0].title, QStringLiteral("Moravel: adding new object"));
+    QCOMPARE(calls[1].text, QStringLiteral("Object with such title already exists!"));
+    QCOMPARE(w.city.data.Objects[edited].text, QStringLiteral("BAKERY"));
+}
+
+void TestObjectWindows::descriptionOnOneLine()
+{
+    Windows w;
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.onProperties = [](ObjProp &p) {
+        p.descriptionBox()->setPlainText(QStringLiteral("Fresh bread\nevery day\nfrom six"));
+        p.okClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(w.city.data.Objects[n].desc, QStringLiteral("Fresh breadevery dayfrom six"));
+}
+
+void TestObjectWindows::photographs()
+{
+    Windows w;
+    QTemporaryDir elsewhere;
+    savePicture(elsewhere.filePath("tower.jpg"), QSize(10, 10), "JPEG");
+    savePicture(elsewhere.filePath("hall.jpg"), QSize(99, 99), "JPEG");
+    const QByteArray kept = [&] {
+        QFile f(w.city.data.AppFolder + "/images/hall.jpg");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.city.data.Objects[n].images = QStringList{"old.jpg"};
+    w.onProperties = [&](ObjProp &p) {
+        QCOMPARE(rows(p.imagesList()), QStringList{"old.jpg"});
+        for (const char *name : {"tower.jpg", "tower.jpg", "hall.jpg"}) {
+            w.platform.queueOpenFile(elsewhere.filePath(name));
+            p.addImage();
+        }
+        QCOMPARE(rows(p.imagesList()), (QStringList{"old.jpg", "tower.jpg", "hall.jpg"}));
+        p.imagesList()->setCurrentRow(0);
+        p.deleteImage();
+        QCOMPARE(rows(p.imagesList()), (QStringList{"tower.jpg", "hall.jpg"}));
+        QCOMPARE(p.imagesList()->currentRow(), 0);
+        p.imagesList()->setCurrentRow(1);
+        p.deleteImage();
+        QCOMPARE(p.imagesList()->currentRow(), 0);
+        w.platform.queueOpenFile(elsewhere.filePath("hall.jpg"));
+        p.addImage();
+        p.okClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+
+    QCOMPARE(w.city.data.Objects[n].images, (QStringList{"tower.jpg", "hall.jpg"}));
+    QVERIFY(QFile::exists(w.city.data.AppFolder + "/images/tower.jpg"));
+    QFile f(w.city.data.AppFolder + "/images/hall.jpg");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kept);
+    const auto asked = w.platform.calls(Kind::OpenFile);
+    QCOMPARE(asked.size(), 4);
+    QCOMPARE(asked[0].filter, QStringLiteral("JPG files|*.jpg|GIF files|*.gif"));
+    QCOMPARE(asked[0].title, QStringLiteral("Adding images related with Bakery"));
+    QCOMPARE(w.platform.initialFolder(), w.city.data.AppFolder + "/images/");
+}
+
+void TestObjectWindows::photographsDroppedByClose()
+{
+    Windows w;
+    QTemporaryDir elsewhere;
+    savePicture(elsewhere.filePath("tower.jpg"), QSize(10, 10), "JPEG");
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.onProperties = [&](ObjProp &p) {
+        w.platform.queueOpenFile(elsewhere.filePath("tower.jpg"));
+        p.addImage();
+        p.closeClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(w.city.data.Objects[n].images, QStringList());
+    QVERIFY(QFile::exists(w.city.data.AppFolder + "/images/tower.jpg"));
+    QCOMPARE(w.city.data.Saved, true);
+}
+
+void TestObjectWindows::browseRelatedFile()
+{
+    Windows w;
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.city.data.Objects[n].html = QStringLiteral("http://old.example.org");
+    w.onProperties = [&](ObjProp &p) {
+        p.browse();  // cancelled: the link stays
+        QCOMPARE(p.relatedBox()->text(), QStringLiteral("http://old.example.org"));
+        w.platform.queueOpenFile(w.city.data.AppFolder + "/docs/menu.pdf");
+        p.browse();
+        QCOMPARE(p.relatedBox()->text(), QStringLiteral("/docs/menu.pdf"));
+        w.platform.queueOpenFile(QStringLiteral("/srv/menu.pdf"));
+        p.browse();
+        QCOMPARE(p.relatedBox()->text(), QStringLiteral("/srv/menu.pdf"));
+        p.okClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(w.city.data.Objects[n].html, QStringLiteral("/srv/menu.pdf"));
+    const auto asked = w.platform.calls(Kind::OpenFile);
+    QCOMPARE(asked[0].filter, QStringLiteral("All Files (*.*)|*.*"));
+    QCOMPARE(asked[0].title, QStringLiteral("Related File"));
+}
+
+void TestObjectWindows::anotherTypeChosen()
+{
+    Windows w;
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.onProperties = [](ObjProp &p) {
+        p.tagBox()->setCurrentIndex(1);
+        p.tagChosen(1);
+        p.okClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(w.city.data.Objects[n].tag, QStringLiteral("Bank"));
+    QCOMPARE(w.city.icons.icons[n].picture, w.city.iconPath("bank.gif"));
+}
+
+void TestObjectWindows::thumbnailPreview()
+{
+    Windows w;
+    const int with = w.city.addObject("Bakery", "Shop");
+    w.city.data.Objects[with].thum = QStringLiteral("front.jpg");
+    const int without = w.city.addObject("Kiosk", "Shop");
+    bool hadPreview = false;
+    w.onProperties = [&](ObjProp &p) {
+        hadPreview = !p.thumbnailPreview()->pixmap().isNull();
+        QCOMPARE(p.thumbnailBox()->currentText(), w.city.data.Objects[w.city.data.ActiveObject].thum);
+        p.closeClicked();
+    };
+    w.city.data.ActiveObject = with;
+    w.ui.editor().propertiesCommand();
+    QVERIFY(hadPreview);
+    w.city.data.ActiveObject = without;
+    w.ui.editor().propertiesCommand();
+    QVERIFY(!hadPreview);
+}
+
+void TestObjectWindows::unitsFromTheDialog()
+{
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    w.onProperties = [](ObjProp &p) {
+        QVERIFY(p.unitsButton()->isEnabled());
+        p.unitsClicked();
+        p.closeClicked();
+    };
+    w.onUnits = [&](frmUnits &l) {
+        QCOMPARE(l.Index(), n);
+        l.addClicked();
+        QCOMPARE(rows(l.list()), QStringList{"Reception"});
+        l.closeClicked();
+    };
+    w.onUnit = [](frmUnit &u) {
+        QCOMPARE(u.titleBox()->text(), QString());
+        u.titleBox()->setText(QStringLiteral("Reception"));
+        u.apptBox()->setText(QStringLiteral("Ground floor"));
+        u.telBox()->setText(QStringLiteral("555-1"));
+        u.emailBox()->setText(QStringLiteral("desk@example.org"));
+        u.faxBox()->setText(QStringLiteral("555-2"));
+        u.saveClicked();
+        QVERIFY(!u.isVisible());
+    };
+    w.ui.editor().ObjProperties(n);
+
+    QCOMPARE(w.shown, (QStringList{"Object Properties", "Units", "Unit Properties"}));
+    const Unit &unit = w.city.data.Objects[n].units[1];
+    QCOMPARE(unit.u_title, QStringLiteral("Reception"));
+    QCOMPARE(unit.u_appt, QStringLiteral("Ground floor"));
+    QCOMPARE(unit.u_fax, QStringLiteral("555-2"));
+    // Closing the properties dialog does not undo the saved unit.
+    QCOMPARE(w.city.data.Saved, false);
+}
+
+void TestObjectWindows::unitAddThenClose()
+{
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    w.onUnits = [](frmUnits &l) {
+        l.addClicked();
+        QCOMPARE(rows(l.list()), QStringList{""});
+    };
+    w.onUnit = [](frmUnit &u) { u.closeClicked(); };
+    w.ui.showUnits(n);
+    QCOMPARE(CityData::UnitCount(w.city.data.Objects[n]), 1);
+    QCOMPARE(w.city.data.Saved, true);
+
+    QVERIFY(w.city.data.SaveData(false).ok());
+    QVERIFY(w.city.data.LoadData().ok);
+    QCOMPARE(CityData::UnitCount(w.city.data.Objects[1]), 0);
+}
+
+void TestObjectWindows::unitShowTakesLastMatch()
+{
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    OneBased<Unit> &units = w.city.data.Objects[n].units;
+    units.resize(2);
+    units[1].u_title = QStringLiteral("Reception");
+    units[1].u_tel = QStringLiteral("first");
+    units[2].u_title = QStringLiteral("reception");
+    units[2].u_tel = QStringLiteral("second");
+    QStringList shownTel;
+    w.onUnits = [](frmUnits &l) {
+        for (int r : {0, 1}) {
+            l.list()->setCurrentRow(r);
+            l.showClicked();
+        }
+        QListWidget *list = l.list();
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    w.onUnit = [&](frmUnit &u) {
+        shownTel << u.telBox()->text();
+        u.closeClicked();
+    };
+    w.ui.showUnits(n);
+    QCOMPARE(shownTel, (QStringList{"second", "second", "second"}));
+}
+
+void TestObjectWindows::unitRemove()
+{
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    OneBased<Unit> &units = w.city.data.Objects[n].units;
+    units.resize(3);
+    units[1].u_title = QStringLiteral("A");
+    units[2].u_title = QStringLiteral("B");
+    units[3].u_title = QStringLiteral("C");
+    w.onUnits = [](frmUnits &l) {
+        l.removeClicked();  // nothing current
+        QCOMPARE(l.list()->count(), 3);
+        l.list()->setCurrentRow(1);
+        l.removeClicked();
+        QCOMPARE(rows(l.list()), (QStringList{"A", "C"}));
+    };
+    w.ui.showUnits(n);
+    QCOMPARE(CityData::UnitCount(w.city.data.Objects[n]), 2);
+    QCOMPARE(w.city.data.Objects[n].units[2].u_title, QStringLiteral("C"));
+    QCOMPARE(w.city.data.Saved, false);
+    QVERIFY(w.platform.messages().isEmpty());
+}
+
+void TestObjectWindows::unitTitleRequired()
+{
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    w.onUnits = [](frmUnits &l) { l.addClicked(); };
+    w.onUnit = [](frmUnit &u) {
+        u.titleBox()->setText(QStringLiteral("   "));
+        u.saveClicked();
+        QVERIFY(u.isVisible());
+        u.titleBox()->setText(QStringLiteral(" Desk "));
+        u.saveClicked();
+        QVERIFY(!u.isVisible());
+    };
+    w.ui.showUnits(n);
+    QCOMPARE(w.platform.messages(), QStringList{"Enter title for the unit!"});
+    QCOMPARE(w.city.data.Objects[n].units[1].u_title, QStringLiteral(" Desk "));
+}
+
+void TestObjectWindows::createMenusFollowTypes()
+{
+    Windows w;
+    QCOMPARE(entries(w.ui.menus().createMenu()), (QStringList{"Shop", "Bank"}));
+    QCOMPARE(entries(w.ui.menus().mapCreateMenu()), (QStringList{"Shop", "Bank"}));
+    QCOMPARE(entries(w.ui.menus().objectMenu()),
+             (QStringList{"Move", "Delete", "Properties", "Show Images", "Create Object"}));
+    QCOMPARE(entries(w.ui.menus().iconPopUp()),
+             (QStringList{"Units", "View Images", "URL/File", "Set New Event", "Move", "Delete", "Properties"}));
+
+    w.ui.typeRules().NewType(QStringLiteral("Bed & Breakfast"), QStringLiteral("market.ico"));
+    QCOMPARE(entries(w.ui.menus().createMenu()), (QStringList{"Shop", "Bank", "Bed && Breakfast"}));
+    QCOMPARE(entries(w.ui.menus().mapCreateMenu()), (QStringList{"Shop", "Bank", "Bed && Breakfast"}));
+    w.ui.typeRules().DeleteType(1);
+    QCOMPARE(entries(w.ui.menus().mapCreateMenu()), (QStringList{"Bank", "Bed && Breakfast"}));
+
+    // After a load the main window rebuilds them.
+    w.city.data.ObjectTypes.reset(0);
+    w.ui.menus().updateObjList();
+    QVERIFY(w.ui.menus().createMenu()->actions().isEmpty());
+
+    w.ui.typeRules().NewType(QStringLiteral("Bed & Breakfast"), QStringLiteral("market.ico"));
+    w.ui.menus().createMenu()->actions().first()->trigger();
+    QCOMPARE(w.ui.editor().placeType(), QStringLiteral("Bed & Breakfast"));
+}
+
+void TestObjectWindows::iconPopUpEntries_data()
+{
+    QTest::addColumn<QStringList>("images");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("viewImages");
+    QTest::addColumn<bool>("url");
+
+    QTest::newRow("neither") << QStringList() << "" << false << false;
+    QTest::newRow("blank link") << QStringList() << "   " << false << false;
+    QTest::newRow("images") << QStringList{"hall.jpg"} << "" << true << false;
+    QTest::newRow("link") << QStringList() << "http://example.org" << false << true;
+    QTest::newRow("both") << QStringList{"hall.jpg"} << "\\docs\\a.pdf" << true << true;
+}
+
+void TestObjectWindows::iconPopUpEntries()
+{
+    QFETCH(QStringList, images);
+    QFETCH(QString, link);
+    QFETCH(bool, viewImages);
+    QFETCH(bool, url);
+    Windows w;
+    w.city.addObject("Bakery", "Shop");
+    const int n = w.city.addObject("Post office", "Bank");
+    w.city.data.Objects[n].images = images;
+    w.city.data.Objects[n].html = link;
+
+    QVERIFY(w.ui.menus().popUpIcon(n, QPoint(50, 50)));
+
+    QCOMPARE(w.city.data.ActiveObject, n);
+    QCOMPARE(w.city.icons.highlighted, n);
+    QVERIFY(w.ui.menus().iconPopUp()->isVisible());
+    QCOMPARE(w.ui.menus().mnViewImages->isEnabled(), viewImages);
+    QCOMPARE(w.ui.menus().mnURL->isEnabled(), url);
+    for (QAction *a : {w.ui.menus().mnUnits, w.ui.menus().mnSetNewEvent, w.ui.menus().mnMoveObject,
+                       w.ui.menus().mnDeleteObject, w.ui.menus().mnPropeties})
+        QVERIFY(a->isEnabled());
+    w.ui.menus().iconPopUp()->hide();
+}
+
+void TestObjectWindows::popUpUnitsAndEvent()
+{
+    Windows w;
+    const int n = w.city.addObject("Post office", "Bank");
+    w.city.data.Objects[n].images = QStringList{"hall.jpg"};
+    QSignalSpy event(&w.ui.menus(), &ObjectMenus::newEventRequested);
+    QSignalSpy images(&w.ui.editor(), &ObjectEditor::showImagesRequested);
+    int unitsOf = 0;
+    w.onUnits = [&](frmUnits &l) { unitsOf = l.Index(); };
+    QVERIFY(w.ui.menus().prepareIconPopUp(n));
+
+    w.ui.menus().mnUnits->trigger();
+    w.ui.menus().mnSetNewEvent->trigger();
+    w.ui.menus().mnViewImages->trigger();
+
+    QCOMPARE(unitsOf, n);
+    QCOMPARE(w.shown, QStringList{"Units"});
+    QCOMPARE(event.size(), 1);
+    QCOMPARE(event[0][0].toInt(), n);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0][0].toInt(), n);
+}
+
+void TestObjectWindows::menusWhileMoving()
+{
+    Windows w;
+    w.city.data.ActiveObject = w.city.addObject("Bakery", "Shop");
+    w.ui.menus().mnMoveObj->trigger();
+    QVERIFY(w.ui.editor().isMoving());
+    QVERIFY(!w.ui.menus().objectMenu()->menuAction()->isEnabled());
+    QVERIFY(!w.ui.menus().iconPopUp()->isEnabled());
+    QVERIFY(!w.ui.menus().popUpIcon(1, QPoint(10, 10)));
+    QVERIFY(!w.ui.menus().iconPopUp()->isVisible());
+
+    QVERIFY(w.ui.moveMode().press(Qt::LeftButton, Qt::NoModifier, QPointF(300, 300)));
+    QVERIFY(w.ui.menus().objectMenu()->menuAction()->isEnabled());
+    QVERIFY(w.ui.menus().iconPopUp()->isEnabled());
+}
+
+void TestObjectWindows::noActiveObject_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("Move") << "Move";
+    QTest::newRow("Delete") << "Delete";
+    QTest::newRow("Properties") << "Properties";
+    QTest::newRow("Show Images") << "Show Images";
+}
+
+void TestObjectWindows::noActiveObject()
+{
+    QFETCH(QString, entry);
+    Windows w;
+    w.city.addObject("Bakery", "Shop");
+    for (QAction *a : w.ui.menus().objectMenu()->actions())
+        if (a->text() == entry)
+            a->trigger();
+    QCOMPARE(w.platform.messages(), QStringList{"No active object. Select one by click"});
+    QVERIFY(w.shown.isEmpty());
+    QVERIFY(!w.ui.editor().isMoving());
+}
+
+void TestObjectWindows::typeListChecks()
+{
+    Windows w;
+    w.city.data.ObjectTypes[2].ObjVisible = false;
+    w.city.data.ActiveObject = w.city.addObject("Bakery", "Shop");
+    w.ui.typesAction()->trigger();
+    frmObjTypes *list = w.ui.typesWindow();
+    QVERIFY(list);
+    QCOMPARE(list->windowTitle(), QStringLiteral("Object Types"));
+    QCOMPARE(rows(list->list()), (QStringList{"Shop", "Bank"}));
+    QCOMPARE(list->list()->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(list->list()->item(1)->checkState(), Qt::Unchecked);
+
+    list->list()->setCurrentRow(0);
+    list->list()->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(w.city.data.ObjectTypes[1].ObjVisible, false);
+    QCOMPARE(w.city.data.ActiveObject, 0);
+    QCOMPARE(w.city.icons.redraws, 1);
+    QCOMPARE(w.city.data.Saved, true);
+}
+
+void TestObjectWindows::typeListShowHideAll()
+{
+    Windows w;
+    w.city.data.ActiveObject = w.city.addObject("Bakery", "Shop");
+    w.ui.typesAction()->trigger();
+    frmObjTypes *list = w.ui.typesWindow();
+    list->list()->setCurrentRow(1);
+
+    list->hideAll();
+    QCOMPARE(list->list()->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->list()->item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->list()->currentRow(), -1);
+    QCOMPARE(w.city.data.ObjectTypes[1].ObjVisible, false);
+    QCOMPARE(w.city.data.ObjectTypes[2].ObjVisible, false);
+    list->showAll();
+    QCOMPARE(list->list()->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(w.city.data.ObjectTypes[2].ObjVisible, true);
+
+    QCOMPARE(w.city.icons.redraws, 2);
+    QCOMPARE(w.city.data.ActiveObject, 1);
+    QCOMPARE(w.city.data.Saved, true);
+    QCOMPARE(w.city.data.saveEnabled(), false);
+}
+
+void TestObjectWindows::typeListNewEditDelete()
+{
+    Windows w;
+    w.city.addObject("Bakery", "Shop");
+    w.ui.typesAction()->trigger();
+    frmObjTypes *list = w.ui.typesWindow();
+
+    w.onType = [](NewObject &t) {
+        QCOMPARE(t.windowTitle(), QStringLiteral("Object Type"));
+        QCOMPARE(t.nameBox()->text(), QString());
+        QCOMPARE(t.eInd(), 0);
+        t.nameBox()->setText(QStringLiteral("Shop"));
+        t.iconBox()->setEditText(QStringLiteral("market.ico"));
+        t.okClicked();
+        QVERIFY(t.isVisible());
+        t.nameBox()->setText(QStringLiteral(" Market "));
+        t.okClicked();
+        QVERIFY(!t.isVisible());
+    };
+    list->newType();
+    QCOMPARE(w.platform.messages(), QStringList{"Type already exists! Try other tag"});
+    QCOMPARE(rows(list->list()), (QStringList{"Shop", "Bank", "Market"}));
+    QCOMPARE(w.city.data.ObjectTypes[3].ObjIcon, QStringLiteral("market.ico"));
+    QCOMPARE(entries(w.ui.menus().createMenu()), (QStringList{"Shop", "Bank", "Market"}));
+
+    list->list()->setCurrentRow(0);
+    w.onType = [](NewObject &t) {
+        QCOMPARE(t.nameBox()->text(), QStringLiteral("Shop"));
+        QCOMPARE(t.iconBox()->currentText(), QStringLiteral("shop.gif"));
+        QVERIFY(!t.preview()->pixmap().isNull());
+        QCOMPARE(t.eInd(), 1);
+        t.nameBox()->setText(QStringLiteral("Shops"));
+        t.okClicked();
+    };
+    list->editType();
+    QCOMPARE(w.city.data.Objects[1].tag, QStringLiteral("Shops"));
+    QCOMPARE(rows(list->list()), (QStringList{"Shops", "Bank", "Market"}));
+    QCOMPARE(entries(w.ui.menus().mapCreateMenu()), (QStringList{"Shops", "Bank", "Market"}));
+
+    // Cancelled: nothing changes.
+    w.onType = [](NewObject &t) {
+        t.nameBox()->setText(QStringLiteral("Other"));
+        t.cancelClicked();
+    };
+    list->editType();
+    QCOMPARE(w.city.data.ObjectTypes[1].ObjName, QStringLiteral("Shops"));
+
+    w.platform.clear();
+    list->list()->setCurrentRow(0);
+    list->deleteType();
+    QCOMPARE(w.platform.messages(), QStringList{"Please delete all objects of this type first!"});
+    QCOMPARE(list->list()->count(), 3);
+    list->list()->setCurrentRow(1);
+    list->deleteType();
+    QCOMPARE(rows(list->list()), (QStringList{"Shops", "Market"}));
+}
+
+void TestObjectWindows::typeDialogIconList()
+{
+    Windows w;
+    w.ui.typesAction()->trigger();
+    NewObject *dialog = w.ui.typesWindow()->typeDialog();
+    const QStringList icons = comboItems(dialog->iconBox());
+    QCOMPARE(icons.size(), 3);
+    QCOMPARE(icons.last(), QStringLiteral("market.ico"));
+    QVERIFY(icons.contains("shop.gif") && icons.contains("bank.gif"));
+
+    // Choosing an entry loads its preview; typing does not.
+    dialog->prepare(QString(), QString(), 0);
+    QVERIFY(dialog->preview()->pixmap().isNull());
+    dialog->iconBox()->setEditText(QStringLiteral("bank.gif"));
+    QVERIFY(dialog->preview()->pixmap().isNull());
+    emit dialog->iconBox()->activated(icons.indexOf("bank.gif"));
+    QVERIFY(!dialog->preview()->pixmap().isNull());
+}
+
+void TestObjectWindows::typesCommand()
+{
+    Windows w;
+    QAction *types = w.ui.typesAction();
+    QCOMPARE(types->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    types->trigger();
+    QVERIFY(types->isChecked());
+    QVERIFY(w.ui.typesWindow()->isVisible());
+    QCOMPARE(w.platform.calls(Kind::KeepOnTop).size(), 1);
+    types->trigger();
+    QVERIFY(!types->isChecked());
+    QVERIFY(!w.ui.typesWindow()->isVisible());
+
+    types->trigger();
+    w.ui.typesWindow()->close();
+    QVERIFY(!types->isChecked());
+    QTRY_VERIFY(!w.ui.typesWindow());
+
+    // Ignored while an object is being moved.
+    w.city.data.ActiveObject = w.city.addObject("Bakery", "Shop");
+    w.ui.editor().StartMoveObject();
+    types->trigger();
+    QVERIFY(!types->isChecked());
+    QVERIFY(!w.ui.typesWindow());
+}
+
+void TestObjectWindows::realModalLoop()
+{
+    Windows w;
+    w.ui.modalRunner().setHandler(nullptr);
+    const int n = w.city.addObject("Bakery", "Shop");
+    ObjProp *dialog = w.ui.objProp();
+    // Once the dialog's own loop runs: Escape first (a cancel that keeps the
+    // dialog for the next use), then a second showing confirmed by OK.
+    QTimer::singleShot(0, dialog, [dialog] {
+        QVERIFY(dialog->isVisible());
+        dialog->titleBox()->setText(QStringLiteral("Never"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(w.city.data.Objects[n].text, QStringLiteral("Bakery"));
+    QVERIFY(!dialog->isVisible());
+
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->titleBox()->setText(QStringLiteral("Bakery & Cafe"));
+        dialog->okClicked();
+    });
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(w.ui.objProp(), dialog);
+    QCOMPARE(w.city.data.Objects[n].text, QStringLiteral("Bakery & Cafe"));
+}
+
+QTEST_MAIN(TestObjectWindows)
+#include "tst_objectwindows.moc"
