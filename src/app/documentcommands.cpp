@@ -1,0 +1,282 @@
+#include "documentcommands.h"
+
+#include "app/mapsurface.h"
+#include "app/safecopy.h"
+#include "document/citydata.h"
+#include "document/datawriter.h"
+#include "platform/platform.h"
+
+#include <QFileInfo>
+
+namespace moravel {
+
+namespace {
+
+using Answer = Platform::Answer;
+using Buttons = Platform::Buttons;
+using Icon = Platform::Icon;
+
+const QString kDataFilter = QStringLiteral("Moravel Data Files (*.morv)|*.morv");
+const QString kNotRestored = QStringLiteral("Not restored! Try to reinstall the application");
+
+bool isFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(CityData &doc, Platform &platform, QObject *parent)
+    : QObject(parent), m_doc(doc), m_platform(platform)
+{
+    m_doc.setAutoSaver([this] { autoSave(); });
+}
+
+DocumentCommands::~DocumentCommands()
+{
+    m_doc.setAutoSaver({});
+}
+
+QString DocumentCommands::chooseDataFile(const QString &commandLine, const QString &defaultFile)
+{
+    const QString named = commandLine.trimmed();
+    if (named.isEmpty() || !isFile(named))
+        return defaultFile;
+    return commandLine;
+}
+
+bool DocumentCommands::saveData(bool forExport)
+{
+    const SaveResult result = m_doc.SaveData(forExport);
+    if (result.ok())
+        return true;
+    // Reported, so that nobody believes an unwritten change is safe.
+    m_platform.message(QStringLiteral("The data file was not saved!\n%1").arg(result.message), Buttons::Ok,
+                       Icon::Exclamation, appTitle);
+    if (!forExport)
+        m_doc.Saved = false;
+    return false;
+}
+
+void DocumentCommands::autoSave()
+{
+    saveData(false);
+}
+
+LoadResult DocumentCommands::load()
+{
+    const LoadResult result = m_doc.LoadData();
+    emit optionsRead(result.appliedOptions);
+    if (m_map) {
+        m_map->applyOptions(result.appliedOptions);
+        m_map->rebuildIcons(result.ok);
+    }
+    emit autoSaveChanged(m_doc.AutoSave);
+    if (result.ok)
+        return result;
+
+    m_platform.message(result.description(), Buttons::Ok, Icon::None, appTitle);
+    if (m_restoring)
+        return result;  // RestoreData reports the rest
+    if (m_doc.DataFile == m_doc.defaultDataFile()) {
+        if (m_platform.message(QStringLiteral("Do you want to restore data file?"), Buttons::YesNo, Icon::None,
+                               QStringLiteral("Restore Prompt"))
+            == Answer::Yes) {
+            RestoreData();
+        } else {
+            protectPartialDocument();
+        }
+    } else {
+        // The partly read records must not end up in the default file: read
+        // it instead, so that the document matches the file it is bound to.
+        m_doc.DataFile = m_doc.defaultDataFile();
+        load();
+    }
+    return result;
+}
+
+// A document that holds only part of its file is written only when the user
+// says so: Auto Save would otherwise cut the file short at the next change.
+void DocumentCommands::protectPartialDocument()
+{
+    if (!m_doc.AutoSave)
+        return;
+    m_doc.AutoSave = false;
+    emit autoSaveChanged(false);
+}
+
+void DocumentCommands::Open()
+{
+    const QString path = m_platform.ChooseOpenFile(kDataFilter, QStringLiteral("Open Data File"));
+    if (path.isEmpty())
+        return;
+    if (!isFile(path)) {
+        m_platform.message(QStringLiteral("File is not found!"), Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    // Unsaved changes are not dropped without a question.
+    if (!m_doc.AutoSave && !m_doc.Saved && !askToSave())
+        return;
+    m_doc.DataFile = path;
+    load();
+    if (m_map)
+        m_map->reDraw();
+}
+
+bool DocumentCommands::Save()
+{
+    if (!isFile(m_doc.DataFile))
+        return false;
+    if (DataWriter::isReadOnly(m_doc.DataFile)) {
+        m_platform.message(QStringLiteral("File is read only! Try to save in different location"), Buttons::Ok);
+        return SaveAs();
+    }
+    if (!saveData(false))
+        return false;
+    m_doc.Saved = true;
+    m_doc.setSaveEnabled(false);
+    return true;
+}
+
+bool DocumentCommands::SaveAs()
+{
+    const QString path = m_platform.ChooseSaveFile(kDataFilter, QStringLiteral("Open Data File"));
+    if (path.isEmpty())
+        return false;
+    const QString previous = m_doc.DataFile;
+    m_doc.DataFile = path;
+    if (saveData(false))
+        return true;
+    // Stay bound to the file that holds the document.
+    m_doc.DataFile = previous;
+    return false;
+}
+
+void DocumentCommands::toggleAutoSave()
+{
+    m_doc.AutoSave = !m_doc.AutoSave;
+    m_doc.setSaveEnabled(!m_doc.AutoSave);
+    emit autoSaveChanged(m_doc.AutoSave);
+}
+
+void DocumentCommands::Export()
+{
+    const QString path = m_platform.ChooseSaveFile(QStringLiteral("XML Files|*.xml"), QStringLiteral("Export Data File"));
+    if (path.isEmpty())
+        return;
+    const QString dataFile = m_doc.DataFile;
+    m_doc.DataFile = path;
+    saveData(true);
+    m_doc.DataFile = dataFile;
+}
+
+bool DocumentCommands::askToSave()
+{
+    switch (m_platform.message(QStringLiteral("Do you want to save changes?"), Buttons::YesNoCancel)) {
+    case Answer::Yes:
+        // Without a file to save into, ask where; a save that did not happen
+        // keeps the window open.
+        return isFile(m_doc.DataFile) ? Save() : SaveAs();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentCommands::closePrompt()
+{
+    if (m_doc.AutoSave) {
+        if (saveData(false))
+            return true;
+        return askToSave();  // the write failed and was reported
+    }
+    if (m_doc.Saved)
+        return true;
+    return askToSave();
+}
+
+void DocumentCommands::askSetAsDefault()
+{
+    if (m_platform.message(QStringLiteral("Do you want to set current data file as default?\n"
+                                          "Current default file will be lost!"),
+                           Buttons::YesNo, Icon::Critical)
+        == Answer::Yes)
+        SetAsDefault();
+}
+
+void DocumentCommands::askBackUpData()
+{
+    if (m_platform.message(QStringLiteral("Do you want to set current data file as backup?\n"
+                                          "Current backup file will be lost!"),
+                           Buttons::YesNo, Icon::Critical)
+        == Answer::Yes)
+        BackUpData();
+}
+
+void DocumentCommands::askRestoreData()
+{
+    if (m_platform.message(QStringLiteral("Do you want to restore data file?\nAll data created by you will be lost!"),
+                           Buttons::YesNo, Icon::Critical)
+        == Answer::Yes)
+        RestoreData();
+}
+
+void DocumentCommands::SetAsDefault()
+{
+    const QString target = m_doc.defaultDataFile();
+    if (m_doc.DataFile == target)
+        return;
+    QString error;
+    if (!SafeCopy::copy(m_doc.DataFile, target, &error)) {
+        m_platform.message(error);
+        m_platform.message(QStringLiteral("Not set up as default! See if default file is read only"));
+        return;
+    }
+    m_platform.message(
+        QStringLiteral("File is set up as default!\nIn case of problem please reinstall application again!"));
+}
+
+void DocumentCommands::BackUpData()
+{
+    const QString target = m_doc.backupFile();
+    if (m_doc.DataFile == target)
+        return;
+    QString error;
+    if (!SafeCopy::copy(m_doc.DataFile, target, &error)) {
+        m_platform.message(error);
+        m_platform.message(QStringLiteral("Not backed up! Try again"));
+        return;
+    }
+    m_platform.message(QStringLiteral("File is backed up!\nIn case of problem please reinstall application again!"));
+}
+
+void DocumentCommands::RestoreData()
+{
+    if (m_map)
+        m_map->resetIconSize();
+    const QString backup = m_doc.backupFile();
+    if (!isFile(backup)) {
+        m_platform.message(kNotRestored);
+        return;
+    }
+    QString error;
+    if (!SafeCopy::copy(backup, m_doc.DataFile, &error)) {
+        m_platform.message(error);
+        m_platform.message(kNotRestored);
+        return;
+    }
+    m_platform.message(QStringLiteral("Files are restored!\nIn case of problem please run application again!"));
+    const bool wasRestoring = m_restoring;
+    m_restoring = true;
+    const LoadResult result = load();
+    m_restoring = wasRestoring;
+    if (m_map)
+        m_map->reDraw();
+    if (!result.ok) {
+        m_platform.message(kNotRestored);
+        protectPartialDocument();
+    }
+}
+
+} // namespace moravel

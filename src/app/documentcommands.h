@@ -1,0 +1,76 @@
+#pragma once
+
+#include "document/datareader.h"
+
+#include <QObject>
+#include <QString>
+
+namespace moravel {
+
+class CityData;
+class MapSurface;
+class Platform;
+
+// The commands that bind the city document to its data file: Open, Save,
+// Save As, Auto Save, Export, the save prompt on closing, the copies to the
+// default and backup files and the restore, and loading with its failure
+// handling. Owned by the main window, which wires its menus to them; needs
+// no window itself, so tests drive it with a scripted platform.
+class DocumentCommands : public QObject
+{
+    Q_OBJECT
+public:
+    DocumentCommands(CityData &doc, Platform &platform, QObject *parent = nullptr);
+    ~DocumentCommands() override;
+
+    // The map to redraw after loads; may be null.
+    void setMapSurface(MapSurface *map) { m_map = map; }
+
+    // The data file a start-up opens: the command line when it names an
+    // existing file (compared trimmed, used as given), else the default file.
+    static QString chooseDataFile(const QString &commandLine, const QString &defaultFile);
+
+    // File menu.
+    void Open();
+    // Both return true when the document was written (Save through Save As too).
+    bool Save();
+    bool SaveAs();
+    void toggleAutoSave();
+    void Export();
+    // The save prompt; true when the window may close.
+    bool closePrompt();
+
+    // Tools menu: each asks its question first.
+    void askSetAsDefault();
+    void askBackUpData();
+    void askRestoreData();
+    void SetAsDefault();
+    void BackUpData();
+    void RestoreData();
+
+    // LoadData with the failure handling: reports the failure, offers the
+    // restore for the default file, otherwise falls back to the default file.
+    LoadResult load();
+    // SaveData reporting a failed write; true when written.
+    bool saveData(bool forExport);
+
+    static inline const QString appTitle = QStringLiteral("Moravel");
+
+signals:
+    // Auto Save switched, by the command or by a load.
+    void autoSaveChanged(bool on);
+    // A load read these option keys (in file order); the windows apply theirs.
+    void optionsRead(const QList<OptionId> &keys);
+
+private:
+    bool askToSave();
+    void protectPartialDocument();
+    void autoSave();
+
+    CityData &m_doc;
+    Platform &m_platform;
+    MapSurface *m_map = nullptr;
+    bool m_restoring = false;
+};
+
+} // namespace moravel

@@ -1,0 +1,45 @@
+#include "app/mainwindow.h"
+#include "app/welcome.h"
+#include "document/citydata.h"
+#include "platform/filetyperegistration.h"
+#include "platform/qtplatform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Moravel"));
+    QApplication::setApplicationVersion(QStringLiteral("1.5.0"));
+    QApplication::setDesktopFileName(QStringLiteral("moravel"));
+    if (QFile::exists(QStringLiteral(":/moravel/appicon.png")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/moravel/appicon.png")));
+
+    moravel::CityData doc;
+    moravel::QtPlatform platform;
+    std::unique_ptr<moravel::Main> window;
+    // The desktop passes the file as one argument; the rest of a typed
+    // command line is taken as written, as one text.
+    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+
+    moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
+        window = std::make_unique<moravel::Main>(doc, platform);
+        platform.setOwner(window.get());
+        moravel::Main::Launch launch;
+        launch.appFolder = QApplication::applicationDirPath();
+        launch.commandLine = commandLine;
+        launch.registerFileType = [] {
+            moravel::FileTypeRegistration(QApplication::applicationFilePath(),
+                                          moravel::FileTypeRegistration::userFolders())
+                .write();
+        };
+        window->startUp(launch);
+        window->show();
+    });
+    splash.show();
+    return app.exec();
+}

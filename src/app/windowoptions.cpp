@@ -1,0 +1,148 @@
+#include "windowoptions.h"
+
+#include "document/citydata.h"
+#include "platform/platform.h"
+
+#include <cmath>
+
+namespace moravel {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+// The show keys p_objects .. p_types name the tools in this order.
+constexpr ViewOptions::Tool kShown[] = {
+    ViewOptions::ObjectList, ViewOptions::EventList, ViewOptions::StreetList, ViewOptions::Navigator,
+    ViewOptions::RegionList, ViewOptions::RouteList, ViewOptions::TypeList,
+};
+
+QSize frameExtra(const QWidget *w)
+{
+    return w->frameGeometry().size() - w->geometry().size();
+}
+
+} // namespace
+
+WindowOptions::WindowOptions(CityData &doc, Platform &platform) : m_doc(doc), m_platform(platform) {}
+
+int WindowOptions::toPixels(int twips, double dpi)
+{
+    return int(std::lround(twips * dpi / kTwipsPerInch));
+}
+
+int WindowOptions::toTwips(int pixels, double dpi)
+{
+    return int(std::floor(pixels * kTwipsPerInch / dpi));
+}
+
+bool WindowOptions::mainWindowNormal() const
+{
+    return !(m_main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void WindowOptions::applyMainWindow(OptionId key)
+{
+    const ViewOptions &o = m_doc.Options;
+    QWidget *w = m_main;
+    if (key == OptionId::MainWindowState) {
+        Qt::WindowStates state =
+            w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (o.mainWindowState == 1)
+            state |= Qt::WindowMinimized;
+        else if (o.mainWindowState == 2)
+            state |= Qt::WindowMaximized;
+        w->setWindowState(state);
+        return;
+    }
+    // A maximised or minimised window keeps its state; its stored size waits.
+    if (!mainWindowNormal())
+        return;
+    const double dpiX = w->logicalDpiX();
+    const double dpiY = w->logicalDpiY();
+    const QSize extra = frameExtra(w);
+    switch (key) {
+    case OptionId::MainWindowWidth:
+        w->resize(std::max(1, toPixels(o.mainWindowWidth, dpiX) - extra.width()), w->height());
+        break;
+    case OptionId::MainWindowHeight:
+        w->resize(w->width(), std::max(1, toPixels(o.mainWindowHeight, dpiY) - extra.height()));
+        break;
+    case OptionId::MainWindowLeft:
+        w->move(toPixels(o.mainWindowLeft, dpiX), w->pos().y());
+        break;
+    case OptionId::MainWindowTop:
+        w->move(w->pos().x(), toPixels(o.mainWindowTop, dpiY));
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowOptions::apply(const QList<OptionId> &keys)
+{
+    const ViewOptions &o = m_doc.Options;
+    for (const OptionId key : keys) {
+        const int k = int(key);
+        if (k >= int(OptionId::MainWindowState) && k <= int(OptionId::MainWindowTop)) {
+            if (m_main)
+                applyMainWindow(key);
+        } else if (k >= int(OptionId::NX) && k <= int(OptionId::YY)) {
+            const int tool = (k - int(OptionId::NX)) / 2;
+            QWidget *w = m_tools[tool];
+            if (!w)
+                continue;
+            if ((k - int(OptionId::NX)) % 2 == 0)
+                w->move(toPixels(o.toolX[tool], w->logicalDpiX()), w->pos().y());
+            else
+                w->move(w->pos().x(), toPixels(o.toolY[tool], w->logicalDpiY()));
+        } else if (k >= int(OptionId::Objects) && k <= int(OptionId::Types)) {
+            const ViewOptions::Tool tool = kShown[k - int(OptionId::Objects)];
+            QWidget *w = m_tools[tool];
+            // Only ever opens: a window already open stays open on 0.
+            if (w && o.toolShown[tool]) {
+                w->show();
+                m_platform.KeepOnTop(w, true);
+            }
+        }
+    }
+}
+
+void WindowOptions::collect()
+{
+    ViewOptions &o = m_doc.Options;
+    if (m_main) {
+        QWidget *w = m_main;
+        const Qt::WindowStates state = w->windowState();
+        o.mainWindowState = state & Qt::WindowMinimized ? 1 : (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? 2 : 0;
+        // The size and position a normal window would have, so that a window
+        // saved maximised comes back to its old size when restored.
+        QRect frame;
+        if (o.mainWindowState == 0) {
+            frame = w->frameGeometry();
+        } else if (w->normalGeometry().isValid()) {
+            const QRect normal = w->normalGeometry();
+            const QSize extra = frameExtra(w);
+            frame = QRect(normal.topLeft() - (w->geometry().topLeft() - w->frameGeometry().topLeft()),
+                          normal.size() + extra);
+        }
+        if (frame.isValid()) {
+            const double dpiX = w->logicalDpiX();
+            const double dpiY = w->logicalDpiY();
+            o.mainWindowWidth = toTwips(frame.width(), dpiX);
+            o.mainWindowHeight = toTwips(frame.height(), dpiY);
+            o.mainWindowLeft = toTwips(frame.left(), dpiX);
+            o.mainWindowTop = toTwips(frame.top(), dpiY);
+        }
+    }
+    for (int tool = 0; tool < ViewOptions::ToolCount; ++tool) {
+        QWidget *w = m_tools[tool];
+        if (!w)
+            continue;
+        o.toolX[tool] = toTwips(w->pos().x(), w->logicalDpiX());
+        o.toolY[tool] = toTwips(w->pos().y(), w->logicalDpiY());
+        o.toolShown[tool] = w->isVisible();
+    }
+}
+
+} // namespace moravel

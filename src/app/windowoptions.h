@@ -1,0 +1,48 @@
+#pragma once
+
+#include "document/viewoptions.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+namespace moravel {
+
+class CityData;
+class Platform;
+
+// The window side of the view options: the main window's state, size and
+// position and the tool windows' positions and visibility, between the
+// windows and the document's Options (in twips). Tool windows that do not
+// exist leave their option values untouched, so they survive a save.
+class WindowOptions
+{
+public:
+    WindowOptions(CityData &doc, Platform &platform);
+
+    void setMainWindow(QWidget *window) { m_main = window; }
+    void setToolWindow(ViewOptions::Tool tool, QWidget *window) { m_tools[tool] = window; }
+    QWidget *toolWindow(ViewOptions::Tool tool) const { return m_tools[tool]; }
+
+    // Applies the keys a load read, in their order, to the windows that exist.
+    void apply(const QList<OptionId> &keys);
+    // The windows' current state into the document's Options.
+    void collect();
+
+    // Twentieths of a point against screen pixels; dpi is the logical dpi.
+    static int toPixels(int twips, double dpi);
+    static int toTwips(int pixels, double dpi);
+
+private:
+    void applyMainWindow(OptionId key);
+    bool mainWindowNormal() const;
+
+    CityData &m_doc;
+    Platform &m_platform;
+    QPointer<QWidget> m_main;
+    std::array<QPointer<QWidget>, ViewOptions::ToolCount> m_tools;
+};
+
+} // namespace moravel

@@ -1,0 +1,718 @@
+#include "app/documentcommands.h"
+#include "cityfiles.h"
+#include "document/citydata.h"
+#include "platform/scriptedplatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace moravel;
+using namespace cityfiles;
+using Answer = Platform::Answer;
+using Buttons = Platform::Buttons;
+using Icon = Platform::Icon;
+using Kind = ScriptedPlatform::Kind;
+
+namespace {
+const QString kNotRestored = "Not restored! Try to reinstall the application";
+}
+
+class TestDocumentCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void chooseDataFile_data();
+    void chooseDataFile();
+
+    void openLoadsChosenFile();
+    void openCancelled();
+    void openMissingFile();
+    void openAsksBeforeDroppingChanges_data();
+    void openAsksBeforeDroppingChanges();
+
+    void saveWritesAndDisables();
+    void saveWithoutFileDoesNothing();
+    void saveReadOnlyGoesToSaveAs();
+    void saveAsKeepsDocumentUnsaved();
+    void saveAsCancelled();
+    void failedWriteReported_data();
+    void failedWriteReported();
+
+    void autoSaveToggle();
+    void autoSaveWritesOnChange();
+    void exportLeavesDocumentAlone();
+
+    void closePrompt_data();
+    void closePrompt();
+    void closeWithAutoSaveWritesWithoutAsking();
+    void closeYesWithoutFileAsksWhere();
+
+    void loadFailureOfDefaultFile_data();
+    void loadFailureOfDefaultFile();
+    void loadFailureOfOtherFileReadsDefault();
+    void loadFailureOfOtherFileWithoutDefault();
+    void loadFailureRestoreOfferedOnce();
+
+    void copies_data();
+    void copies();
+    void copyOntoItselfDoesNothing_data();
+    void copyOntoItselfDoesNothing();
+    void copyOntoReadOnlyTarget_data();
+    void copyOntoReadOnlyTarget();
+    void questions_data();
+    void questions();
+    void restoreReplacesCurrentFile();
+    void restoreWithoutBackup();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void openDocument(const QString &file);
+    // A file whose replacement cannot be created beside it (the name leaves
+    // no room for the temporary file's suffix).
+    QString unreplaceableFile();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CityData> m_doc;
+    std::unique_ptr<ScriptedPlatform> m_platform;
+    std::unique_ptr<DocumentCommands> m_commands;
+    FakeMap m_map;
+};
+
+void TestDocumentCommands::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_doc = std::make_unique<CityData>();
+    m_doc->AppFolder = m_dir->path();
+    m_platform = std::make_unique<ScriptedPlatform>();
+    m_commands = std::make_unique<DocumentCommands>(*m_doc, *m_platform);
+    m_map = FakeMap();
+    m_commands->setMapSurface(&m_map);
+}
+
+void TestDocumentCommands::cleanup()
+{
+    // Read-only files left by a test must not stop the folder's removal.
+    for (const QFileInfo &info : QDir(m_dir->path()).entryInfoList(QDir::Files))
+        QFile::setPermissions(info.filePath(), QFile::ReadOwner | QFile::WriteOwner);
+    m_commands.reset();
+    m_platform.reset();
+    m_doc.reset();
+    m_dir.reset();
+}
+
+void TestDocumentCommands::openDocument(const QString &file)
+{
+    m_doc->DataFile = file;
+    QVERIFY(m_commands->load().ok);
+    m_platform->clear();
+    m_map.calls.clear();
+}
+
+QString TestDocumentCommands::unreplaceableFile()
+{
+    const QString file = path(QString(250, QLatin1Char('c')));
+    put(file, city("Long"));
+    return file;
+}
+
+void TestDocumentCommands::chooseDataFile_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("expected");  // "<existing>" stands for the existing file's path
+    QTest::newRow("empty") << "" << "<default>";
+    QTest::newRow("blanks") << "   " << "<default>";
+    QTest::newRow("existing file") << "<existing>" << "<existing>";
+    QTest::newRow("blanks kept") << "  <existing> " << "  <existing> ";
+    QTest::newRow("missing file") << "<folder>/nothing.morv" << "<default>";
+    QTest::newRow("quoted") << "\"<existing>\"" << "<default>";
+    QTest::newRow("a folder") << "<folder>" << "<default>";
+}
+
+void TestDocumentCommands::chooseDataFile()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, expected);
+    const QString existing = path("city.morv");
+    put(existing, city("Here"));
+    auto expand = [&](QString s) {
+        return s.replace("<existing>", existing).replace("<folder>", m_dir->path()).replace("<default>", m_doc->defaultDataFile());
+    };
+    QCOMPARE(DocumentCommands::chooseDataFile(expand(commandLine), m_doc->defaultDataFile()), expand(expected));
+}
+
+void TestDocumentCommands::openLoadsChosenFile()
+{
+    openDocument(m_doc->defaultDataFile());  // none there: an empty document
+    put(path("other.morv"), city("Other Town", {"Mill", "Bakery"}));
+    m_platform->queueOpenFile(path("other.morv"));
+    m_commands->Open();
+
+    const auto calls = m_platform->calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].kind, Kind::OpenFile);
+    QCOMPARE(calls[0].filter, QString("Moravel Data Files (*.morv)|*.morv"));
+    QCOMPARE(calls[0].title, QString("Open Data File"));
+    QCOMPARE(m_doc->DataFile, path("other.morv"));
+    QCOMPARE(m_doc->CityTitle, QString("Other Town"));
+    QCOMPARE(m_doc->ObjectCount, 2);
+    QVERIFY(m_doc->Saved);
+    QVERIFY(!m_doc->saveEnabled());
+    QCOMPARE(m_map.calls, (QStringList{"applyOptions", "rebuildIcons", "reDraw"}));
+}
+
+void TestDocumentCommands::openCancelled()
+{
+    m_doc->DataFile = path("current.morv");
+    m_commands->Open();
+    QCOMPARE(m_platform->calls().size(), 1);
+    QCOMPARE(m_doc->DataFile, path("current.morv"));
+    QVERIFY(m_map.calls.isEmpty());
+}
+
+void TestDocumentCommands::openMissingFile()
+{
+    put(path("current.morv"), city("Current", {"Mill"}));
+    openDocument(path("current.morv"));
+    m_platform->queueOpenFile(path("gone.morv"));
+    m_commands->Open();
+
+    const auto messages = m_platform->calls(Kind::Message);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, QString("File is not found!"));
+    QCOMPARE(messages[0].icon, Icon::Exclamation);
+    QCOMPARE(messages[0].buttons, Buttons::Ok);
+    QCOMPARE(m_doc->DataFile, path("current.morv"));
+    QCOMPARE(m_doc->ObjectCount, 1);
+    QVERIFY(m_map.calls.isEmpty());
+}
+
+void TestDocumentCommands::openAsksBeforeDroppingChanges_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes") << Answer::Yes << true << true;
+    QTest::newRow("no") << Answer::No << true << false;
+    QTest::newRow("cancel") << Answer::Cancel << false << false;
+}
+
+void TestDocumentCommands::openAsksBeforeDroppingChanges()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, opened);
+    QFETCH(bool, written);
+    put(path("current.morv"), city("Current"));
+    put(path("other.morv"), city("Other"));
+    openDocument(path("current.morv"));
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+
+    m_platform->queueOpenFile(path("other.morv"));
+    m_platform->queueAnswer(answer);
+    m_commands->Open();
+
+    QCOMPARE(m_platform->messages(), QStringList{"Do you want to save changes?"});
+    QCOMPARE(m_doc->DataFile, opened ? path("other.morv") : path("current.morv"));
+    QCOMPARE(get(path("current.morv")).contains("<CityTitle>Changed</CityTitle>"), written);
+}
+
+void TestDocumentCommands::saveWritesAndDisables()
+{
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+    QVERIFY(m_doc->saveEnabled());
+
+    QVERIFY(m_commands->Save());
+    QVERIFY(m_doc->Saved);
+    QVERIFY(!m_doc->saveEnabled());
+    QVERIFY(get(path("current.morv")).contains("<CityTitle>Changed</CityTitle>"));
+    QVERIFY(m_platform->calls().isEmpty());
+}
+
+void TestDocumentCommands::saveWithoutFileDoesNothing()
+{
+    m_doc->DataFile = m_doc->defaultDataFile();
+    m_commands->load();
+    m_doc->MarkModified();
+    QVERIFY(!m_commands->Save());
+    QVERIFY(!QFile::exists(m_doc->defaultDataFile()));
+    QVERIFY(!m_doc->Saved);
+    QVERIFY(m_doc->saveEnabled());
+}
+
+void TestDocumentCommands::saveReadOnlyGoesToSaveAs()
+{
+    const QByteArray original = city("Current");
+    put(path("current.morv"), original);
+    openDocument(path("current.morv"));
+    QVERIFY(QFile::setPermissions(path("current.morv"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+
+    m_platform->queueSaveFile(path("copy"));
+    QVERIFY(m_commands->Save());
+
+    const auto calls = m_platform->calls();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls[0].text, QString("File is read only! Try to save in different location"));
+    QCOMPARE(calls[0].buttons, Buttons::Ok);
+    QCOMPARE(calls[1].kind, Kind::SaveFile);
+    QCOMPARE(calls[1].title, QString("Open Data File"));
+    QCOMPARE(calls[1].filter, QString("Moravel Data Files (*.morv)|*.morv"));
+    QCOMPARE(get(path("current.morv")), original);
+    QVERIFY(get(path("copy.morv")).contains("<CityTitle>Changed</CityTitle>"));
+    QCOMPARE(m_doc->DataFile, path("copy.morv"));
+    QVERIFY(!m_doc->Saved);  // as after any Save As
+}
+
+void TestDocumentCommands::saveAsKeepsDocumentUnsaved()
+{
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+
+    m_platform->queueSaveFile(path("elsewhere.morv"));
+    QVERIFY(m_commands->SaveAs());
+    QCOMPARE(m_doc->DataFile, path("elsewhere.morv"));
+    QVERIFY(get(path("elsewhere.morv")).contains("<CityTitle>Changed</CityTitle>"));
+    QVERIFY(!m_doc->Saved);
+    QVERIFY(m_doc->saveEnabled());
+
+    // So leaving still asks.
+    m_platform->queueAnswer(Answer::Cancel);
+    QVERIFY(!m_commands->closePrompt());
+    QCOMPARE(m_platform->messages(), QStringList{"Do you want to save changes?"});
+}
+
+void TestDocumentCommands::saveAsCancelled()
+{
+    m_doc->DataFile = path("current.morv");
+    QVERIFY(!m_commands->SaveAs());
+    QCOMPARE(m_doc->DataFile, path("current.morv"));
+    QVERIFY(!QFile::exists(path("current.morv")));
+}
+
+void TestDocumentCommands::failedWriteReported_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("save") << "save";
+    QTest::newRow("save as") << "save as";
+    QTest::newRow("auto save") << "auto save";
+    QTest::newRow("prompt yes") << "prompt yes";
+    QTest::newRow("prompt with auto save") << "prompt auto";
+}
+
+void TestDocumentCommands::failedWriteReported()
+{
+    QFETCH(QString, command);
+    const QString target = unreplaceableFile();
+    const QByteArray before = get(target);
+    openDocument(target);
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+    bool written = true;
+    if (command == "save") {
+        written = m_commands->Save();
+        QVERIFY(m_doc->saveEnabled());
+    } else if (command == "save as") {
+        openDocument(path("current.morv"));  // missing: an empty document
+        m_doc->MarkModified();
+        m_platform->queueSaveFile(path("no-such-folder/x.morv"));
+        written = m_commands->SaveAs();
+        QCOMPARE(m_doc->DataFile, path("current.morv"));  // still bound to its own file
+    } else if (command == "auto save") {
+        m_doc->AutoSave = true;
+        m_doc->Saved = true;
+        m_doc->CommitChange();
+        written = false;
+    } else if (command == "prompt yes") {
+        m_platform->queueAnswer(Answer::Yes);
+        written = m_commands->closePrompt();  // the window stays: nothing was saved
+    } else if (command == "prompt auto") {
+        m_doc->AutoSave = true;
+        m_platform->queueAnswer(Answer::Cancel);  // asked after the failure
+        written = m_commands->closePrompt();
+    }
+    QVERIFY(!written);
+    QVERIFY(!m_doc->Saved);
+    const auto messages = m_platform->calls(Kind::Message);
+    QVERIFY(!messages.isEmpty());
+    int reported = 0;
+    for (const auto &m : messages)
+        reported += m.text.startsWith("The data file was not saved!\n") ? 1 : 0;
+    QCOMPARE(reported, 1);
+    QCOMPARE(get(target), before);
+}
+
+void TestDocumentCommands::autoSaveToggle()
+{
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    QSignalSpy spy(m_commands.get(), &DocumentCommands::autoSaveChanged);
+
+    m_commands->toggleAutoSave();
+    QVERIFY(m_doc->AutoSave);
+    QVERIFY(!m_doc->saveEnabled());
+    m_commands->toggleAutoSave();
+    QVERIFY(!m_doc->AutoSave);
+    QVERIFY(m_doc->saveEnabled());  // enabled whenever Auto Save is off
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy[0][0].toBool(), true);
+    QCOMPARE(spy[1][0].toBool(), false);
+    QCOMPARE(get(path("current.morv")), city("Current"));  // switching writes nothing
+}
+
+void TestDocumentCommands::autoSaveWritesOnChange()
+{
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    m_commands->toggleAutoSave();
+    m_doc->CityTitle = "Changed";
+    m_doc->CommitChange();
+    const QByteArray written = get(path("current.morv"));
+    QVERIFY(written.contains("<CityTitle>Changed</CityTitle>"));
+    QVERIFY(written.contains("<option>p_autosave=1</option>"));
+    QVERIFY(m_platform->calls().isEmpty());
+    QVERIFY(!m_doc->saveEnabled());
+}
+
+void TestDocumentCommands::exportLeavesDocumentAlone()
+{
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+
+    m_platform->queueSaveFile(path("out.xml"));
+    m_commands->Export();
+    const auto calls = m_platform->calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].title, QString("Export Data File"));
+    QCOMPARE(calls[0].filter, QString("XML Files|*.xml"));
+    QVERIFY(get(path("out.xml")).contains("<CityTitle>Changed</CityTitle>"));
+    QCOMPARE(get(path("current.morv")), city("Current"));
+    QCOMPARE(m_doc->DataFile, path("current.morv"));
+    QVERIFY(!m_doc->Saved);
+    QVERIFY(m_doc->saveEnabled());
+}
+
+void TestDocumentCommands::closePrompt_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes") << Answer::Yes << true << true;
+    QTest::newRow("no") << Answer::No << true << false;
+    QTest::newRow("cancel") << Answer::Cancel << false << false;
+}
+
+void TestDocumentCommands::closePrompt()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    QVERIFY(m_commands->closePrompt());  // nothing changed: no question
+    QVERIFY(m_platform->calls().isEmpty());
+
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+    m_platform->queueAnswer(answer);
+    QCOMPARE(m_commands->closePrompt(), closes);
+    const auto calls = m_platform->calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].text, QString("Do you want to save changes?"));
+    QCOMPARE(calls[0].buttons, Buttons::YesNoCancel);
+    QCOMPARE(get(path("current.morv")).contains("<CityTitle>Changed</CityTitle>"), written);
+    QCOMPARE(m_doc->CityTitle, QString("Changed"));  // the document itself is untouched
+}
+
+void TestDocumentCommands::closeWithAutoSaveWritesWithoutAsking()
+{
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    m_doc->AutoSave = true;
+    m_doc->CityTitle = "Changed";  // not committed: still written on the way out
+    QVERIFY(m_commands->closePrompt());
+    QVERIFY(m_platform->calls().isEmpty());
+    QVERIFY(get(path("current.morv")).contains("<CityTitle>Changed</CityTitle>"));
+}
+
+void TestDocumentCommands::closeYesWithoutFileAsksWhere()
+{
+    openDocument(m_doc->defaultDataFile());  // no file: an empty document
+    m_doc->MarkModified();
+    m_platform->queueAnswer(Answer::Yes);
+    QVERIFY(!m_commands->closePrompt());  // no place chosen: stays open
+    QCOMPARE(m_platform->calls().size(), 2);
+    QCOMPARE(m_platform->calls()[1].kind, Kind::SaveFile);
+
+    m_platform->queueAnswer(Answer::Yes);
+    m_platform->queueSaveFile(path("kept.morv"));
+    QVERIFY(m_commands->closePrompt());
+    QVERIFY(QFile::exists(path("kept.morv")));
+}
+
+void TestDocumentCommands::loadFailureOfDefaultFile_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("restore declined") << Answer::No;
+    QTest::newRow("restored") << Answer::Yes;
+}
+
+void TestDocumentCommands::loadFailureOfDefaultFile()
+{
+    QFETCH(Answer, answer);
+    put(m_doc->defaultDataFile(), broken("Damaged", {"p_autosave=1"}));
+    put(m_doc->backupFile(), city("Backup", {"One", "Two", "Three"}));
+    m_doc->DataFile = m_doc->defaultDataFile();
+    m_platform->queueAnswer(Answer::Ok);
+    m_platform->queueAnswer(answer);
+    const LoadResult result = m_commands->load();
+    QVERIFY(!result.ok);
+
+    const auto messages = m_platform->calls(Kind::Message);
+    QVERIFY(messages.size() >= 2);
+    QCOMPARE(messages[0].text, result.description());
+    QCOMPARE(messages[0].title, QString("Moravel"));
+    QCOMPARE(messages[0].buttons, Buttons::Ok);
+    QCOMPARE(messages[1].text, QString("Do you want to restore data file?"));
+    QCOMPARE(messages[1].title, QString("Restore Prompt"));
+    QCOMPARE(messages[1].buttons, Buttons::YesNo);
+    QCOMPARE(m_doc->DataFile, m_doc->defaultDataFile());
+    if (answer == Answer::No) {
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(m_doc->ObjectCount, 1);  // what was read before the damage stays
+        // ...but never reaches the file unasked.
+        QVERIFY(!m_doc->AutoSave);
+        m_doc->CommitChange();
+        QCOMPARE(get(m_doc->defaultDataFile()), broken("Damaged", {"p_autosave=1"}));
+        QVERIFY(!m_doc->Saved);
+    } else {
+        QCOMPARE(messages.size(), 3);
+        QCOMPARE(messages[2].text, QString("Files are restored!\nIn case of problem please run application again!"));
+        QCOMPARE(get(m_doc->defaultDataFile()), get(m_doc->backupFile()));
+        QCOMPARE(m_doc->CityTitle, QString("Backup"));
+        QCOMPARE(m_doc->ObjectCount, 3);
+        QVERIFY(m_doc->Saved);
+        QVERIFY(m_map.calls.contains("resetIconSize"));
+        QCOMPARE(m_map.calls.last(), QString("reDraw"));
+    }
+}
+
+void TestDocumentCommands::loadFailureOfOtherFileReadsDefault()
+{
+    put(m_doc->defaultDataFile(), city("Default", {"A", "B"}));
+    put(path("other.morv"), broken("Other", {"p_autosave=1"}));
+    m_doc->DataFile = path("other.morv");
+    QVERIFY(!m_commands->load().ok);
+
+    QCOMPARE(m_platform->calls().size(), 1);  // the description, no restore question
+    QCOMPARE(m_doc->DataFile, m_doc->defaultDataFile());
+    QCOMPARE(m_doc->CityTitle, QString("Default"));
+    QCOMPARE(m_doc->ObjectCount, 2);
+    QVERIFY(m_doc->Saved);
+    QCOMPARE(m_map.calls, (QStringList{"applyOptions", "rebuildIcons partial", "applyOptions", "rebuildIcons"}));
+    // Auto Save read from the damaged file writes the default document, not the fragments.
+    m_doc->CommitChange();
+    QVERIFY(!get(m_doc->defaultDataFile()).contains("Before the damage"));
+}
+
+void TestDocumentCommands::loadFailureOfOtherFileWithoutDefault()
+{
+    put(path("other.morv"), broken("Other"));
+    m_doc->DataFile = path("other.morv");
+    QVERIFY(!m_commands->load().ok);
+    QCOMPARE(m_doc->DataFile, m_doc->defaultDataFile());
+    QCOMPARE(m_doc->ObjectCount, 0);
+    QVERIFY(!QFile::exists(m_doc->defaultDataFile()));
+}
+
+void TestDocumentCommands::loadFailureRestoreOfferedOnce()
+{
+    put(m_doc->defaultDataFile(), broken("Damaged"));
+    put(m_doc->backupFile(), broken("Damaged backup"));
+    m_doc->DataFile = m_doc->defaultDataFile();
+    m_platform->queueAnswer(Answer::Ok);
+    m_platform->queueAnswer(Answer::Yes);
+    m_commands->load();
+    const QStringList texts = m_platform->messages();
+    QCOMPARE(texts.size(), 5);
+    QCOMPARE(texts[1], QString("Do you want to restore data file?"));
+    QCOMPARE(texts[2], QString("Files are restored!\nIn case of problem please run application again!"));
+    QCOMPARE(texts[3], texts[0]);  // the restored file fails the same way
+    QCOMPARE(texts[4], kNotRestored);
+}
+
+void TestDocumentCommands::copies_data()
+{
+    QTest::addColumn<bool>("toDefault");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("default") << true
+                             << "File is set up as default!\nIn case of problem please reinstall application again!";
+    QTest::newRow("backup") << false << "File is backed up!\nIn case of problem please reinstall application again!";
+}
+
+void TestDocumentCommands::copies()
+{
+    QFETCH(bool, toDefault);
+    QFETCH(QString, done);
+    const QString target = toDefault ? m_doc->defaultDataFile() : m_doc->backupFile();
+    put(target, city("Old"));
+    put(path("current.morv"), city("Current", {"Mill"}));
+    openDocument(path("current.morv"));
+    m_doc->CityTitle = "Unsaved change";
+    m_doc->MarkModified();
+
+    toDefault ? m_commands->SetAsDefault() : m_commands->BackUpData();
+    QCOMPARE(m_platform->messages(), QStringList{done});
+    QCOMPARE(get(target), city("Current", {"Mill"}));  // the file on disk, not the document
+    QCOMPARE(m_doc->DataFile, path("current.morv"));
+    QVERIFY(!m_doc->Saved);
+}
+
+void TestDocumentCommands::copyOntoItselfDoesNothing_data()
+{
+    QTest::addColumn<bool>("toDefault");
+    QTest::newRow("default") << true;
+    QTest::newRow("backup") << false;
+}
+
+void TestDocumentCommands::copyOntoItselfDoesNothing()
+{
+    QFETCH(bool, toDefault);
+    m_doc->DataFile = toDefault ? m_doc->defaultDataFile() : m_doc->backupFile();
+    put(m_doc->DataFile, city("Itself"));
+    toDefault ? m_commands->SetAsDefault() : m_commands->BackUpData();
+    QVERIFY(m_platform->calls().isEmpty());
+    QCOMPARE(get(m_doc->DataFile), city("Itself"));
+}
+
+void TestDocumentCommands::copyOntoReadOnlyTarget_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("default") << "default" << "Not set up as default! See if default file is read only";
+    QTest::newRow("backup") << "backup" << "Not backed up! Try again";
+    QTest::newRow("restore") << "restore" << kNotRestored;
+}
+
+void TestDocumentCommands::copyOntoReadOnlyTarget()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, second);
+    put(m_doc->defaultDataFile(), city("Default"));
+    put(m_doc->backupFile(), city("Backup"));
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    const QString target = operation == "default" ? m_doc->defaultDataFile()
+                           : operation == "backup" ? m_doc->backupFile()
+                                                   : path("current.morv");
+    const QByteArray before = get(target);
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    if (operation == "default")
+        m_commands->SetAsDefault();
+    else if (operation == "backup")
+        m_commands->BackUpData();
+    else
+        m_commands->RestoreData();
+    const QStringList texts = m_platform->messages();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[0].contains("read only"), qPrintable(texts[0]));
+    QCOMPARE(texts[1], second);
+    QCOMPARE(get(target), before);
+    QCOMPARE(m_doc->CityTitle, QString("Current"));
+}
+
+void TestDocumentCommands::questions_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("backup") << "backup"
+                            << "Do you want to set current data file as backup?\nCurrent backup file will be lost!";
+    QTest::newRow("default") << "default"
+                             << "Do you want to set current data file as default?\nCurrent default file will be lost!";
+    QTest::newRow("restore") << "restore"
+                             << "Do you want to restore data file?\nAll data created by you will be lost!";
+}
+
+void TestDocumentCommands::questions()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, question);
+    put(m_doc->backupFile(), city("Backup"));
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    auto ask = [&] {
+        if (command == "backup")
+            m_commands->askBackUpData();
+        else if (command == "default")
+            m_commands->askSetAsDefault();
+        else
+            m_commands->askRestoreData();
+    };
+    ask();  // nothing queued: No
+    QCOMPARE(m_platform->calls().size(), 1);
+    QCOMPARE(m_platform->calls()[0].text, question);
+    QCOMPARE(m_platform->calls()[0].icon, Icon::Critical);
+    QCOMPARE(m_platform->calls()[0].buttons, Buttons::YesNo);
+    QCOMPARE(get(m_doc->backupFile()), city("Backup"));
+    QVERIFY(!QFile::exists(m_doc->defaultDataFile()));
+    QCOMPARE(get(path("current.morv")), city("Current"));
+
+    m_platform->queueAnswer(Answer::Yes);
+    ask();
+    QCOMPARE(m_platform->calls().size(), 3);  // the question and the operation's report
+    if (command == "backup")
+        QCOMPARE(get(m_doc->backupFile()), city("Current"));
+    else if (command == "default")
+        QCOMPARE(get(m_doc->defaultDataFile()), city("Current"));
+    else
+        QCOMPARE(get(path("current.morv")), city("Backup"));
+}
+
+void TestDocumentCommands::restoreReplacesCurrentFile()
+{
+    put(m_doc->backupFile(), city("Backup", {"X", "Y"}));
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    m_doc->CityTitle = "Unsaved";
+    m_doc->MarkModified();
+
+    m_commands->RestoreData();
+    QCOMPARE(m_platform->messages(),
+             QStringList{"Files are restored!\nIn case of problem please run application again!"});
+    QCOMPARE(get(path("current.morv")), city("Backup", {"X", "Y"}));
+    QCOMPARE(m_doc->DataFile, path("current.morv"));
+    QCOMPARE(m_doc->CityTitle, QString("Backup"));
+    QCOMPARE(m_doc->ObjectCount, 2);
+    QVERIFY(m_doc->Saved);
+    QCOMPARE(m_map.calls, (QStringList{"resetIconSize", "applyOptions", "rebuildIcons", "reDraw"}));
+}
+
+void TestDocumentCommands::restoreWithoutBackup()
+{
+    put(path("current.morv"), city("Current", {"Mill"}));
+    openDocument(path("current.morv"));
+    m_commands->RestoreData();
+    QCOMPARE(m_platform->messages(), QStringList{kNotRestored});
+    QCOMPARE(get(path("current.morv")), city("Current", {"Mill"}));
+    QCOMPARE(m_doc->ObjectCount, 1);
+    QCOMPARE(m_map.calls, QStringList{"resetIconSize"});
+}
+
+QTEST_GUILESS_MAIN(TestDocumentCommands)
+#include "tst_documentcommands.moc"
