@@ -5,6 +5,7 @@
 #include "objprop.h"
 
 #include "document/citydata.h"
+#include "mapview/mapview.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -41,6 +42,11 @@ ObjectsUi::~ObjectsUi()
     delete m_units;
 }
 
+frmObjTypes *ObjectsUi::typesWindow() const
+{
+    return m_typesWindow;
+}
+
 ObjProp *ObjectsUi::objProp()
 {
     if (!m_objProp) {
@@ -74,6 +80,16 @@ bool ObjectsUi::editObject(int index, ObjectDraft &draft)
         return false;
     draft = dialog->result();
     return true;
+}
+
+void ObjectsUi::attachMap(MapView &view)
+{
+    view.addMode(MapModeSlot::ObjectMoving, &m_moveMode);
+    view.addMode(MapModeSlot::ObjectPlacing, &m_placeMode);
+    view.addPopupAction(PopupSlot::CreateObject, m_menus.mapCreateMenu()->menuAction());
+    connect(&view, &MapView::iconDoubleClicked, &m_editor, &ObjectEditor::IconDoubleClick);
+    connect(&view, &MapView::iconContextMenuRequested, &m_menus,
+            [this, &view](int n, QPoint at) { m_menus.popUpIcon(n, view.mapToGlobal(at)); });
 }
 
 void ObjectsUi::typesTriggered(bool checked)

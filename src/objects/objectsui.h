@@ -17,6 +17,7 @@ class QWidget;
 namespace moravel {
 
 class CityData;
+class MapView;
 class ObjectIcons;
 class ObjProp;
 class Platform;
@@ -45,10 +46,14 @@ public:
     ObjProp *objProp();
     frmUnits *unitList();
     // The type list window while it exists.
-    frmObjTypes *typesWindow() const { return m_typesWindow; }
+    frmObjTypes *typesWindow() const;
 
     // The unit list of object `index`, modally.
     void showUnits(int index);
+
+    // Registers the two modes with the map view, adds "Create Object" to its
+    // pop-up menu and takes its icon double-clicks and right presses.
+    void attachMap(MapView &view);
 
 private:
     bool editObject(int index, ObjectDraft &draft) override;
