@@ -8,10 +8,10 @@
 
 namespace moravel {
 
-ObjectMenus::ObjectMenus(CityData &data, ObjectEditor &editor, QWidget *parent)
+ObjectMenus::ObjectMenus(CityData &data, ObjectEditor &editor, QWidget *menuParent, QObject *parent)
     : QObject(parent), m_data(data), m_editor(editor)
 {
-    m_objectMenu = new QMenu(QStringLiteral("Object"), parent);
+    m_objectMenu = new QMenu(QStringLiteral("Object"), menuParent);
     mnMoveObj = m_objectMenu->addAction(QStringLiteral("Move"), &editor, &ObjectEditor::StartMoveObject);
     mnDeleteObj = m_objectMenu->addAction(QStringLiteral("Delete"), &editor, &ObjectEditor::DeleteActiveObject);
     mnProperties = m_objectMenu->addAction(QStringLiteral("Properties"), &editor, &ObjectEditor::propertiesCommand);
@@ -20,7 +20,7 @@ ObjectMenus::ObjectMenus(CityData &data, ObjectEditor &editor, QWidget *parent)
 
     // The pop-up opens only on an icon just made active, so its entries need
     // no active-object test.
-    m_iconPopUp = new QMenu(QStringLiteral("Object"), parent);
+    m_iconPopUp = new QMenu(QStringLiteral("Object"), menuParent);
     mnUnits = m_iconPopUp->addAction(QStringLiteral("Units"), this, [this] { emit unitsRequested(m_data.ActiveObject); });
     mnViewImages = m_iconPopUp->addAction(QStringLiteral("View Images"), this,
                                           [this] { m_editor.IconDoubleClick(m_data.ActiveObject); });
@@ -32,7 +32,7 @@ ObjectMenus::ObjectMenus(CityData &data, ObjectEditor &editor, QWidget *parent)
     mnPropeties = m_iconPopUp->addAction(QStringLiteral("Properties"), this,
                                          [this] { m_editor.ObjProperties(m_data.ActiveObject); });
 
-    m_mapCreate = new QMenu(QStringLiteral("Create Object"), parent);
+    m_mapCreate = new QMenu(QStringLiteral("Create Object"), menuParent);
 
     connect(&editor, &ObjectEditor::movingChanged, this, &ObjectMenus::setMoving);
     updateObjList();

@@ -20,7 +20,8 @@ class ObjectMenus : public QObject
 {
     Q_OBJECT
 public:
-    ObjectMenus(CityData &data, ObjectEditor &editor, QWidget *parent);
+    // The menus are children of `menuParent`.
+    ObjectMenus(CityData &data, ObjectEditor &editor, QWidget *menuParent, QObject *parent = nullptr);
     ~ObjectMenus() override;
 
     QMenu *objectMenu() const { return m_objectMenu; }
