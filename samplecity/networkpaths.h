@@ -1,0 +1,23 @@
+#pragma once
+
+#include "citymodel.h"
+
+#include <QList>
+
+namespace moravel {
+
+// Shortest ways through a city's node network, for routes drawn along the
+// streets.
+class NetworkPaths
+{
+public:
+    // Node numbers from `from` to `to` along the links, both included;
+    // empty when `to` cannot be reached.
+    static QList<int> shortest(const CityModel &model, int from, int to);
+    // Through every node of `stops` in turn.
+    static QList<int> through(const CityModel &model, const QList<int> &stops);
+    // The node nearest to a point.
+    static int nearestNode(const CityModel &model, const QPointF &p);
+};
+
+} // namespace moravel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "citymodel.h"
+
+#include <QString>
+
+namespace moravel {
+
+// The sample city a new user starts with, built the same way every time:
+// ground plan, places, districts, routes, events and street photographs.
+class SampleCityPlan
+{
+public:
+    static constexpr const char *Title = "Velnograd";
+
+    // Returns an empty string, or what went wrong.
+    static QString build(CityModel &model);
+};
+
+} // namespace moravel
