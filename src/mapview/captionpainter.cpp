@@ -2,7 +2,6 @@
 
 #include "iconlayer.h"
 #include "mapcanvas.h"
-#include "rasterop.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,8 +10,18 @@
 
 namespace moravel {
 
+namespace {
+
+constexpr int kBand = 64;  // rows written together
+
+} // namespace
+
 CaptionPainter::CaptionPainter() : m_font(captionFont()), m_metrics(m_font)
 {
+    const QFontMetrics whole(m_font);
+    m_height = whole.height();
+    m_ascent = whole.ascent();
+    m_blank = glyph(U' ').advance;
 }
 
 QFont CaptionPainter::captionFont()
@@ -21,37 +30,146 @@ QFont CaptionPainter::captionFont()
     font.setPixelSize(12);  // 9 point on a 96-dpi canvas
     font.setBold(false);
     font.setItalic(false);
-    // Raster operations and exact pixels need hard-edged glyphs.
+    // Exact pixels need hard-edged glyphs; captions are laid out glyph by
+    // glyph, so no kerning either.
     font.setStyleStrategy(QFont::NoAntialias);
+    font.setKerning(false);
     return font;
+}
+
+const CaptionPainter::Glyph &CaptionPainter::glyph(char32_t c)
+{
+    if (c < m_fast.size() && m_fast[c])
+        return *m_fast[c];
+    const auto it = m_glyphs.find(c);
+    return it != m_glyphs.end() ? it->second : makeGlyph(c);
+}
+
+template <typename F>
+void CaptionPainter::forEachGlyph(const QString &text, F each)
+{
+    const QChar *p = text.constData(), *end = p + text.size();
+    while (p < end) {
+        char32_t c = p->unicode();
+        if (p->isHighSurrogate() && p + 1 < end && p[1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(p[0], p[1]);
+            ++p;
+        }
+        ++p;
+        each(glyph(c));
+    }
+}
+
+const CaptionPainter::Glyph &CaptionPainter::makeGlyph(char32_t c)
+{
+    const QString text = QString::fromUcs4(&c, 1);
+    Glyph g;
+    g.advance = m_metrics.horizontalAdvance(text);
+    const QRect bounds = QFontMetrics(m_font).boundingRect(text);
+    constexpr int pad = 3;
+    const QPoint pen(pad - bounds.left(), pad - bounds.top());
+    QImage image(bounds.width() + 2 * pad, bounds.height() + 2 * pad, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(m_font);
+        p.setPen(Qt::black);
+        p.drawText(pen, text);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (qGray(line[x]) >= 128) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && qGray(line[x]) < 128)
+                ++x;
+            g.ink.append(Span{qint16(y - pen.y()), qint16(start - pen.x()), qint16(x - pen.x())});
+        }
+    }
+    const Glyph &stored = m_glyphs.emplace(c, std::move(g)).first->second;
+    if (c < m_fast.size())
+        m_fast[c] = &stored;
+    return stored;
+}
+
+qreal CaptionPainter::textAdvance(const QString &text)
+{
+    qreal width = 0;
+    forEachGlyph(text, [&](const Glyph &g) { width += g.advance; });
+    return width;
+}
+
+void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString &title, int rowFrom, int rowTo)
+{
+    const int w = canvas.width();
+    uchar *bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    auto row = [&](int y) { return reinterpret_cast<QRgb *>(bits + y * stride); };
+
+    // The opaque box behind " title ".
+    const QRgb box = MapCanvas::canvasColour().rgb();
+    const int x0 = qMax(0, c.x), x1 = qMin(w, c.x + c.width);
+    const int y0 = qMax(rowFrom, c.y), y1 = qMin(rowTo, c.y + m_height);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        std::fill(row(y) + x0, row(y) + x1, box);
+
+    // The letters, black.
+    const QRgb ink = qRgb(0, 0, 0);
+    const int baseline = c.y + m_ascent;
+    qreal pen = c.pen;
+    forEachGlyph(title, [&](const Glyph &g) {
+        // Hard-edged glyphs sit on the whole pixel at or left of the pen,
+        // as the painter places them.
+        const int at = int(std::floor(pen));
+        for (const Span &s : g.ink) {
+            const int y = baseline + s.dy;
+            if (y < rowFrom || y >= rowTo)
+                continue;
+            const int a = qMax(0, at + s.x0), b = qMin(w, at + s.x1);
+            if (a < b)
+                std::fill(row(y) + a, row(y) + b, ink);
+        }
+        pen += g.advance;
+    });
 }
 
 void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons)
 {
-    QPainter p(&canvas);
-    RasterOp::apply(p, RasterOp::Copy);
-    p.setFont(m_font);
-    p.setPen(Qt::black);
-    const QColor box = MapCanvas::canvasColour();
-    const QRect bounds = canvas.rect();
-    const int height = m_metrics.height(), ascent = m_metrics.ascent();
-    const int blank = m_metrics.horizontalAdvance(QLatin1Char(' '));
+    if (canvas.depth() != 32 || canvas.isNull())
+        return;
+    const int h = canvas.height(), w = canvas.width();
+    const int bands = (h + kBand - 1) / kBand;
+    const int height = m_height;
+    QList<Caption> captions;
+    QList<QList<int>> inBand(bands);
     for (int n : icons.visibleIcons()) {
         const MapIcon &icon = icons.icon(n);
-        int width = icon.captionWidth;
-        if (width < 0) {
-            width = m_metrics.horizontalAdvance(icon.tooltip);
-            icons.setCaptionWidth(n, width);
+        qreal advance = icon.captionAdvance;
+        if (advance < 0) {
+            advance = textAdvance(icon.tooltip);
+            icons.setCaptionAdvance(n, advance);
         }
+        const int width = qRound(advance);
         // Centred by the title alone, then printed with a blank either side.
         const int x = int(std::lround(icon.rect.left() + icon.rect.width() / 2 - width / 2.0));
-        const int y = int(std::lround(icon.rect.top() + icon.rect.height() + 5));
-        const QRect area(x, y, width + 2 * blank, height);
-        if (!area.intersects(bounds))
+        const Caption c{x, int(std::lround(icon.rect.top() + icon.rect.height() + 5)),
+                        qRound(m_blank + advance + m_blank), n, x + m_blank};
+        if (c.x >= w || c.x + c.width <= 0 || c.y >= h || c.y + height <= 0)
             continue;
-        p.fillRect(area, box);
-        p.drawText(x + blank, y + ascent, icon.tooltip);
+        // Letters may reach a little beyond the box; a margin of the font's
+        // height keeps them in the bands that cover them.
+        const int first = qMax(0, (c.y - height) / kBand), last = qMin(bands - 1, (c.y + 2 * height) / kBand);
+        for (int b = first; b <= last; ++b)
+            inBand[b].append(int(captions.size()));
+        captions.append(c);
     }
+    for (int b = 0; b < bands; ++b)
+        for (int i : inBand.at(b))
+            drawCaption(canvas, captions.at(i), icons.icon(captions.at(i).n).tooltip, b * kBand,
+                        qMin(h, (b + 1) * kBand));
 }
 
 } // namespace moravel

@@ -170,7 +170,7 @@ void IconLayer::updateIcon(const CityData &doc, int n)
     icon.tooltip = doc.Objects[n].text;
     icon.tag = doc.Objects[n].tag;
     icon.tagKey = keyOf(icon.tag);
-    icon.captionWidth = -1;
+    icon.captionAdvance = -1;
     place(n, fromRecord(doc, icon, n));
 }
 
@@ -215,10 +215,10 @@ void IconLayer::removeIcon(int n)
     m_icons[n] = MapIcon();
 }
 
-void IconLayer::setCaptionWidth(int n, int width)
+void IconLayer::setCaptionAdvance(int n, qreal advance)
 {
     if (n >= 0 && n <= upper())
-        m_icons[n].captionWidth = width;
+        m_icons[n].captionAdvance = advance;
 }
 
 void IconLayer::strechIcons(double iconStretch, bool stretch)
@@ -331,23 +331,29 @@ void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset)
 
 void IconLayer::StampIcons(QImage &canvas)
 {
-    if (canvas.depth() != 32)
+    if (canvas.depth() != 32 || canvas.isNull())
         return;
+    // AND does not care about order: go down the canvas so that the rows
+    // being written stay in the processor's cache.
+    QList<int> order = visibleIcons();
+    std::sort(order.begin(), order.end(), [this](int a, int b) {
+        return m_icons.at(a).rect.top() < m_icons.at(b).rect.top();
+    });
     const QRect bounds = canvas.rect();
-    for (int n = 1; n <= upper(); ++n) {
+    uchar *bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    for (int n : order) {
         const MapIcon &icon = m_icons.at(n);
-        if (!icon.exists || !icon.visible)
-            continue;
         const QRect r = icon.shownRect();
         const QImage &stamp = m_pictures.stamp(icon.picture, r.size());
         const QRect area = r & bounds;
         if (stamp.isNull() || area.isEmpty())
             continue;
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto *dest = reinterpret_cast<QRgb *>(canvas.scanLine(y));
-            const auto *src = reinterpret_cast<const QRgb *>(stamp.constScanLine(y - r.top()));
+            auto *dest = reinterpret_cast<QRgb *>(bits + y * stride);
+            const auto *src = reinterpret_cast<const QRgb *>(stamp.constScanLine(y - r.top())) - r.left();
             for (int x = area.left(); x <= area.right(); ++x)
-                dest[x] &= src[x - r.left()];
+                dest[x] &= src[x];
         }
     }
 }

@@ -27,7 +27,7 @@ struct MapIcon
     QString tag;         // the type name
     QString tagKey;      // tag trimmed and lower-cased
     quint32 z = 0;       // higher lies in front
-    int captionWidth = -1;  // width of the tooltip in the caption font, once measured
+    qreal captionAdvance = -1;  // width of the tooltip in the caption font, once measured
 
     // The whole pixels the icon covers, for painting and hit tests alike.
     QRect shownRect() const;
@@ -98,7 +98,7 @@ public:
 
     IconPictures &pictures() { return m_pictures; }
     // The caption painter measures a title once; a new tooltip forgets it.
-    void setCaptionWidth(int n, int width);
+    void setCaptionAdvance(int n, qreal advance);
 
 private:
     MapIcon &ensure(int n);

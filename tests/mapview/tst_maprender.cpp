@@ -2,6 +2,7 @@
 // map variants, the rebuild order, grid, captions, ring, icons and stamps.
 #include "mapfixture.h"
 
+#include "mapview/captionpainter.h"
 #include "mapview/iconlayer.h"
 #include "mapview/mapcanvas.h"
 #include "mapview/mapscene.h"
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace moravel;
@@ -571,6 +573,42 @@ private slots:
         QVERIFY(countIn(under1, box) > 100);       // on the opaque box
         QCOMPARE(pixel(c, 60, 84), 0xffffffu);     // nothing above the box
         QCOMPARE(countIn(under2, 0xffffff), under2.width() * under2.height());
+    }
+
+    void captionLooksLikePlainText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("latin") << QStringLiteral("Mill & Bakery 12");
+        QTest::newRow("cyrillic") << QStringLiteral("Школа №5, ул. Садовая");
+        QTest::newRow("empty") << QString();
+    }
+    void captionLooksLikePlainText()
+    {
+        // The glyph cache prints what the painter itself would print.
+        QFETCH(QString, title);
+        MapFixture f;
+        f.doc.MapType = 0;
+        f.doc.BackColor = 0x00ffffff;
+        f.addObject("Shop", title, 100, 60);
+        MapScene scene(f.doc);
+        scene.icons().rebuild(f.doc);
+        scene.reDraw();
+        QImage expected = scene.canvas().image();
+        f.doc.Options.objectCaptions = true;
+        scene.reDraw();
+
+        const QFont font = CaptionPainter::captionFont();
+        const QFontMetrics fm(font);
+        // Centred by the title alone, printed with a blank either side.
+        const QString printed = QLatin1Char(' ') + title + QLatin1Char(' ');
+        const int x = int(std::lround(100 + 15 - fm.horizontalAdvance(title) / 2.0)), y = 60 + 30 + 5;
+        QPainter p(&expected);
+        p.fillRect(QRect(x, y, fm.horizontalAdvance(printed), fm.height()), MapCanvas::canvasColour());
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(x, y + fm.ascent(), printed);
+        p.end();
+        QCOMPARE(scene.canvas().image(), expected);
     }
 
     // ---- icons ----

@@ -1,0 +1,208 @@
+// Map view costs on a big synthetic city: the full rebuild against one plain
+// copy of the map picture, one paint of a 1600 x 1000 viewport while panning,
+// a pointer move with its hit test, and the memory the icons take.
+//   cmake --build build --target bench-mapview && build/app/bench-mapview
+#include "document/citydata.h"
+#include "mapview/mapview.h"
+#include "platform/scriptedplatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace moravel;
+
+namespace {
+
+constexpr int kMapSide = 6000;
+constexpr int kObjects = 32767;
+constexpr int kTypes = 20;
+
+// Resident memory in MB, from the kernel.
+double residentMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+QList<double> timesMs(int runs, const std::function<void()> &work)
+{
+    QList<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        t.append(timer.nsecsElapsed() / 1e6);
+    }
+    return t;
+}
+
+QImage mapPicture()
+{
+    QImage picture(kMapSide, kMapSide, QImage::Format_RGB32);
+    for (int y = 0; y < kMapSide; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < kMapSide; ++x)
+            line[x] = qRgb(200 + (x % 50), 190 + (y % 60), 150 + ((x ^ y) & 63));
+    }
+    return picture;
+}
+
+void writeIcons(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int t = 1; t <= kTypes; ++t) {
+        const int side = 24 + (t % 3) * 4;  // 24, 28 and 32 pixels
+        QImage icon(side, side, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        QPainter p(&icon);
+        p.setBrush(QColor::fromHsv(t * 17 % 360, 200, 220));
+        p.setPen(Qt::black);
+        p.drawEllipse(1, 1, side - 3, side - 3);
+        p.end();
+        icon.save(QStringLiteral("%1/type%2.png").arg(folder).arg(t));
+    }
+}
+
+void fillCity(CityData &doc)
+{
+    for (int t = 1; t <= kTypes; ++t)
+        doc.ObjectTypes.append(ObjectType{QStringLiteral("Type %1").arg(t), QStringLiteral("type%1.png").arg(t), true});
+    QRandomGenerator random(12345);
+    doc.Objects.resize(kObjects);
+    for (int n = 1; n <= kObjects; ++n) {
+        CityObject &o = doc.Objects[n];
+        o.tag = QStringLiteral("Type %1").arg(1 + n % kTypes);
+        o.text = QStringLiteral("Object %1 %2").arg(n).arg(QChar(u'a' + n % 26));
+        o.objx = float(random.bounded(kMapSide - 40));
+        o.objy = float(random.bounded(kMapSide - 60));
+        o.special = n % 7 == 0;
+        o.tel = n % 3 ? QString() : QStringLiteral("55-%1").arg(n);
+        o.hasIcon = true;
+    }
+    doc.ObjectCount = kObjects;
+    doc.ActiveObject = 1;
+    doc.Options.grid = true;
+    doc.Options.objectCaptions = true;
+    doc.Options.mapWidth = kMapSide;
+    doc.Options.mapHeight = kMapSide;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    writeIcons(dir.filePath(QStringLiteral("icons")));
+
+    CityData doc;
+    doc.AppFolder = dir.path();
+    fillCity(doc);
+    ScriptedPlatform platform;
+
+    const double rssStart = residentMb("VmRSS:");
+    MapView view(doc, platform);
+    view.resize(1600, 1000);
+    MapScene &scene = view.scene();
+    {
+        const QImage picture = mapPicture();
+        scene.canvas().setPicture(picture);
+    }
+    doc.MapType = 1;  // a prepared map: the picture is the base layer
+    scene.canvas().clear();
+    const double rssCanvas = residentMb("VmRSS:");
+
+    view.rebuildIcons();
+    scene.reDraw();  // first run measures caption widths and fills the caches
+
+    // One plain copy of the base picture onto the canvas, two ways.
+    const double copy = median(timesMs(7, [&] { scene.canvas().clear(); }));
+    const double drawImage = median(timesMs(7, [&] {
+        QPainter p(&scene.canvas().image());
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, scene.canvas().picture());
+    }));
+    const QList<double> redraw = timesMs(7, [&] { scene.reDraw(); });
+    double steps[4];
+    steps[0] = median(timesMs(5, [&] { scene.FilterObjects(); }));
+    steps[1] = median(timesMs(5, [&] { scene.canvas().drawGrid(); }));
+    CaptionPainter captions;
+    steps[2] = median(timesMs(5, [&] { captions.DrawCaptions(scene.canvas().image(), scene.icons()); }));
+    steps[3] = median(timesMs(5, [&] { scene.icons().StampIcons(scene.canvas().image()); }));
+
+    // Panning: the viewport moves across the map, each paint draws the whole
+    // visible part with its icons into a window-sized surface.
+    QImage surface(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    QList<double> paints;
+    for (int i = 0; i < 200; ++i) {
+        const QPoint offset(-(i * 23) % (kMapSide - 1600), -(i * 17) % (kMapSide - 1000));
+        QElapsedTimer timer;
+        timer.start();
+        QPainter p(&surface);
+        scene.paint(p, surface.rect(), offset);
+        p.end();
+        paints.append(timer.nsecsElapsed() / 1e6);
+    }
+    const int iconsInView = int(scene.icons().visibleIn(QRectF(2000, 2000, 1600, 1000)).size());
+
+    // Pointer moves over the map with the hit test, through the widget's
+    // own event handler.
+    QRandomGenerator random(7);
+    view.Enlarge(3000, 3000);
+    int overIcons = 0;
+    QElapsedTimer moveTimer;
+    constexpr int kMoves = 20000;
+    qint64 moveNs = 0;
+    for (int i = 0; i < kMoves; ++i) {
+        const QPointF pos(random.bounded(1600), random.bounded(1000));
+        QMouseEvent move(QEvent::MouseMove, pos, view.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        moveTimer.start();
+        QApplication::sendEvent(&view, &move);
+        moveNs += moveTimer.nsecsElapsed();
+        overIcons += scene.icons().iconAt(view.viewport().toMap(pos.toPoint())) != 0;
+    }
+
+    const double rssEnd = residentMb("VmRSS:");
+    const double peak = residentMb("VmHWM:");
+    const double canvasMb = kMapSide * double(kMapSide) * 4 / (1024 * 1024);
+
+    std::printf("map %d x %d, %d icons of %d types, captions and grid on\n", kMapSide, kMapSide, kObjects, kTypes);
+    std::printf("plain copy of the base picture:  %7.1f ms (drawImage %.1f ms)\n", copy, drawImage);
+    std::printf("reDraw:                          %7.1f ms median, %.1f..%.1f  = %.1fx the copy (goal <= 8x)\n",
+                median(redraw), *std::min_element(redraw.begin(), redraw.end()),
+                *std::max_element(redraw.begin(), redraw.end()), median(redraw) / copy);
+    std::printf("  filter %.1f ms, grid %.1f ms, captions %.1f ms (stamps, not in reDraw: %.1f ms)\n", steps[0],
+                steps[1], steps[2], steps[3]);
+    const double firstPaint = paints.takeFirst();
+    std::sort(paints.begin(), paints.end());
+    std::printf("paint 1600 x 1000 while panning: %7.2f ms median, %.2f ms 95th percentile, %.2f ms max, first %.2f ms;"
+                " ~%d icons in view (goal < 4 ms)\n",
+                median(paints), paints.at(paints.size() * 95 / 100), paints.last(), firstPaint, iconsInView);
+    std::printf("pointer move with hit test:      %7.4f ms mean over %d moves, %d over icons (goal < 0.1 ms)\n",
+                moveNs / 1e6 / kMoves, kMoves, overIcons);
+    std::printf("memory: canvas + base %.0f MB measured (%.0f MB expected), icons and caches %.1f MB (goal < 40 MB)\n",
+                rssCanvas - rssStart, 2 * canvasMb, rssEnd - rssCanvas);
+    std::printf("peak resident %.0f MB\n", peak);
+    return 0;
+}
