@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +89,14 @@ void MapView::setMapSize(QSize size)
     m_viewport.setCanvasSize(m_scene.mapSize());
 }
 
-void MapView::setMap(int &mt)
+void MapView::prepareCanvas()
+{
+    m_viewport.setCanvasPosition(0, 0);
+    m_scene.canvas().clear();
+    update();
+}
+
+void MapView::setMap(qint32 &mt)
 {
     m_scene.setMap(mt);
 }
@@ -289,6 +297,27 @@ void MapView::setCanvasPointer(const QString &picturePath)
 void MapView::endDrag()
 {
     m_panning = false;
+}
+
+QString MapView::toolTipAt(QPointF map) const
+{
+    if (const int n = iconUnder(map))
+        return m_scene.icons().icon(n).tooltip;
+    return m_canvasToolTip;
+}
+
+bool MapView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(m_viewport.toMap(help->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MapView::updateCursor()

@@ -7,6 +7,7 @@
 #include "redrawpipeline.h"
 #include "viewport.h"
 
+#include "app/mapsurface.h"
 #include "document/viewoptions.h"
 
 #include <QCursor>
@@ -28,7 +29,7 @@ class Platform;
 // mouse and keyboard input into navigation, icon clicks or the registered
 // editing modes, and paints only the visible part; the drawing itself is the
 // scene's.
-class MapView : public QWidget
+class MapView : public QWidget, public MapSurface
 {
     Q_OBJECT
 public:
@@ -40,10 +41,12 @@ public:
     MapViewActions &actions() { return m_actions; }
     QImage &canvas() { return m_scene.canvas().image(); }
 
+    // Start-up: the canvas at the top left of its frame, cleared.
+    void prepareCanvas() override;
     // Shows map variant `mt` (see MapScene::setMap) and updates the marks.
-    void setMap(int &mt);
-    void reDraw();
-    void Enlarge(double x, double y);
+    void setMap(qint32 &mt) override;
+    void reDraw() override;
+    void Enlarge(double x, double y) override;
     void CorrectPicturePosition();
     void InvertCanvas();
     void HighlightIcon(int n) { m_scene.HighlightIcon(n); }
@@ -52,12 +55,13 @@ public:
     // Applies IconStretch to every icon (false: natural size).
     void strechIcons(bool stretch);
     // Icons again from the document, after every load (IconStretch included).
-    void rebuildIcons();
+    void rebuildIcons() override;
+    void resetIconSize() override { strechIcons(false); }
 
     // The map's option keys after a load, and back into the options before
     // a write.
-    void applyOptions(const QList<OptionId> &applied);
-    void collectOptions();
+    void applyOptions(const QList<OptionId> &applied) override;
+    void collectOptions() override;
 
     void addViewMenuItems(QMenu *view) { m_actions.addViewMenuItems(view); }
     QMenu *popupMenu() const { return m_actions.popupMenu(); }
@@ -75,6 +79,10 @@ public:
     void setCanvasCursor(const QCursor &cursor);
     void setCanvasPointer(const QString &picturePath);
     void endDrag();
+    // The bare map's tooltip (the region under the pointer); icons show
+    // their titles.
+    void setCanvasToolTip(const QString &text) { m_canvasToolTip = text; }
+    QString toolTipAt(QPointF map) const;
     bool isPanning() const { return m_panning; }
     void setCalibration(const GeoCalibration &calibration) { m_calibration = calibration; }
 
@@ -109,6 +117,7 @@ signals:
     void navigatorCopyRequested(const QImage &canvas);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -144,6 +153,7 @@ private:
     int m_pressedIcon = 0;
     int m_hoveredIcon = 0;
     QCursor m_canvasCursor;
+    QString m_canvasToolTip;
 };
 
 } // namespace moravel

@@ -406,6 +406,31 @@ private slots:
         QVERIFY(!s.view->scene().showerShown());
     }
 
+    void toolTips()
+    {
+        Setup s;
+        s.f.addObject("Shop", "Mill", 100, 100);
+        s.view->rebuildIcons();
+        QCOMPARE(s.view->toolTipAt(QPointF(110, 110)), QStringLiteral("Mill"));
+        QCOMPARE(s.view->toolTipAt(QPointF(10, 10)), QString());
+        s.view->setCanvasToolTip(QStringLiteral("Old town  12.5"));
+        QCOMPARE(s.view->toolTipAt(QPointF(10, 10)), QStringLiteral("Old town  12.5"));
+        QCOMPARE(s.view->toolTipAt(QPointF(110, 110)), QStringLiteral("Mill"));
+    }
+
+    void embeddedPictures()
+    {
+        // The texture tile and the blink arrow come with the program.
+        Setup s;
+        if (!QFile::exists(QStringLiteral(":/moravel/strategic.png")))
+            QSKIP("the embedded pictures are not linked in");
+        QCOMPARE(s.view->scene().strategicTile().size(), QSize(123, 123));
+        QCOMPARE(s.view->scene().arrowSize(), QSize(30, 40));
+        int mt = 5;
+        s.view->setMap(mt);
+        QCOMPARE(s.view->canvas().pixel(1, 1), s.view->scene().strategicTile().pixel(0, 0));
+    }
+
     void iconRightPressAndDoubleClick()
     {
         Setup s;
