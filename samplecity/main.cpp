@@ -11,6 +11,7 @@
 #include "document/datawriter.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -34,6 +35,41 @@ int usage(const QString &problem)
 {
     err() << "moravel-samplecity: " << problem << "\nTry 'moravel-samplecity --help'.\n";
     return kUsage;
+}
+
+// The picture with its 256 most used colours, so that it stays small
+// enough for the repository.
+QImage paletted(const QImage &image)
+{
+    struct Bucket
+    {
+        qint64 r = 0, g = 0, b = 0, n = 0;
+    };
+    QHash<int, Bucket> buckets;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = row[x];
+            Bucket &bucket = buckets[(qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3)];
+            bucket.r += qRed(c);
+            bucket.g += qGreen(c);
+            bucket.b += qBlue(c);
+            ++bucket.n;
+        }
+    }
+    QList<QPair<int, Bucket>> sorted;
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it)
+        sorted.append({it.key(), it.value()});
+    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        return a.second.n != b.second.n ? a.second.n > b.second.n : a.first < b.first;
+    });
+    QList<QRgb> table;
+    for (int i = 0; i < sorted.size() && table.size() < 256; ++i) {
+        const Bucket &b = sorted[i].second;
+        table.append(qRgb(int(b.r / b.n), int(b.g / b.n), int(b.b / b.n)));
+    }
+    return rgb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
 }
 
 bool count(const QCommandLineParser &p, const QString &name, int *out)
@@ -97,8 +133,18 @@ int writeLarge(const QCommandLineParser &p, const QDate &day)
 
 } // namespace
 
+// Qt notes that a headless run has no runtime folder; the generator needs none.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    err() << qFormatLogMessage(type, context, message) << "\n";
+    err().flush();
+}
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietMessages);
     // Pictures with text need a GUI application, never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -167,8 +213,7 @@ int main(int argc, char **argv)
     }
     if (p.isSet(QStringLiteral("readme-picture"))) {
         const QImage map = MapPainter::paint(model, MapPainter::Style::Default);
-        // Fewer colours keep the picture small enough for the repository.
-        const QImage small = MapPainter::reduced(map, 800, 600).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        const QImage small = paletted(MapPainter::reduced(map, 800, 600));
         if (!small.save(p.value(QStringLiteral("readme-picture")), "PNG"))
             return usage(QStringLiteral("cannot write %1").arg(p.value(QStringLiteral("readme-picture"))));
     }

@@ -32,6 +32,17 @@ QString initial(Rng &rng)
     return QString(QChar(kInitials[rng.range(0, count - 1)])) + u'.';
 }
 
+// "Office 204" and "Floor 2" as the directory writes them.
+QString premises(const QString &appt)
+{
+    const QString number = appt.section(u' ', 1);
+    if (appt.startsWith(QLatin1String("Office")))
+        return QStringLiteral(", офис ") + number;
+    if (appt.startsWith(QLatin1String("Floor")))
+        return QStringLiteral(", этаж ") + number;
+    return QString();
+}
+
 } // namespace
 
 QStringList PhoneDirectory::lines(const CityModel &model, int count)
@@ -48,14 +59,15 @@ QStringList PhoneDirectory::lines(const CityModel &model, int count)
     for (const PlanPlace &p : model.places)
         if (!p.cyrillicAddress.isEmpty())
             out.append(QStringLiteral("%1,%2,%3").arg(p.tel.section(u',', 0, 0).trimmed(), p.title, p.cyrillicAddress));
-    for (const PlanPlace &p : model.places)
+    for (const PlanPlace &p : model.places) {
+        // Departments of a hospital or a hotel go under the building's name.
+        const bool departments = p.type == QLatin1String("Hospital") || p.type == QLatin1String("Hotel");
         for (const PlanUnit &u : p.units)
             if (!p.cyrillicAddress.isEmpty() && !u.tel.isEmpty())
-                out.append(QStringLiteral("%1,%2,%3, %4")
-                               .arg(u.tel, u.title, p.cyrillicAddress,
-                                    u.appt.startsWith(QLatin1String("Office"))
-                                        ? QStringLiteral("офис ") + u.appt.section(u' ', 1)
-                                        : QStringLiteral("корп. 1")));
+                out.append(QStringLiteral("%1,%2,%3%4")
+                               .arg(u.tel, departments ? p.title + QStringLiteral(" - ") + u.title : u.title,
+                                    p.cyrillicAddress, premises(u.appt)));
+    }
 
     QList<const PlanStreet *> streets;
     for (const PlanStreet &s : model.streets)

@@ -286,6 +286,15 @@ void SampleCityLayout::addBuildings(CityModel &model)
         return nullptr;
     };
 
+    // District names are printed on the blocks; keep them readable.
+    QList<QRectF> labelBoxes;
+    for (const auto &label : std::as_const(model.labels))
+        labelBoxes.append(QRectF(label.first - QPointF(20 + 9.0 * label.second.size(), 16),
+                                 QSizeF(40 + 18.0 * label.second.size(), 32)));
+    auto underLabel = [&](const QPointF &c) {
+        return std::any_of(labelBoxes.cbegin(), labelBoxes.cend(), [&](const QRectF &r) { return r.contains(c); });
+    };
+
     Rng rng(20240611);
     constexpr double cell = 24;
     for (double gy = cell / 2; gy < Height; gy += cell)
@@ -309,7 +318,7 @@ void SampleCityLayout::addBuildings(CityModel &model)
                     model.buildings.append({r, shade});
                 continue;
             }
-            if (fill > (inTown ? 0.86 : 0.42))
+            if (fill > (inTown ? 0.86 : 0.42) || underLabel(c))
                 continue;
             const double r = std::hypot(w, h) / 2;
             if (c.x() - w / 2 < 2 || c.y() - h / 2 < 2 || c.x() + w / 2 > Width - 2 || c.y() + h / 2 > Height - 2)
