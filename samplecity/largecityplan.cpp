@@ -109,7 +109,9 @@ QString LargeCityPlan::build(const Settings &s, CityModel &model)
             const int round = i / int(std::size(kNames));
             street.name = QString::fromLatin1(name[0]) + (round ? QStringLiteral("-%1").arg(round + 1) : QString());
             street.cyrillic = QString::fromUtf8(name[1]) + (round ? QStringLiteral("-%1").arg(round + 1) : QString());
-            street.thickness = i % 7 == 0 ? 3 : 1;
+            // Narrow cells keep their streets thin on the map picture.
+            const bool roomy = dx >= 60 && dy >= 60;
+            street.thickness = i % 7 == 0 ? (roomy ? 3 : 1) : (roomy ? 1 : 0);
         } else {
             street.named = false;
         }

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -eu
 
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth"
+PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth fonts-dejavu-core"
 
 missing=""
 for p in $PACKAGES; do

@@ -81,6 +81,7 @@ private slots:
     void routesRunAlongLinks();
     void mapPictures_data();
     void mapPictures();
+    void mapShowsTheStreetsOfTheData();
     void phoneDirectoryLines();
     void phoneAddressesNameStreets();
     void streetNamesDoNotContainEachOther();
@@ -334,6 +335,41 @@ void TestSampleCityFolder::mapPictures()
         const QImage tiny = image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QVERIFY(qGray(tiny.pixel(0, 0)) < 80);
     }
+}
+
+void TestSampleCityFolder::mapShowsTheStreetsOfTheData()
+{
+    // On the Sharper Map (lossless) the points along every street of the data
+    // file are street surface, apart from the names printed on them.
+    const QImage map(m_first.folder() + QStringLiteral("/msfrag.dl_"));
+    QVERIFY(!map.isNull());
+    const QList<QColor> surfaces = {QColor(255, 255, 255), QColor(255, 232, 120), QColor(252, 180, 70)};
+    auto onStreet = [&](const QPointF &p) {
+        const QColor c = map.pixelColor(p.toPoint());
+        return std::any_of(surfaces.cbegin(), surfaces.cend(), [&](const QColor &s) {
+            return std::abs(c.red() - s.red()) <= 6 && std::abs(c.green() - s.green()) <= 6
+                   && std::abs(c.blue() - s.blue()) <= 6;
+        });
+    };
+    int samples = 0, hits = 0;
+    for (int i = 1; i <= m_doc.Streets.upper(); ++i) {
+        const Street &s = m_doc.Streets[i];
+        for (int k = 2; k <= s.dots.upper(); ++k) {
+            const QLineF leg(QPointF(m_doc.Matrix[s.dots[k - 1]].dx, m_doc.Matrix[s.dots[k - 1]].dy),
+                             QPointF(m_doc.Matrix[s.dots[k]].dx, m_doc.Matrix[s.dots[k]].dy));
+            for (double t : {0.25, 0.5, 0.75}) {
+                ++samples;
+                hits += onStreet(leg.pointAt(t));
+            }
+        }
+    }
+    QVERIFY(samples > 500);
+    QVERIFY2(hits >= samples * 85 / 100, qPrintable(QStringLiteral("%1 of %2").arg(hits).arg(samples)));
+    // And the blocks between them are not.
+    int offStreet = 0;
+    for (int i = 1; i <= m_doc.ObjectCount; ++i)
+        offStreet += !onStreet(QPointF(m_doc.Objects[i].objx + 16, m_doc.Objects[i].objy + 16));
+    QVERIFY2(offStreet >= m_doc.ObjectCount * 9 / 10, qPrintable(QString::number(offStreet)));
 }
 
 void TestSampleCityFolder::phoneDirectoryLines()
