@@ -112,25 +112,6 @@ double Geometry::distanceToLine(const QPointF &p, const QPolygonF &line)
     return best;
 }
 
-QPolygonF Geometry::offsetLine(const QPolygonF &line, double offset)
-{
-    QPolygonF out;
-    const int n = int(line.size());
-    for (int i = 0; i < n; ++i) {
-        const QPointF a = line[std::max(0, i - 1)];
-        const QPointF b = line[std::min(n - 1, i + 1)];
-        QPointF d = b - a;
-        const double len = std::hypot(d.x(), d.y());
-        if (len == 0) {
-            out.append(line[i]);
-            continue;
-        }
-        d /= len;
-        out.append(line[i] + QPointF(d.y(), -d.x()) * offset);
-    }
-    return out;
-}
-
 QPolygonF Geometry::shrunk(const QPolygonF &polygon, double by)
 {
     QPointF c;
@@ -146,18 +127,6 @@ QPolygonF Geometry::shrunk(const QPolygonF &polygon, double by)
         out.append(l.p2());
     }
     return out;
-}
-
-double Geometry::area(const QPolygonF &polygon)
-{
-    double a = 0;
-    const int n = int(polygon.size());
-    for (int i = 0; i < n; ++i) {
-        const QPointF &p = polygon[i];
-        const QPointF &q = polygon[(i + 1) % n];
-        a += p.x() * q.y() - q.x() * p.y();
-    }
-    return std::abs(a) / 2;
 }
 
 } // namespace moravel

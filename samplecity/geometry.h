@@ -29,12 +29,8 @@ public:
     static double distanceToSegment(const QPointF &p, const QLineF &segment);
     static double distanceToLine(const QPointF &p, const QPolygonF &line);
 
-    // A polyline shifted sideways by `offset` (positive: to the left of the
-    // direction of travel in screen coordinates, i.e. north for an eastward line).
-    static QPolygonF offsetLine(const QPolygonF &line, double offset);
     // Corners moved toward the centroid by `by` pixels.
     static QPolygonF shrunk(const QPolygonF &polygon, double by);
-    static double area(const QPolygonF &polygon);
 };
 
 } // namespace moravel

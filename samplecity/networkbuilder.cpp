@@ -85,12 +85,6 @@ bool NetworkBuilder::add(const Line &line)
     return true;
 }
 
-QPolygonF NetworkBuilder::course(const QString &name) const
-{
-    const int k = indexOf(name);
-    return k < 0 ? QPolygonF() : m_lines.at(k).course;
-}
-
 QString NetworkBuilder::build(CityModel &model, double maxGap) const
 {
     model.nodes.clear();

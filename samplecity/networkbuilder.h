@@ -35,9 +35,6 @@ public:
     // unusable (a node with more than six links).
     QString build(CityModel &model, double maxGap) const;
 
-    // The course a street got after cutting.
-    QPolygonF course(const QString &name) const;
-
 private:
     struct Cut
     {

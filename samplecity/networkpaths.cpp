@@ -58,18 +58,4 @@ QList<int> NetworkPaths::through(const CityModel &model, const QList<int> &stops
     return path;
 }
 
-int NetworkPaths::nearestNode(const CityModel &model, const QPointF &p)
-{
-    int best = 0;
-    double bestD = std::numeric_limits<double>::infinity();
-    for (int i = 1; i <= model.nodes.size(); ++i) {
-        const double d = QLineF(model.node(i).pos, p).length();
-        if (d < bestD) {
-            bestD = d;
-            best = i;
-        }
-    }
-    return best;
-}
-
 } // namespace moravel

@@ -16,8 +16,6 @@ public:
     static QList<int> shortest(const CityModel &model, int from, int to);
     // Through every node of `stops` in turn.
     static QList<int> through(const CityModel &model, const QList<int> &stops);
-    // The node nearest to a point.
-    static int nearestNode(const CityModel &model, const QPointF &p);
 };
 
 } // namespace moravel

@@ -29,7 +29,7 @@ public:
         int side = 0;     // +1 left of the street's direction, -1 right
     };
 
-    // Beside a street chosen by `pickStreet` (an index into model.streets).
+    // Beside one of `streets` (indexes into model.streets), at random.
     std::optional<Spot> besideStreet(Rng &rng, const QList<int> &streets, int attempts = 400);
     // The free spot nearest to `near`, searching outwards.
     std::optional<Spot> near(const QPointF &near, double reach = 160);
