@@ -69,7 +69,7 @@ LoadResult DocumentCommands::load()
     emit optionsRead(result.appliedOptions);
     if (m_map) {
         m_map->applyOptions(result.appliedOptions);
-        m_map->rebuildIcons(result.ok);
+        m_map->rebuildIcons();
     }
     emit autoSaveChanged(m_doc.AutoSave);
     if (result.ok)

@@ -22,7 +22,7 @@ public:
     // The one full rebuild of the canvas.
     virtual void reDraw() = 0;
     // Scrolls so that map point (x, y) is at the centre of the view.
-    virtual void Enlarge(float x, float y) = 0;
+    virtual void Enlarge(double x, double y) = 0;
 
     // The option keys a load read, in file order; the map applies those it
     // owns (scroll position, map size, view switches, street titles, ...).
@@ -30,9 +30,9 @@ public:
     // Before every write: the map's current state into the document's Options.
     virtual void collectOptions() = 0;
 
-    // After every load, finished or not: icons for the objects read. When the
-    // load completed, also the object-creation menus and the icon size.
-    virtual void rebuildIcons(bool loadCompleted) = 0;
+    // After every load, finished or not: icons for the objects read, the
+    // object-creation menus and the icon size.
+    virtual void rebuildIcons() = 0;
     // Every object icon back at its picture's natural size.
     virtual void resetIconSize() = 0;
 };

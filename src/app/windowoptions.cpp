@@ -3,6 +3,8 @@
 #include "document/citydata.h"
 #include "platform/platform.h"
 
+#include <QEvent>
+
 #include <cmath>
 
 namespace moravel {
@@ -24,7 +26,42 @@ QSize frameExtra(const QWidget *w)
 
 } // namespace
 
-WindowOptions::WindowOptions(CityData &doc, Platform &platform) : m_doc(doc), m_platform(platform) {}
+WindowOptions::WindowOptions(CityData &doc, Platform &platform, QObject *parent)
+    : QObject(parent), m_doc(doc), m_platform(platform)
+{
+}
+
+void WindowOptions::setMainWindow(QWidget *window)
+{
+    if (m_main)
+        m_main->removeEventFilter(this);
+    m_main = window;
+    if (m_main)
+        m_main->installEventFilter(this);
+}
+
+// The stored sizes include the frame, which is known only once the window
+// is on screen: the size is set again then, so that it does not grow by the
+// frame at every start.
+bool WindowOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_main && (m_pendingOuterWidth > 0 || m_pendingOuterHeight > 0)) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
+            const QSize extra = frameExtra(m_main);
+            if (m_main->isVisible() && !extra.isNull() && mainWindowNormal()) {
+                QSize size = m_main->size();
+                if (m_pendingOuterWidth > 0)
+                    size.setWidth(std::max(1, m_pendingOuterWidth - extra.width()));
+                if (m_pendingOuterHeight > 0)
+                    size.setHeight(std::max(1, m_pendingOuterHeight - extra.height()));
+                m_pendingOuterWidth = m_pendingOuterHeight = 0;
+                m_main->resize(size);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 int WindowOptions::toPixels(int twips, double dpi)
 {
@@ -61,13 +98,20 @@ void WindowOptions::applyMainWindow(OptionId key)
     const double dpiX = w->logicalDpiX();
     const double dpiY = w->logicalDpiY();
     const QSize extra = frameExtra(w);
+    const bool frameKnown = w->isVisible() && !extra.isNull();
     switch (key) {
-    case OptionId::MainWindowWidth:
-        w->resize(std::max(1, toPixels(o.mainWindowWidth, dpiX) - extra.width()), w->height());
+    case OptionId::MainWindowWidth: {
+        const int outer = toPixels(o.mainWindowWidth, dpiX);
+        w->resize(std::max(1, outer - extra.width()), w->height());
+        m_pendingOuterWidth = frameKnown ? 0 : outer;
         break;
-    case OptionId::MainWindowHeight:
-        w->resize(w->width(), std::max(1, toPixels(o.mainWindowHeight, dpiY) - extra.height()));
+    }
+    case OptionId::MainWindowHeight: {
+        const int outer = toPixels(o.mainWindowHeight, dpiY);
+        w->resize(w->width(), std::max(1, outer - extra.height()));
+        m_pendingOuterHeight = frameKnown ? 0 : outer;
         break;
+    }
     case OptionId::MainWindowLeft:
         w->move(toPixels(o.mainWindowLeft, dpiX), w->pos().y());
         break;

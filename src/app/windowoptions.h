@@ -17,12 +17,13 @@ class Platform;
 // position and the tool windows' positions and visibility, between the
 // windows and the document's Options (in twips). Tool windows that do not
 // exist leave their option values untouched, so they survive a save.
-class WindowOptions
+class WindowOptions : public QObject
 {
+    Q_OBJECT
 public:
-    WindowOptions(CityData &doc, Platform &platform);
+    WindowOptions(CityData &doc, Platform &platform, QObject *parent = nullptr);
 
-    void setMainWindow(QWidget *window) { m_main = window; }
+    void setMainWindow(QWidget *window);
     void setToolWindow(ViewOptions::Tool tool, QWidget *window) { m_tools[tool] = window; }
     QWidget *toolWindow(ViewOptions::Tool tool) const { return m_tools[tool]; }
 
@@ -35,6 +36,9 @@ public:
     static int toPixels(int twips, double dpi);
     static int toTwips(int pixels, double dpi);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyMainWindow(OptionId key);
     bool mainWindowNormal() const;
@@ -43,6 +47,9 @@ private:
     Platform &m_platform;
     QPointer<QWidget> m_main;
     std::array<QPointer<QWidget>, ViewOptions::ToolCount> m_tools;
+    // Stored outer width and height (0 = none), kept until the frame is known.
+    int m_pendingOuterWidth = 0;
+    int m_pendingOuterHeight = 0;
 };
 
 } // namespace moravel

@@ -63,14 +63,14 @@ public:
     void prepareCanvas() override { calls << "prepareCanvas"; }
     void setMap(qint32 &mapType) override { calls << QStringLiteral("setMap %1").arg(mapType); }
     void reDraw() override { calls << "reDraw"; }
-    void Enlarge(float x, float y) override { calls << QStringLiteral("Enlarge %1 %2").arg(x).arg(y); }
+    void Enlarge(double x, double y) override { calls << QStringLiteral("Enlarge %1 %2").arg(x).arg(y); }
     void applyOptions(const QList<moravel::OptionId> &keys) override
     {
         calls << "applyOptions";
         appliedKeys = keys;
     }
     void collectOptions() override { ++collected; }
-    void rebuildIcons(bool completed) override { calls << (completed ? "rebuildIcons" : "rebuildIcons partial"); }
+    void rebuildIcons() override { calls << "rebuildIcons"; }
     void resetIconSize() override { calls << "resetIconSize"; }
 };
 

@@ -524,7 +524,7 @@ void TestDocumentCommands::loadFailureOfOtherFileReadsDefault()
     QCOMPARE(m_doc->CityTitle, QString("Default"));
     QCOMPARE(m_doc->ObjectCount, 2);
     QVERIFY(m_doc->Saved);
-    QCOMPARE(m_map.calls, (QStringList{"applyOptions", "rebuildIcons partial", "applyOptions", "rebuildIcons"}));
+    QCOMPARE(m_map.calls, (QStringList{"applyOptions", "rebuildIcons", "applyOptions", "rebuildIcons"}));
     // Auto Save read from the damaged file writes the default document, not the fragments.
     m_doc->CommitChange();
     QVERIFY(!get(m_doc->defaultDataFile()).contains("Before the damage"));

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ void whenModal(std::function<void(QWidget *)> act)
             timer->stop();
             timer->deleteLater();
             act(w);
+            // A failed check inside act must not leave the dialog waiting.
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                dialog->reject();
         }
     });
     timer->start();
@@ -134,7 +138,10 @@ void TestPlatform::saveDialogAppendsSuffix()
         auto *dialog = qobject_cast<QFileDialog *>(w);
         QVERIFY(dialog);
         title = dialog->windowTitle();
-        dialog->selectFile(typed);
+        // selectFile() leaves a focused name box alone, so type into it.
+        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(typed);
         static_cast<QDialog *>(dialog)->accept();
     });
     const QString chosen = platform.ChooseSaveFile("Moravel Data Files (*.morv)|*.morv", "Save it");

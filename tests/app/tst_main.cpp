@@ -1,0 +1,588 @@
+#include "app/documentcommands.h"
+#include "app/mainwindow.h"
+#include "app/welcome.h"
+#include "app/windowoptions.h"
+#include "cityfiles.h"
+#include "document/citydata.h"
+#include "platform/scriptedplatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace moravel;
+using namespace cityfiles;
+using Answer = Platform::Answer;
+using Kind = ScriptedPlatform::Kind;
+
+namespace {
+
+QAction *findAction(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+QMenu *findMenu(QMainWindow &w, const QString &title)
+{
+    for (QAction *a : w.menuBar()->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+} // namespace
+
+class TestMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void twips_data();
+    void twips();
+    void applyNormalWindow();
+    void applyMaximisedIgnoresSize_data();
+    void applyMaximisedIgnoresSize();
+    void toolWindows();
+    void collect();
+
+    void menus_data();
+    void menus();
+    void startUpSequence();
+    void startUpCommandLine_data();
+    void startUpCommandLine();
+    void saveCommandFollowsDocument();
+    void autoSaveCheckMark();
+    void closeAsks_data();
+    void closeAsks();
+    void closeWithAutoSave();
+    void optionsSurviveSaveAndReload_data();
+    void optionsSurviveSaveAndReload();
+    void toolWindowsAfterStartUp();
+    void statusBarToggle();
+    void mapViewTakesCentralArea();
+
+    void splashLayout();
+    void splashLoadsOnceAndCloses();
+    void splashClickWhileLoading();
+    void aboutWindow();
+
+private:
+    std::unique_ptr<Main> makeMain();
+    void start(Main &main, const QString &commandLine = QString());
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CityData> m_doc;
+    std::unique_ptr<ScriptedPlatform> m_platform;
+    FakeMap m_map;
+    int m_registered = 0;
+};
+
+void TestMain::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_doc = std::make_unique<CityData>();
+    m_platform = std::make_unique<ScriptedPlatform>();
+    m_map = FakeMap();
+    m_registered = 0;
+}
+
+void TestMain::cleanup()
+{
+    m_platform.reset();
+    m_doc.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<Main> TestMain::makeMain()
+{
+    return std::make_unique<Main>(*m_doc, *m_platform);
+}
+
+void TestMain::start(Main &main, const QString &commandLine)
+{
+    Main::Launch launch;
+    launch.appFolder = m_dir->path() + "/";
+    launch.commandLine = commandLine;
+    launch.registerFileType = [this] { ++m_registered; };
+    main.startUp(launch);
+}
+
+void TestMain::twips_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("twips");
+    QTest::newRow("96 dpi") << 800 << 96.0 << 12000;
+    QTest::newRow("120 dpi") << 800 << 120.0 << 9600;
+    QTest::newRow("144 dpi") << 3 << 144.0 << 30;
+    QTest::newRow("negative") << -2 << 96.0 << -30;
+    QTest::newRow("rounded down") << 7 << 100.0 << 100;  // 100.8
+}
+
+void TestMain::twips()
+{
+    QFETCH(int, pixels);
+    QFETCH(double, dpi);
+    QFETCH(int, twips);
+    QCOMPARE(WindowOptions::toTwips(pixels, dpi), twips);
+    QCOMPARE(WindowOptions::toPixels(WindowOptions::toTwips(pixels, dpi), dpi), pixels);
+}
+
+void TestMain::applyNormalWindow()
+{
+    QWidget window;
+    WindowOptions options(*m_doc, *m_platform);
+    options.setMainWindow(&window);
+    QCOMPARE(window.logicalDpiX(), 96);  // the offscreen screen
+    m_doc->Options.mainWindowState = 0;
+    m_doc->Options.mainWindowWidth = 9000;
+    m_doc->Options.mainWindowHeight = 6000;
+    m_doc->Options.mainWindowLeft = 300;
+    m_doc->Options.mainWindowTop = 450;
+    options.apply({OptionId::MainWindowState, OptionId::MainWindowWidth, OptionId::MainWindowHeight,
+                   OptionId::MainWindowLeft, OptionId::MainWindowTop});
+    QCOMPARE(window.size(), QSize(600, 400));
+    QCOMPARE(window.pos(), QPoint(20, 30));
+    QCOMPARE(window.windowState(), Qt::WindowNoState);
+
+    // The stored size is the outer one: once the frame is known, the frame
+    // is taken out of it rather than added to it.
+    window.show();
+    QVERIFY(window.frameGeometry().size() != window.size());  // offscreen windows have a frame
+    QCOMPARE(window.frameGeometry().size(), QSize(600, 400));
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(20, 30));
+}
+
+void TestMain::applyMaximisedIgnoresSize_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<Qt::WindowState>("expected");
+    QTest::newRow("maximised") << 2 << Qt::WindowMaximized;
+    QTest::newRow("minimised") << 1 << Qt::WindowMinimized;
+}
+
+void TestMain::applyMaximisedIgnoresSize()
+{
+    QFETCH(int, state);
+    QFETCH(Qt::WindowState, expected);
+    QWidget window;
+    window.resize(500, 300);
+    window.move(10, 10);
+    WindowOptions options(*m_doc, *m_platform);
+    options.setMainWindow(&window);
+    m_doc->Options.mainWindowState = state;
+    m_doc->Options.mainWindowWidth = 9000;
+    m_doc->Options.mainWindowHeight = 6000;
+    m_doc->Options.mainWindowLeft = 3000;
+    m_doc->Options.mainWindowTop = 3000;
+    options.apply({OptionId::MainWindowState, OptionId::MainWindowWidth, OptionId::MainWindowHeight,
+                   OptionId::MainWindowLeft, OptionId::MainWindowTop});
+    QVERIFY(window.windowState() & expected);
+    QCOMPARE(window.size(), QSize(500, 300));
+    QCOMPARE(window.pos(), QPoint(10, 10));
+
+    // Back to normal: the size keys apply again.
+    m_doc->Options.mainWindowState = 0;
+    options.apply({OptionId::MainWindowState, OptionId::MainWindowWidth});
+    QCOMPARE(window.windowState(), Qt::WindowNoState);
+    QCOMPARE(window.frameGeometry().width(), 600);
+}
+
+void TestMain::toolWindows()
+{
+    QWidget main;
+    QWidget navigator;
+    QWidget objects;
+    WindowOptions options(*m_doc, *m_platform);
+    options.setMainWindow(&main);
+    options.setToolWindow(ViewOptions::Navigator, &navigator);
+    options.setToolWindow(ViewOptions::ObjectList, &objects);
+    m_doc->Options.toolX[ViewOptions::Navigator] = 1500;
+    m_doc->Options.toolY[ViewOptions::Navigator] = 750;
+    m_doc->Options.toolShown[ViewOptions::Navigator] = true;
+    m_doc->Options.toolShown[ViewOptions::ObjectList] = false;
+    m_doc->Options.toolShown[ViewOptions::StreetList] = true;  // no such window: skipped
+    objects.show();
+    options.apply({OptionId::NX, OptionId::NY, OptionId::Objects, OptionId::Streets, OptionId::Navigator});
+
+    QCOMPARE(navigator.pos(), QPoint(100, 50));
+    QVERIFY(navigator.isVisible());
+    QVERIFY(objects.isVisible());  // the show keys only ever open windows
+    const auto onTop = m_platform->calls(Kind::KeepOnTop);
+    QCOMPARE(onTop.size(), 1);
+    QCOMPARE(onTop[0].window, &navigator);
+    QVERIFY(onTop[0].onTop);
+}
+
+void TestMain::collect()
+{
+    QWidget main;
+    QWidget routes;
+    WindowOptions options(*m_doc, *m_platform);
+    options.setMainWindow(&main);
+    options.setToolWindow(ViewOptions::RouteList, &routes);
+    main.resize(640, 480);
+    main.move(33, 44);
+    routes.move(7, 8);
+    m_doc->Options.toolX[ViewOptions::EventList] = 4321;  // no window: left alone
+    m_doc->Options.toolShown[ViewOptions::EventList] = true;
+    m_doc->Options.toolShown[ViewOptions::RouteList] = true;
+    options.collect();
+
+    const ViewOptions &o = m_doc->Options;
+    QCOMPARE(o.mainWindowState, 0);
+    QCOMPARE(o.mainWindowWidth, 9600);
+    QCOMPARE(o.mainWindowHeight, 7200);
+    QCOMPARE(o.mainWindowLeft, 495);
+    QCOMPARE(o.mainWindowTop, 660);
+    QCOMPARE(o.toolX[ViewOptions::RouteList], 105);
+    QCOMPARE(o.toolY[ViewOptions::RouteList], 120);
+    QCOMPARE(o.toolShown[ViewOptions::RouteList], false);
+    QCOMPARE(o.toolX[ViewOptions::EventList], 4321);
+    QCOMPARE(o.toolShown[ViewOptions::EventList], true);
+
+    main.setWindowState(Qt::WindowMaximized);
+    options.collect();
+    QCOMPARE(m_doc->Options.mainWindowState, 2);
+    main.setWindowState(Qt::WindowMinimized);
+    options.collect();
+    QCOMPARE(m_doc->Options.mainWindowState, 1);
+}
+
+void TestMain::menus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checkable");
+    QTest::newRow("new") << "File" << "New" << "Ctrl+N" << false << false;
+    QTest::newRow("open") << "File" << "Open" << "Ctrl+O" << true << false;
+    QTest::newRow("save") << "File" << "Save" << "Ctrl+S" << false << false;
+    QTest::newRow("save as") << "File" << "Save As" << "" << true << false;
+    QTest::newRow("auto save") << "File" << "Auto Save" << "Ctrl+A" << true << true;
+    QTest::newRow("export") << "File" << "Export to XML" << "" << true << false;
+    QTest::newRow("exit") << "File" << "Exit" << "Ctrl+Q" << true << false;
+    QTest::newRow("backup") << "Tools" << "Set Current Map as Backup" << "" << true << false;
+    QTest::newRow("default") << "Tools" << "Set Current Map as Default" << "" << true << false;
+    QTest::newRow("restore") << "Tools" << "Restore Default Data File" << "" << true << false;
+    QTest::newRow("status bar") << "Window" << "Status Bar" << "" << true << true;
+    QTest::newRow("about") << "Help" << "About" << "F1" << true << false;
+}
+
+void TestMain::menus()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checkable);
+    auto main = makeMain();
+    QStringList titles;
+    for (QAction *a : main->menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, (QStringList{"File", "View", "Tools", "Window", "Help"}));
+    QMenu *m = findMenu(*main, menu);
+    QVERIFY(m);
+    QAction *action = findAction(m, caption);
+    QVERIFY(action);
+    QCOMPARE(action->shortcut().toString(), shortcut);
+    QCOMPARE(action->isEnabled(), enabled);
+    QCOMPARE(action->isCheckable(), checkable);
+    QCOMPARE(main->windowTitle(), QString("Urbexa"));
+}
+
+void TestMain::startUpSequence()
+{
+    auto main = makeMain();
+    main->setMapView(nullptr, &m_map);
+    m_platform->setChosenColour(5);
+    m_doc->TitlesDirection = 2;
+    put(path("default.morv"), city("From Default", {"Mill"}, {"p_maptype=3"}));
+    start(*main);
+
+    QCOMPARE(m_doc->AppFolder, m_dir->path());  // no trailing separator
+    QCOMPARE(m_doc->DataFile, m_dir->path() + "/default.morv");
+    QCOMPARE(m_doc->CityTitle, QString("From Default"));
+    QCOMPARE(m_doc->ObjectCount, 1);
+    QCOMPARE(m_doc->TitlesDirection, 0);
+    QCOMPARE(m_platform->chosenColour(), 200 | (230 << 8) | (180 << 16));
+    QCOMPARE(m_registered, 1);
+    QVERIFY(m_doc->Saved);
+    QVERIFY(!findAction(main->fileMenu(), "Save")->isEnabled());
+    QCOMPARE(m_map.calls, (QStringList{"prepareCanvas", "Enlarge 250 80", "applyOptions", "rebuildIcons", "setMap 3",
+                                       "reDraw"}));
+    QCOMPARE(m_map.appliedKeys, QList<OptionId>{OptionId::MapType});
+    QCOMPARE(main->windowTitle(), QString("Urbexa"));
+    QVERIFY(m_platform->calls().isEmpty());
+}
+
+void TestMain::startUpCommandLine_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none") << "" << "Default";
+    QTest::newRow("existing file") << "<other>" << "Other";
+    QTest::newRow("missing file") << "<folder>/missing.morv" << "Default";
+    QTest::newRow("quoted") << "\"<other>\"" << "Default";
+}
+
+void TestMain::startUpCommandLine()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, title);
+    put(path("default.morv"), city("Default"));
+    put(path("other.morv"), city("Other"));
+    commandLine.replace("<other>", path("other.morv")).replace("<folder>", m_dir->path());
+    auto main = makeMain();
+    start(*main, commandLine);
+    QCOMPARE(m_doc->CityTitle, title);
+    QCOMPARE(m_doc->DataFile, title == "Other" ? path("other.morv") : path("default.morv"));
+}
+
+void TestMain::saveCommandFollowsDocument()
+{
+    put(path("default.morv"), city("Default"));
+    auto main = makeMain();
+    start(*main);
+    QAction *save = findAction(main->fileMenu(), "Save");
+    QVERIFY(!save->isEnabled());
+    m_doc->CommitChange();
+    QVERIFY(save->isEnabled());
+    save->trigger();
+    QVERIFY(!save->isEnabled());
+    QVERIFY(m_doc->Saved);
+}
+
+void TestMain::autoSaveCheckMark()
+{
+    put(path("default.morv"), city("Default", {}, {"p_autosave=1"}));
+    auto main = makeMain();
+    start(*main);
+    QAction *autoSave = findAction(main->fileMenu(), "Auto Save");
+    QVERIFY(m_doc->AutoSave);
+    QVERIFY(autoSave->isChecked());
+    autoSave->trigger();
+    QVERIFY(!m_doc->AutoSave);
+    QVERIFY(!autoSave->isChecked());
+    QVERIFY(findAction(main->fileMenu(), "Save")->isEnabled());
+}
+
+void TestMain::closeAsks_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes") << Answer::Yes << true << true;
+    QTest::newRow("no") << Answer::No << true << false;
+    QTest::newRow("cancel") << Answer::Cancel << false << false;
+}
+
+void TestMain::closeAsks()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    put(path("default.morv"), city("Default"));
+    auto main = makeMain();
+    start(*main);
+    main->show();
+    m_doc->CityTitle = "Changed";
+    m_doc->CommitChange();
+    m_platform->queueAnswer(answer);
+    findAction(main->fileMenu(), "Exit")->trigger();
+    QCOMPARE(m_platform->messages(), QStringList{"Do you want to save changes?"});
+    QCOMPARE(main->isVisible(), !closed);
+    QCOMPARE(get(path("default.morv")).contains("<CityTitle>Changed</CityTitle>"), written);
+}
+
+void TestMain::closeWithAutoSave()
+{
+    put(path("default.morv"), city("Default", {}, {"p_autosave=1"}));
+    auto main = makeMain();
+    start(*main);
+    main->show();
+    m_doc->CityTitle = "Changed";
+    QVERIFY(main->close());
+    QVERIFY(m_platform->calls().isEmpty());
+    QVERIFY(get(path("default.morv")).contains("<CityTitle>Changed</CityTitle>"));
+}
+
+void TestMain::optionsSurviveSaveAndReload_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+}
+
+void TestMain::optionsSurviveSaveAndReload()
+{
+    QFETCH(bool, maximised);
+    // Keys of windows this build does not have must come back unchanged.
+    put(path("default.morv"), city("Default", {}, {"p_n_x=1234", "p_n_y=567", "p_navigator=1", "p_grid=1"}));
+    QRect outer;
+    {
+        auto main = makeMain();
+        main->setMapView(nullptr, &m_map);
+        start(*main);
+        main->show();
+        if (maximised) {
+            main->setWindowState(Qt::WindowMaximized);
+        } else {
+            main->resize(640, 480);
+            main->move(33, 44);
+            outer = main->frameGeometry();
+        }
+        m_doc->CommitChange();
+        QVERIFY(main->commands().Save());
+        QCOMPARE(m_map.collected, 1);
+    }
+    const QByteArray saved = get(path("default.morv"));
+    QVERIFY(saved.contains("<option>p_n_x=1234</option>"));
+    QVERIFY(saved.contains("<option>p_n_y=567</option>"));
+    QVERIFY(saved.contains("<option>p_navigator=1</option>"));
+    QVERIFY(saved.contains("<option>p_grid=1</option>"));
+    QVERIFY(saved.contains(maximised ? "<option>p_mainwindowstate=2</option>" : "<option>p_mainwindowstate=0</option>"));
+    if (!maximised) {
+        QVERIFY(saved.contains("<option>p_mainwindowwidth=" + QByteArray::number(outer.width() * 15) + "</option>"));
+        QVERIFY(saved.contains("<option>p_mainwindowheight=" + QByteArray::number(outer.height() * 15) + "</option>"));
+        QVERIFY(saved.contains("<option>p_mainwindowleft=" + QByteArray::number(outer.left() * 15) + "</option>"));
+        QVERIFY(saved.contains("<option>p_mainwindowtop=" + QByteArray::number(outer.top() * 15) + "</option>"));
+    }
+
+    // The next start reads it back.
+    m_doc = std::make_unique<CityData>();
+    auto main = makeMain();
+    const QSize designSize = main->size();
+    start(*main);
+    if (maximised) {
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        QCOMPARE(main->size(), designSize);  // the stored size waits for a normal window
+    } else {
+        QCOMPARE(main->windowState(), Qt::WindowNoState);
+        main->show();
+        QCOMPARE(main->frameGeometry(), outer);  // the same window, not grown by its frame
+    }
+    QCOMPARE(m_doc->Options.toolX[ViewOptions::Navigator], 1234);
+    QVERIFY(m_doc->Options.toolShown[ViewOptions::Navigator]);
+}
+
+void TestMain::toolWindowsAfterStartUp()
+{
+    put(path("default.morv"), city("Default", {}, {"p_o_x=3000", "p_objects=1", "p_routes=0"}));
+    auto main = makeMain();
+    auto *objects = new QWidget(main.get(), Qt::Tool);
+    auto *routes = new QWidget(main.get(), Qt::Tool);
+    int objectRefreshes = 0;
+    int routeRefreshes = 0;
+    main->setToolWindow(ViewOptions::ObjectList, objects, [&] { ++objectRefreshes; });
+    main->setToolWindow(ViewOptions::RouteList, routes, [&] { ++routeRefreshes; });
+    start(*main);
+    QVERIFY(objects->isVisible());
+    QCOMPARE(objects->pos().x(), 200);
+    QVERIFY(!routes->isVisible());
+    QCOMPARE(objectRefreshes, 1);
+    QCOMPARE(routeRefreshes, 0);
+    QCOMPARE(m_platform->calls(Kind::KeepOnTop).size(), 1);
+}
+
+void TestMain::statusBarToggle()
+{
+    auto main = makeMain();
+    main->show();
+    QAction *toggle = findAction(main->windowMenu(), "Status Bar");
+    QVERIFY(toggle->isChecked());
+    QVERIFY(main->picture4()->isVisible());
+    QCOMPARE(main->picture4()->height(), 32);
+    QVERIFY(main->status()->font().bold());
+    toggle->trigger();
+    QVERIFY(!toggle->isChecked());
+    QVERIFY(!main->picture4()->isVisible());
+    toggle->trigger();
+    QVERIFY(main->picture4()->isVisible());
+}
+
+void TestMain::mapViewTakesCentralArea()
+{
+    auto main = makeMain();
+    QVERIFY(main->findChild<QWidget *>("mapPlaceholder"));
+    auto *view = new QWidget;
+    main->setMapView(view, &m_map);
+    QVERIFY(!main->findChild<QWidget *>("mapPlaceholder"));
+    QCOMPARE(view->parentWidget(), main->centralWidget());
+    QCOMPARE(main->mapSurface(), &m_map);
+    main->show();
+    QVERIFY(view->isVisible());
+    QVERIFY(view->geometry().bottom() < main->picture4()->geometry().top());
+}
+
+void TestMain::splashLayout()
+{
+    Welcome splash(Welcome::Mode::Loading);
+    QCOMPARE(splash.size(), QSize(299, 416));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(splash.label()->text(), QString("LOADING ..."));
+    QCOMPARE(splash.label()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(splash.label()->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(splash.label()->geometry().bottom(), 415);
+    QCOMPARE(splash.label()->width(), 299);
+    QVERIFY(splash.label()->alignment() & Qt::AlignHCenter);
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    QVERIFY(qAbs(splash.geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(splash.geometry().center().y() - screen.center().y()) <= 1);
+}
+
+void TestMain::splashLoadsOnceAndCloses()
+{
+    int loads = 0;
+    bool visibleWhileLoading = false;
+    auto *splash = new Welcome(Welcome::Mode::Loading, [&] { ++loads; });
+    QPointer<Welcome> guard(splash);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    visibleWhileLoading = splash->isVisible();
+    QCOMPARE(loads, 0);  // not before the event loop runs the timer
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(loads, 1);
+    QVERIFY(visibleWhileLoading);
+}
+
+void TestMain::splashClickWhileLoading()
+{
+    int loads = 0;
+    Welcome splash(Welcome::Mode::Loading, [&] { ++loads; });
+    splash.show();
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    QVERIFY(!splash.isVisible());
+    QTRY_COMPARE(loads, 1);  // the program still starts
+}
+
+void TestMain::aboutWindow()
+{
+    auto main = makeMain();
+    main->show();
+    findAction(main->helpMenu(), "About")->trigger();
+    Welcome *about = main->findChild<Welcome *>();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->label()->text(), Welcome::creditLine);
+    QPointer<Welcome> guard(about);
+    QTest::mouseClick(about, Qt::LeftButton);
+    QTRY_VERIFY(guard.isNull());
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"
