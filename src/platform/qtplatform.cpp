@@ -191,6 +191,8 @@ Platform::Answer QtPlatform::message(const QString &text, Buttons buttons, Icon 
 {
     QMessageBox box(m_owner);
     box.setWindowModality(Qt::ApplicationModal);
+    // In front of everything, the splash window included.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
     box.setText(text);
     switch (icon) {

@@ -201,6 +201,7 @@ void TestPlatform::messageBox()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::WindowModality modality = Qt::NonModal;
+    bool onTop = false;
     QMessageBox::StandardButtons buttons;
     whenModal([&](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
@@ -209,6 +210,7 @@ void TestPlatform::messageBox()
         text = box->text();
         icon = box->icon();
         modality = box->windowModality();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         buttons = box->standardButtons();
         box->button(QMessageBox::No)->click();
     });
@@ -219,6 +221,7 @@ void TestPlatform::messageBox()
     QCOMPARE(text, QString("Do you want to save changes?"));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(modality, Qt::ApplicationModal);
+    QVERIFY(onTop);
     QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
