@@ -1,3 +1,4 @@
+#include "app/citywindows.h"
 #include "app/mainwindow.h"
 #include "app/welcome.h"
 #include "document/citydata.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
         window = std::make_unique<moravel::Main>(doc, platform);
         platform.setOwner(window.get());
+        new moravel::CityWindows(doc, platform, *window);  // owned by the window
         moravel::Main::Launch launch;
         launch.appFolder = QApplication::applicationDirPath();
         launch.commandLine = commandLine;

@@ -92,6 +92,15 @@ void ObjectsUi::attachMap(MapView &view)
             [this, &view](int n, QPoint at) { m_menus.popUpIcon(n, view.mapToGlobal(at)); });
 }
 
+frmObjTypes *ObjectsUi::createTypesWindow()
+{
+    if (!m_typesWindow) {
+        m_typesWindow = new frmObjTypes(m_data, m_typeRules, m_modal, m_mainWindow);
+        connect(m_typesWindow, &frmObjTypes::closed, m_typesAction, [this] { m_typesAction->setChecked(false); });
+    }
+    return m_typesWindow;
+}
+
 void ObjectsUi::typesTriggered(bool checked)
 {
     if (m_editor.isMoving()) {
@@ -103,11 +112,7 @@ void ObjectsUi::typesTriggered(bool checked)
             m_typesWindow->hide();
         return;
     }
-    if (!m_typesWindow) {
-        m_typesWindow = new frmObjTypes(m_data, m_typeRules, m_modal, m_mainWindow);
-        connect(m_typesWindow, &frmObjTypes::closed, m_typesAction, [this] { m_typesAction->setChecked(false); });
-    }
-    m_typesWindow->show();
+    createTypesWindow()->show();
     m_platform.KeepOnTop(m_typesWindow, true);
 }
 

@@ -47,6 +47,8 @@ public:
     frmUnits *unitList();
     // The type list window while it exists.
     frmObjTypes *typesWindow() const;
+    // The type list window, created hidden when it does not exist yet.
+    frmObjTypes *createTypesWindow();
 
     // The unit list of object `index`, modally.
     void showUnits(int index);
