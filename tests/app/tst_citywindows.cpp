@@ -1,0 +1,152 @@
+// The assembled program: the map view and the objects subsystem inside the
+// main window, started on a small city.
+#include "app/citywindows.h"
+#include "app/documentcommands.h"
+#include "app/mainwindow.h"
+#include "cityfiles.h"
+#include "document/citydata.h"
+#include "mapview/mapview.h"
+#include "objects/frmobjtypes.h"
+#include "objects/objectmenus.h"
+#include "objects/objectsui.h"
+#include "platform/scriptedplatform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace moravel;
+using namespace cityfiles;
+
+namespace {
+
+QStringList titles(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        if (!a->isSeparator())
+            out << a->text();
+    return out;
+}
+
+// Two types, the second hidden, and an object of each.
+QByteArray twoTypes(const QList<QByteArray> &options = {})
+{
+    QByteArray file = city("Two Types", {"Mill", "Bakery"}, options);
+    file.replace("</ObjectTypes>", "    <ObjectType>Shop=shop.ico</ObjectType>\r\n    <ObjVisible>0</ObjVisible>\r\n</ObjectTypes>");
+    const qsizetype second = file.lastIndexOf("<tag>School</tag>");
+    file.replace(second, 17, "<tag>Shop</tag>");
+    return file;
+}
+
+} // namespace
+
+class TestCityWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startsWithMapAndObjects();
+    void openRebuildsIconsAndMenus();
+    void typeListTravelsInTheFile();
+
+private:
+    void start();
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CityData> m_doc;
+    std::unique_ptr<ScriptedPlatform> m_platform;
+    std::unique_ptr<Main> m_main;
+    CityWindows *m_windows = nullptr;
+};
+
+void TestCityWindows::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_doc = std::make_unique<CityData>();
+    m_platform = std::make_unique<ScriptedPlatform>();
+    m_main = std::make_unique<Main>(*m_doc, *m_platform);
+    m_windows = new CityWindows(*m_doc, *m_platform, *m_main);
+}
+
+void TestCityWindows::cleanup()
+{
+    m_main.reset();
+    m_platform.reset();
+    m_doc.reset();
+    m_dir.reset();
+}
+
+void TestCityWindows::start()
+{
+    Main::Launch launch;
+    launch.appFolder = m_dir->path();
+    m_main->startUp(launch);
+}
+
+void TestCityWindows::startsWithMapAndObjects()
+{
+    QVERIFY(put(path("default.morv"), twoTypes()));
+    start();
+    QCOMPARE(m_main->centralWidget()->findChild<MapView *>(), &m_windows->mapView());
+
+    // The menu bar holds the objects' menu before "Window"; "Types" is in "Window".
+    const QStringList bar = titles(m_main->menuBar()->actions());
+    QVERIFY2(bar.indexOf("Object") >= 0 && bar.indexOf("Object") < bar.indexOf("Window"), qPrintable(bar.join(',')));
+    QVERIFY(titles(m_main->windowMenu()->actions()).contains("Types"));
+    QVERIFY(titles(m_main->viewMenu()->actions()).contains("Map"));
+    QCOMPARE(titles(m_windows->objects().menus().createMenu()->actions()), (QStringList{"School", "Shop"}));
+
+    // Icons mirror the document: both exist, the hidden type's icon is hidden.
+    const IconLayer &icons = m_windows->mapView().scene().icons();
+    QVERIFY(icons.exists(1));
+    QVERIFY(icons.exists(2));
+    QVERIFY(icons.icon(1).visible);
+    QVERIFY(!icons.icon(2).visible);
+    QCOMPARE(icons.icon(2).tooltip, QString("Bakery"));
+
+    // The map's status text lands in the main window's status label.
+    emit m_windows->mapView().statusTextChanged("over an icon");
+    QCOMPARE(m_main->status()->text(), QString("over an icon"));
+}
+
+void TestCityWindows::openRebuildsIconsAndMenus()
+{
+    QVERIFY(put(path("default.morv"), city("First", {"Mill"})));
+    start();
+    QCOMPARE(titles(m_windows->objects().menus().createMenu()->actions()), QStringList{"School"});
+
+    QVERIFY(put(path("second.morv"), twoTypes()));
+    m_platform->queueOpenFile(path("second.morv"));
+    m_main->commands().Open();
+    QCOMPARE(m_doc->CityTitle, QString("Two Types"));
+    QCOMPARE(titles(m_windows->objects().menus().createMenu()->actions()), (QStringList{"School", "Shop"}));
+    QVERIFY(m_windows->mapView().scene().icons().exists(2));
+}
+
+void TestCityWindows::typeListTravelsInTheFile()
+{
+    QVERIFY(put(path("default.morv"), city("Shown", {"Mill"}, {"p_types=1", "p_y_x=1500", "p_y_y=1200"})));
+    start();
+    frmObjTypes *types = m_windows->objects().typesWindow();
+    QVERIFY(types);
+    QVERIFY(types->isVisible());
+    QVERIFY(m_windows->objects().typesAction()->isChecked());
+
+    types->close();
+    QVERIFY(!m_windows->objects().typesAction()->isChecked());
+    QVERIFY(m_main->commands().Save());
+    const QByteArray saved = get(path("default.morv"));
+    QVERIFY(saved.contains("<option>p_types=0</option>"));
+    QVERIFY(saved.contains("<option>p_y_x="));
+}
+
+QTEST_MAIN(TestCityWindows)
+#include "tst_citywindows.moc"
