@@ -1,6 +1,6 @@
 // Start-up and the document commands on a city at the limits of the data
 // format, headless. Run on demand:
-//   cmake --build build --target bench-app && QT_QPA_PLATFORM=offscreen build/app/bench-app
+//   cmake --build build --target bench-app && QT_QPA_PLATFORM=offscreen build/bench/bench-app
 #include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "app/safecopy.h"

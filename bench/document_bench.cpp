@@ -1,6 +1,6 @@
 // Loads and saves a city at the limits of the data format, timed against
 // wc -l and cp on the same file. Run on demand:
-//   cmake --build build --target bench-document && build/app/bench-document
+//   cmake --build build --target bench-document && build/bench/bench-document
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"

@@ -1,7 +1,7 @@
 // Map view costs on a big synthetic city: the full rebuild against one plain
 // copy of the map picture, one paint of a 1600 x 1000 viewport while panning,
 // a pointer move with its hit test, and the memory the icons take.
-//   cmake --build build --target bench-mapview && build/app/bench-mapview
+//   cmake --build build --target bench-mapview && build/bench/bench-mapview
 #include "document/citydata.h"
 #include "mapview/mapview.h"
 #include "platform/scriptedplatform.h"

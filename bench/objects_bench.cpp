@@ -1,6 +1,6 @@
 // The object editing rules on a city at the limits: 32,767 objects of 20
 // types, one object with 32,767 units, 2,000 types in the menus. Run on demand:
-//   cmake --build build --target bench-objects && build/app/bench-objects
+//   cmake --build build --target bench-objects && build/bench/bench-objects
 #include "objects/objectmenus.h"
 #include "objects/objecteditor.h"
 #include "objects/objecticons.h"
