@@ -129,7 +129,7 @@ void Main::setMapView(QWidget *view, MapSurface *surface)
     if (!view || view == m_mapArea)
         return;
     if (m_mapArea) {
-        m_layout->replaceWidget(m_mapArea, view);
+        delete m_layout->replaceWidget(m_mapArea, view);  // the replaced item is ours to free
         delete m_mapArea;
     } else {
         m_layout->insertWidget(0, view, 1);
