@@ -122,3 +122,15 @@ struct Route
 };
 
 } // namespace moravel
+
+// The records hold only Qt's implicitly shared values and plain numbers, so
+// growing an array may move them as raw memory.
+Q_DECLARE_TYPEINFO(moravel::ObjectType, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::Unit, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::CityObject, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::MatrixDot, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::Street, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::CityEvent, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::MapPoint, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::Region, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(moravel::Route, Q_RELOCATABLE_TYPE);
