@@ -28,6 +28,9 @@ public:
     {
         return false;
     }
+    // A double-click on such an item. It stands in for the second press and
+    // belongs to the item: the bare map never sees it.
+    virtual void doubleClick(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/, QPointF /*map*/) {}
 };
 
 } // namespace moravel

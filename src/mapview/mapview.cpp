@@ -484,9 +484,15 @@ void MapView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Takes the place of the second press, as the window system delivers it.
     const QPointF map = m_viewport.toMap(event->position().toPoint());
+    m_pressedIcon = 0;
+    for (MapOverlay *overlay : m_scene.overlays()) {
+        if (overlay->contains(map)) {
+            overlay->doubleClick(event->button(), event->modifiers(), map);
+            return;
+        }
+    }
     if (const int n = iconUnder(map)) {
         if (event->button() == Qt::LeftButton) {
-            m_pressedIcon = 0;
             if (!iconsBlocked())
                 emit iconDoubleClicked(n);
         }

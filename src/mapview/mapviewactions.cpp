@@ -92,7 +92,6 @@ void MapViewActions::addViewMenuItems(QMenu *view)
     view->addAction(m_special);
     view->addAction(m_showWhileMoving);
     view->addMenu(m_strechMenu);
-    view->addAction(m_refresh);
 }
 
 void MapViewActions::syncChecks()

@@ -45,8 +45,8 @@ public:
     QMenu *popupMenu() const { return m_popup; }
     void addPopupAction(PopupSlot slot, QAction *action);
 
-    // Adds "Map" (with "Change Map"), the view switches, "Strech icons" and
-    // "Refresh" to a View menu.
+    // Adds "Map" (with "Change Map"), the view switches and "Strech icons" to
+    // a View menu; "Refresh" belongs to the map's pop-up only.
     void addViewMenuItems(QMenu *view);
 
     // Check marks from the document: the view switches and the icon size.

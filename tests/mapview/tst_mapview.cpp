@@ -3,6 +3,7 @@
 #include "mapfixture.h"
 
 #include "mapview/findbox.h"
+#include "mapview/mapoverlay.h"
 #include "mapview/mapview.h"
 #include "platform/scriptedplatform.h"
 
@@ -40,6 +41,28 @@ public:
 private:
     QStringList &m_log;
     bool m_consumes;
+};
+
+// A marker-like item above the map that takes presses inside its square.
+class FakeOverlay : public MapOverlay
+{
+public:
+    explicit FakeOverlay(QRectF area) : m_area(area) {}
+    QStringList log;
+    void paint(QPainter &, const QRectF &, QPoint) override {}
+    bool contains(QPointF map) const override { return m_area.contains(map); }
+    bool press(Qt::MouseButton, Qt::KeyboardModifiers, QPointF map) override
+    {
+        log.append(QStringLiteral("press %1,%2").arg(map.x()).arg(map.y()));
+        return true;
+    }
+    void doubleClick(Qt::MouseButton, Qt::KeyboardModifiers, QPointF map) override
+    {
+        log.append(QStringLiteral("double %1,%2").arg(map.x()).arg(map.y()));
+    }
+
+private:
+    QRectF m_area;
 };
 
 QAction *findAction(const QMenu *menu, const QString &text)
@@ -130,7 +153,7 @@ private slots:
     {
         Setup s;
         QCOMPARE(captions(&s.viewMenu), (QStringList{"Map", "Object Captions", "Special Objects Only",
-                                                      "Show map while moving", "Strech icons", "Refresh"}));
+                                                      "Show map while moving", "Strech icons"}));
         const QMenu *map = s.action("Map")->menu();
         QCOMPARE(captions(map), (QStringList{"Change Map", "Back Color...", "Invert Map", "Grid", "Update Navigator"}));
         const QMenu *change = s.action("Change Map")->menu();
@@ -342,6 +365,13 @@ private slots:
         QCOMPARE(s.view->popupMenu()->pos(), s.view->mapToGlobal(QPoint(120, 80)));
         s.view->popupMenu()->close();
         QTest::mouseRelease(s.view.get(), Qt::RightButton, {}, QPoint(120, 80));
+
+        // "Refresh" rebuilds the canvas: a stray mark is gone.
+        s.view->reDraw();
+        const QImage clean = s.view->canvas().copy();
+        s.view->canvas().setPixel(5, 5, qRgb(1, 2, 3));
+        findAction(s.view->popupMenu(), "Refresh")->trigger();
+        QCOMPARE(s.view->canvas(), clean);
     }
 
     void positionCaptionEverySixteenthMove()
@@ -472,6 +502,21 @@ private slots:
         doubleClick(s.view.get(), QPoint(30, 40));
         QCOMPARE(twice.size(), 1);
         QCOMPARE(twice.at(0).at(0).toPointF(), QPointF(30, 40));
+    }
+
+    void doubleClickOnAnOverlayItem()
+    {
+        // The item takes both halves; the region under it is not opened and
+        // the reference point stays where the last bare-map press left it.
+        Setup s;
+        FakeOverlay marker(QRectF(50, 50, 10, 10));
+        s.view->addOverlay(&marker);
+        QSignalSpy twice(s.view.get(), &MapView::mapDoubleClicked);
+        doubleClick(s.view.get(), QPoint(30, 40));
+        doubleClick(s.view.get(), QPoint(55, 55));
+        QCOMPARE(marker.log, (QStringList{"press 55,55", "double 55,55"}));
+        QCOMPARE(twice.size(), 1);
+        QCOMPARE(s.view->referencePoint(), QPointF(30, 40));
     }
 
     void pressPrecedence_data()
