@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,10 +91,12 @@ void frmUnit::closeClicked()
     hide();
 }
 
-void frmUnit::showEvent(QShowEvent *event)
+bool frmUnit::event(QEvent *event)
 {
-    m_platform.KeepOnTop(this, true);
-    QDialog::showEvent(event);
+    // On top again whenever it becomes active, not only when first shown.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        m_platform.KeepOnTop(this, true);
+    return QDialog::event(event);
 }
 
 } // namespace moravel

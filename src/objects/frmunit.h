@@ -35,7 +35,7 @@ public slots:
     void closeClicked();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     CityData &m_data;

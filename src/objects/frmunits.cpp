@@ -7,6 +7,7 @@
 #include "document/citydata.h"
 #include "platform/platform.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -103,10 +104,12 @@ void frmUnits::closeClicked()
     hide();
 }
 
-void frmUnits::showEvent(QShowEvent *event)
+bool frmUnits::event(QEvent *event)
 {
-    m_platform.KeepOnTop(this, true);
-    QDialog::showEvent(event);
+    // On top again whenever it becomes active, not only when first shown.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        m_platform.KeepOnTop(this, true);
+    return QDialog::event(event);
 }
 
 } // namespace moravel

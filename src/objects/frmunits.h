@@ -37,7 +37,7 @@ public slots:
     void closeClicked();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void showUnit();

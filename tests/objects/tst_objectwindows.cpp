@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +57,26 @@ QStringList comboItems(const QComboBox *box)
     QStringList texts;
     for (int i = 0; i < box->count(); ++i)
         texts << box->itemText(i);
+    return texts;
+}
+
+// The texts a window shows: its caption, labels, buttons, check boxes, frames
+// and menus (each menu as "Menu>Entry").
+QStringList textsOf(QWidget *w)
+{
+    QStringList texts{w->windowTitle()};
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (auto *l = qobject_cast<QLabel *>(c); l && !l->text().isEmpty())
+            texts << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->text().isEmpty())
+            texts << b->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(c))
+            texts << g->title();
+        else if (auto *bar = qobject_cast<QMenuBar *>(c))
+            for (QAction *m : bar->actions())
+                for (QAction *e : m->menu()->actions())
+                    texts << m->text() + ">" + e->text();
+    }
     return texts;
 }
 
@@ -135,6 +157,9 @@ private slots:
     void unitShowTakesLastMatch();
     void unitRemove();
     void unitTitleRequired();
+    void dialogsOnTopWhenActive();
+    void captions_data();
+    void captions();
     void createMenusFollowTypes();
     void iconPopUpEntries_data();
     void iconPopUpEntries();
@@ -491,6 +516,90 @@ void TestObjectWindows::unitTitleRequired()
     w.ui.showUnits(n);
     QCOMPARE(w.platform.messages(), QStringList{"Enter title for the unit!"});
     QCOMPARE(w.city.data.Objects[n].units[1].u_title, QStringLiteral(" Desk "));
+}
+
+void TestObjectWindows::dialogsOnTopWhenActive()
+{
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    QList<QWidget *> raised;
+    const auto activate = [&](QDialog &d) {
+        const int before = int(w.platform.calls(Kind::KeepOnTop).size());
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&d, &activation);
+        const auto calls = w.platform.calls(Kind::KeepOnTop);
+        if (calls.size() == before + 1 && calls.last().window == &d && calls.last().onTop)
+            raised << &d;
+    };
+    w.onProperties = [&](ObjProp &p) {
+        activate(p);
+        p.unitsClicked();
+        p.closeClicked();
+    };
+    w.onUnits = [&](frmUnits &l) {
+        activate(l);
+        l.addClicked();
+    };
+    w.onUnit = [&](frmUnit &u) { activate(u); };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(w.shown, (QStringList{"Object Properties", "Units", "Unit Properties"}));
+    QCOMPARE(raised.size(), 3);
+}
+
+void TestObjectWindows::captions_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("properties")
+        << "ObjProp"
+        << QStringList{"Object Properties", "Tag", "Title", "Description", "Contacts", "UNITS",
+                       "Related URL / File", "browse", "Images", "delete", "Add...", "Thumnbnail ",
+                       "This object is special", "OK", "Close"};
+    QTest::newRow("unit list") << "frmUnits" << QStringList{"Units", "Add", "Show", "Remove", "Close"};
+    QTest::newRow("unit") << "frmUnit"
+                          << QStringList{"Unit Properties", "Unit title", "Appartment / Section", "Telephones",
+                                         "E-mails", "Faxes", "Save", "Close"};
+    QTest::newRow("type list") << "frmObjTypes"
+                               << QStringList{"Object Types", "Type>New", "Type>Edit", "Type>Delete",
+                                              "View>Show All", "View>Hide All"};
+    QTest::newRow("type dialog") << "NewObject" << QStringList{"Object Type", "Tag", "Ok", "Cancel"};
+}
+
+void TestObjectWindows::captions()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, texts);
+    Windows w;
+    QWidget *shown = nullptr;
+    if (window == "ObjProp")
+        shown = w.ui.objProp();
+    else if (window == "frmUnits")
+        shown = w.ui.unitList();
+    else if (window == "frmUnit")
+        shown = w.ui.unitList()->unitDialog();
+    else if (window == "frmObjTypes")
+        shown = w.ui.createTypesWindow();
+    else
+        shown = w.ui.createTypesWindow()->typeDialog();
+    const QStringList found = textsOf(shown);
+    for (const QString &text : texts)
+        QVERIFY2(found.contains(text), qPrintable(text));
+    QVERIFY2(found.size() == texts.size(), qPrintable(found.join(" | ")));
+
+    if (window == "frmUnit") {
+        const auto labels = shown->findChildren<QLabel *>();
+        for (QLabel *l : labels)
+            QCOMPARE(l->font().bold(), l->text() == "Unit title");
+    }
+    if (window == "ObjProp") {
+        auto *p = static_cast<ObjProp *>(shown);
+        QVERIFY(p->unitsButton()->font().bold());
+        QCOMPARE(p->iconPreview()->size(), QSize(32, 32));
+        QVERIFY(p->tagBox()->isEditable());
+        QVERIFY(p->thumbnailBox()->isEditable());
+        QVERIFY(p->thumbnailPreview()->hasScaledContents());
+    }
 }
 
 void TestObjectWindows::createMenusFollowTypes()
