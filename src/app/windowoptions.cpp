@@ -92,7 +92,7 @@ void WindowOptions::applyMainWindow(OptionId key)
         w->setWindowState(state);
         return;
     }
-    // A maximised or minimised window keeps its state; its stored size waits.
+    // A maximised or minimised window keeps its state and ignores the stored size.
     if (!mainWindowNormal())
         return;
     const double dpiX = w->logicalDpiX();
@@ -159,17 +159,9 @@ void WindowOptions::collect()
         QWidget *w = m_main;
         const Qt::WindowStates state = w->windowState();
         o.mainWindowState = state & Qt::WindowMinimized ? 1 : (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? 2 : 0;
-        // The size and position a normal window would have, so that a window
-        // saved maximised comes back to its old size when restored.
-        QRect frame;
-        if (o.mainWindowState == 0) {
-            frame = w->frameGeometry();
-        } else if (w->normalGeometry().isValid()) {
-            const QRect normal = w->normalGeometry();
-            const QSize extra = frameExtra(w);
-            frame = QRect(normal.topLeft() - (w->geometry().topLeft() - w->frameGeometry().topLeft()),
-                          normal.size() + extra);
-        }
+        // The window as it stands, maximised or not: a file saved maximised
+        // reopens maximised and never applies these.
+        const QRect frame = w->frameGeometry();
         if (frame.isValid()) {
             const double dpiX = w->logicalDpiX();
             const double dpiY = w->logicalDpiY();

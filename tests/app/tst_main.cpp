@@ -440,11 +440,12 @@ void TestMain::optionsSurviveSaveAndReload()
         main->show();
         if (maximised) {
             main->setWindowState(Qt::WindowMaximized);
+            QTRY_VERIFY(main->windowState() & Qt::WindowMaximized);
         } else {
             main->resize(640, 480);
             main->move(33, 44);
-            outer = main->frameGeometry();
         }
+        outer = main->frameGeometry();  // what is written: the window as it stands
         m_doc->CommitChange();
         QVERIFY(main->commands().Save());
         QCOMPARE(m_map.collected, 1);
@@ -455,7 +456,7 @@ void TestMain::optionsSurviveSaveAndReload()
     QVERIFY(saved.contains("<option>p_navigator=1</option>"));
     QVERIFY(saved.contains("<option>p_grid=1</option>"));
     QVERIFY(saved.contains(maximised ? "<option>p_mainwindowstate=2</option>" : "<option>p_mainwindowstate=0</option>"));
-    if (!maximised) {
+    {
         QVERIFY(saved.contains("<option>p_mainwindowwidth=" + QByteArray::number(outer.width() * 15) + "</option>"));
         QVERIFY(saved.contains("<option>p_mainwindowheight=" + QByteArray::number(outer.height() * 15) + "</option>"));
         QVERIFY(saved.contains("<option>p_mainwindowleft=" + QByteArray::number(outer.left() * 15) + "</option>"));
@@ -469,7 +470,7 @@ void TestMain::optionsSurviveSaveAndReload()
     start(*main);
     if (maximised) {
         QVERIFY(main->windowState() & Qt::WindowMaximized);
-        QCOMPARE(main->size(), designSize);  // the stored size waits for a normal window
+        QCOMPARE(main->size(), designSize);  // the stored size is not applied
     } else {
         QCOMPARE(main->windowState(), Qt::WindowNoState);
         main->show();
