@@ -53,6 +53,8 @@ private slots:
     void rename();
     void caseOnlyRename();
     void iconOnlyChange();
+    void iconCaseRules_data();
+    void iconCaseRules();
     void deleteRefused();
     void deleteLastType();
     void showAllHideAll_data();
@@ -184,6 +186,36 @@ void TestObjectTypeRules::iconOnlyChange()
     QCOMPARE(s.city.icons.icons[2].picture, s.city.iconPath("shops.gif"));
     QCOMPARE(s.city.icons.icons[3].picture, s.city.iconPath("bank.gif"));
     QCOMPARE(s.city.data.ObjectTypes[1].ObjIcon, QStringLiteral("shops.gif"));
+}
+
+void TestObjectTypeRules::iconCaseRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("reloaded");
+
+    // A renamed type compares its icon exactly, a kept name trimmed and
+    // ignoring case.
+    QTest::newRow("renamed, icon in other case") << "Shops" << "SHOP.gif" << true;
+    QTest::newRow("kept name, icon in other case") << "Shop" << "SHOP.gif" << false;
+    QTest::newRow("case of the name only, icon in other case") << "shop" << "SHOP.gif" << false;
+    QTest::newRow("case of the name only, new icon") << "SHOP" << "shops.gif" << true;
+}
+
+void TestObjectTypeRules::iconCaseRules()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, icon);
+    QFETCH(bool, reloaded);
+    Setup s;
+    s.city.icons.sizes.insert(s.city.iconPath(icon), QSize(30, 20));
+    s.city.addObject("Kiosk", "Shop");
+
+    s.rules.EditType(1, name, icon);
+
+    QCOMPARE(s.city.icons.icons[1].picture == s.city.iconPath(icon), reloaded);
+    QCOMPARE(s.city.data.ObjectTypes[1].ObjIcon, icon);
+    QCOMPARE(s.city.data.ObjectTypes[1].ObjName, name);
 }
 
 void TestObjectTypeRules::deleteRefused()
