@@ -847,6 +847,19 @@ void TestObjectWindows::typeDialogIconList()
     QVERIFY(dialog->preview()->pixmap().isNull());
     emit dialog->iconBox()->activated(icons.indexOf("bank.gif"));
     QVERIFY(!dialog->preview()->pixmap().isNull());
+
+    // The list is read when the dialog is made: "Ok" and "Cancel" keep it,
+    // the close box makes the next use read the folder again.
+    savePicture(w.city.iconPath("kiosk.gif"), QSize(16, 16), "PNG");
+    dialog->show();
+    dialog->cancelClicked();
+    dialog->prepare(QString(), QString(), 0);
+    QCOMPARE(comboItems(dialog->iconBox()), icons);
+    dialog->show();
+    dialog->close();
+    QVERIFY(dialog->CancelError());
+    dialog->prepare(QString(), QString(), 0);
+    QVERIFY(comboItems(dialog->iconBox()).contains("kiosk.gif"));
 }
 
 void TestObjectWindows::typesCommand()
