@@ -153,9 +153,11 @@ void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons)
             icons.setCaptionAdvance(n, advance);
         }
         const int width = qRound(advance);
-        // Centred by the title alone, then printed with a blank either side.
-        const int x = int(std::lround(icon.rect.left() + icon.rect.width() / 2 - width / 2.0));
-        const Caption c{x, int(std::lround(icon.rect.top() + icon.rect.height() + 5)),
+        // Under the icon as it is shown, centred by the title alone, then
+        // printed with a blank either side.
+        const QRect shown = icon.shownRect();
+        const int x = int(std::lround(shown.left() + shown.width() / 2.0 - width / 2.0));
+        const Caption c{x, shown.top() + shown.height() + 5,
                         qRound(m_blank + advance + m_blank), n, x + m_blank};
         if (c.x >= w || c.x + c.width <= 0 || c.y >= h || c.y + height <= 0)
             continue;

@@ -123,9 +123,10 @@ void MapScene::HighlightIcon(int n)
     const int oldRadius = m_ringRadius;
     m_ringDrawn = false;
     if (m_icons.exists(n)) {
-        const QRectF r = m_icons.icon(n).rect;
-        m_ringCentre = QPoint(int(std::floor(r.left() + r.width() / 2)), int(std::floor(r.top() + r.height() / 2)));
-        m_ringRadius = int(std::floor(r.width() / 2));
+        // Around the icon as it is shown, in whole pixels.
+        const QRect r = m_icons.icon(n).shownRect();
+        m_ringCentre = QPoint(int(std::floor(r.left() + r.width() / 2.0)), int(std::floor(r.top() + r.height() / 2.0)));
+        m_ringRadius = int(std::floor(r.width() / 2.0));
         m_canvas.drawRing(m_ringCentre, m_ringRadius);
         m_ringDrawn = true;
     }
@@ -163,8 +164,9 @@ bool MapScene::showThumbnail(int n)
     if (picture.isNull())
         return false;
     m_shower = picture;
-    const QRectF icon = m_icons.icon(n).rect;
-    m_showerPos = QPointF(icon.left() - picture.width() / 2.0 + icon.width() / 2, icon.top() - picture.height() - 5);
+    const QRect icon = m_icons.icon(n).shownRect();
+    m_showerPos =
+        QPointF(icon.left() - picture.width() / 2.0 + icon.width() / 2.0, icon.top() - picture.height() - 5.0);
     m_showerShown = true;
     emit changed();
     return true;

@@ -527,6 +527,45 @@ private slots:
         QCOMPARE(scene.canvas().image(), base);
     }
 
+    void ringAroundTheShownIcon()
+    {
+        // A 31 x 31 icon at half size is 15.5 pixels wide in map units but
+        // shown as 16 x 16 at (108, 108): ring, caption and pop-up follow
+        // what is shown.
+        MapFixture f;
+        f.doc.MapType = 0;
+        f.doc.BackColor = 0x00ffffff;
+        QVERIFY(solid(QSize(31, 31), Qt::red).save(f.path("icons/kiosk.png")));
+        QVERIFY(solid(QSize(40, 20), Qt::green).save(f.path("thumbnails/kiosk.png")));
+        f.addType("Kiosk", "kiosk.png", true);
+        f.addObject("Kiosk", "K", 100, 100);
+        f.doc.Objects[1].thum = "kiosk.png";
+        f.doc.IconStretch = 2.0;
+        MapScene scene(f.doc);
+        scene.icons().rebuild(f.doc);
+        QCOMPARE(scene.icons().icon(1).shownRect(), QRect(108, 108, 16, 16));
+        f.doc.ActiveObject = 0;
+        scene.reDraw();
+        MapCanvas expected;
+        expected.setSize(scene.canvas().size());
+        expected.setPicture(scene.canvas().image());
+        expected.clear();
+        expected.drawRing(QPoint(116, 116), 8);
+        scene.HighlightIcon(1);
+        QCOMPARE(scene.canvas().image(), expected.image());
+
+        QVERIFY(scene.showThumbnail(1));
+        QCOMPARE(scene.showerRect(), QRect(96, 83, 40, 20));
+
+        // The caption's box starts 5 pixels under the shown icon.
+        f.doc.Options.objectCaptions = true;
+        scene.reDraw();
+        const QImage &c = scene.canvas().image();
+        const QRgb box = MapCanvas::canvasColour().rgb() & 0xffffff;
+        QCOMPARE(pixel(c, 116, 129), box);
+        QCOMPARE(pixel(c, 116, 128), 0xffffffu);
+    }
+
     void ringErasedWhereItWasDrawn()
     {
         // Resizing the icons between the two drawings must not leave a ring.
