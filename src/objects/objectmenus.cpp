@@ -63,6 +63,7 @@ void ObjectMenus::updateObjList()
 {
     fill(m_create);
     fill(m_mapCreate);
+    emit objListUpdated();
 }
 
 void ObjectMenus::setMoving(bool moving)

@@ -54,6 +54,8 @@ public:
     QAction *mnPropeties = nullptr;
 
 signals:
+    // The submenus were rebuilt: the types may have been read anew.
+    void objListUpdated();
     // "Units" of the pop-up: the unit list of object n.
     void unitsRequested(int n);
     // "Set New Event" of the pop-up: a new event at object n.

@@ -27,6 +27,12 @@ ObjectsUi::ObjectsUi(CityData &data, Platform &platform, ObjectIcons &icons, QWi
     m_editor.setPropertiesEditor(this);
     connect(&m_typeRules, &ObjectTypeRules::typesChanged, &m_menus, &ObjectMenus::updateObjList);
     connect(&m_menus, &ObjectMenus::unitsRequested, this, &ObjectsUi::showUnits);
+    // The type list window may exist before the data file is read, or stay
+    // open while another file is read: it follows the types as the menus do.
+    connect(&m_menus, &ObjectMenus::objListUpdated, this, [this] {
+        if (m_typesWindow)
+            m_typesWindow->UpdateList();
+    });
 
     m_typesAction = new QAction(QStringLiteral("Types"), this);
     m_typesAction->setObjectName(QStringLiteral("mnNewObjectType"));

@@ -172,6 +172,7 @@ private slots:
     void typeListNewEditDelete();
     void typeDialogIconList();
     void typesCommand();
+    void typeListAfterLoad();
     void realModalLoop();
 };
 
@@ -886,6 +887,33 @@ void TestObjectWindows::typesCommand()
     types->trigger();
     QVERIFY(!types->isChecked());
     QVERIFY(!w.ui.typesWindow());
+}
+
+void TestObjectWindows::typeListAfterLoad()
+{
+    Windows w;
+    // The main window makes the list before the data file is read.
+    w.city.data.ObjectTypes.reset(0);
+    frmObjTypes *list = w.ui.createTypesWindow();
+    QCOMPARE(list->list()->count(), 0);
+
+    ObjectType market;
+    market.ObjName = QStringLiteral("Market");
+    market.ObjIcon = QStringLiteral("market.ico");
+    market.ObjVisible = false;
+    w.city.data.ObjectTypes.append(market);
+    w.city.data.ObjectTypes.append(market);
+    w.city.data.ObjectTypes[2].ObjName = QStringLiteral("Bank");
+    w.city.data.ObjectTypes[2].ObjVisible = true;
+    w.ui.menus().updateObjList();  // as after every read of a data file
+
+    w.ui.typesAction()->trigger();
+    QCOMPARE(rows(list->list()), (QStringList{"Market", "Bank"}));
+    QCOMPARE(list->list()->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->list()->item(1)->checkState(), Qt::Checked);
+    // Refilling is not a change of a check mark.
+    QCOMPARE(w.city.icons.redraws, 0);
+    QCOMPARE(w.city.data.ObjectTypes[1].ObjVisible, false);
 }
 
 void TestObjectWindows::realModalLoop()
