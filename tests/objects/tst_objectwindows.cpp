@@ -152,6 +152,7 @@ private slots:
     void browseRelatedFile();
     void anotherTypeChosen();
     void thumbnailPreview();
+    void previewsFollowChoices();
     void unitsFromTheDialog();
     void unitAddThenClose();
     void unitShowTakesLastMatch();
@@ -393,6 +394,36 @@ void TestObjectWindows::thumbnailPreview()
     w.city.data.ActiveObject = without;
     w.ui.editor().propertiesCommand();
     QVERIFY(!hadPreview);
+}
+
+void TestObjectWindows::previewsFollowChoices()
+{
+    Windows w;
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.city.data.Objects[n].images = QStringList{"", "hall.jpg"};
+    QList<bool> previews;
+    w.onProperties = [&](ObjProp &p) {
+        const auto shown = [&] { previews << !p.thumbnailPreview()->pixmap().isNull(); };
+        shown();
+        // An empty entry shows nothing; a photograph shows in the same preview.
+        p.imagesList()->setCurrentRow(0);
+        p.imageChosen();
+        shown();
+        QListWidget *list = p.imagesList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        shown();
+        const qint64 photo = p.thumbnailPreview()->pixmap().cacheKey();
+
+        // Typing a thumbnail name changes nothing until it is chosen.
+        p.thumbnailBox()->setEditText(QStringLiteral("front.jpg"));
+        QCOMPARE(p.thumbnailPreview()->pixmap().cacheKey(), photo);
+        emit p.thumbnailBox()->activated(p.thumbnailBox()->findText(QStringLiteral("front.jpg")));
+        QVERIFY(p.thumbnailPreview()->pixmap().cacheKey() != photo);
+        p.okClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(previews, (QList<bool>{false, false, true}));
+    QCOMPARE(w.city.data.Objects[n].thum, QStringLiteral("front.jpg"));
 }
 
 void TestObjectWindows::unitsFromTheDialog()
