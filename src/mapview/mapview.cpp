@@ -483,6 +483,12 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
 void MapView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Takes the place of the second press, as the window system delivers it.
+    // Only the left button double-clicks: a quick second press of another
+    // button is a press like any other (a right-click adds a route point).
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
     const QPointF map = m_viewport.toMap(event->position().toPoint());
     m_pressedIcon = 0;
     for (MapOverlay *overlay : m_scene.overlays()) {
@@ -492,10 +498,8 @@ void MapView::mouseDoubleClickEvent(QMouseEvent *event)
         }
     }
     if (const int n = iconUnder(map)) {
-        if (event->button() == Qt::LeftButton) {
-            if (!iconsBlocked())
-                emit iconDoubleClicked(n);
-        }
+        if (!iconsBlocked())
+            emit iconDoubleClicked(n);
         return;
     }
     emit mapDoubleClicked(m_viewport.referencePoint());

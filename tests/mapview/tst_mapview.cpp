@@ -504,6 +504,20 @@ private slots:
         QCOMPARE(twice.at(0).at(0).toPointF(), QPointF(30, 40));
     }
 
+    void rightDoubleClickIsTwoPresses()
+    {
+        Setup s;
+        QStringList seen;
+        FakeMode route("route", seen);
+        route.on = true;
+        s.view->addMode(MapModeSlot::RouteDrawing, &route);
+        QSignalSpy twice(s.view.get(), &MapView::mapDoubleClicked);
+        QTest::mouseClick(s.view.get(), Qt::RightButton, {}, QPoint(30, 40));
+        QTest::mouseDClick(s.view.get(), Qt::RightButton, {}, QPoint(31, 41));
+        QCOMPARE(seen, (QStringList{"route right 30,40", "route right 31,41"}));
+        QCOMPARE(twice.size(), 0);
+    }
+
     void doubleClickOnAnOverlayItem()
     {
         // The item takes both halves; the region under it is not opened and
