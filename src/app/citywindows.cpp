@@ -31,9 +31,11 @@ CityWindows::CityWindows(CityData &doc, Platform &platform, Main &main)
 
     // The type list is a tool window whose place travels in the data file,
     // so it exists (hidden) from the start; its menu check follows it.
-    frmObjTypes *types = m_objects->createTypesWindow();
-    types->installEventFilter(this);
-    main.setToolWindow(ViewOptions::TypeList, types);
+    connect(m_objects.get(), &ObjectsUi::typesWindowCreated, this, [this](frmObjTypes *types) {
+        types->installEventFilter(this);
+        m_main.setToolWindow(ViewOptions::TypeList, types);
+    });
+    m_objects->createTypesWindow();
 }
 
 CityWindows::~CityWindows() = default;

@@ -103,6 +103,7 @@ frmObjTypes *ObjectsUi::createTypesWindow()
     if (!m_typesWindow) {
         m_typesWindow = new frmObjTypes(m_data, m_typeRules, m_modal, m_mainWindow);
         connect(m_typesWindow, &frmObjTypes::closed, m_typesAction, [this] { m_typesAction->setChecked(false); });
+        emit typesWindowCreated(m_typesWindow);
     }
     return m_typesWindow;
 }

@@ -57,6 +57,10 @@ public:
     // pop-up menu and takes its icon double-clicks and right presses.
     void attachMap(MapView &view);
 
+signals:
+    // A new type list window exists (the close box destroys the old one).
+    void typesWindowCreated(frmObjTypes *window);
+
 private:
     bool editObject(int index, ObjectDraft &draft) override;
     void typesTriggered(bool checked);

@@ -146,6 +146,17 @@ void TestCityWindows::typeListTravelsInTheFile()
     const QByteArray saved = get(path("default.morv"));
     QVERIFY(saved.contains("<option>p_types=0</option>"));
     QVERIFY(saved.contains("<option>p_y_x="));
+
+    // The close box destroyed the window; the one "Types" makes next is the
+    // one whose place and visibility are written.
+    QTRY_VERIFY(!m_windows->objects().typesWindow() || m_windows->objects().typesWindow() != types);
+    m_windows->objects().typesAction()->trigger();
+    frmObjTypes *again = m_windows->objects().typesWindow();
+    QVERIFY(again && again->isVisible());
+    again->move(again->pos() + QPoint(7, 0));
+    m_doc->MarkModified();
+    QVERIFY(m_main->commands().Save());
+    QVERIFY(get(path("default.morv")).contains("<option>p_types=1</option>"));
 }
 
 QTEST_MAIN(TestCityWindows)
