@@ -123,23 +123,7 @@ bool ObjectEditor::CreateObjectAt(const QString &typeName, float x, float y)
     }
 
     m_data.ActiveObject = n;
-    CityObject &o = m_data.Objects[n];
-    o.text = draft.title;
-    o.tag = draft.tag;
-    o.tel = draft.telephone;
-    o.html = draft.html;
-    o.desc = draft.description;
-    o.thum = draft.thumbnail;
-    o.images = draft.images;
-    o.special = draft.special;
-    // Another type chosen in the dialog brings its picture along, as when an
-    // existing object is edited.
-    if (draft.iconPicture != shownPicture && !draft.iconPicture.isEmpty())
-        m_icons.setIconPicture(n, draft.iconPicture);
-    m_icons.updateIcon(n);
-    emit objectListChanged();
-    m_data.CommitChange();
-    m_icons.reDraw();
+    storeDraft(n, draft, shownPicture);
     return true;
 }
 
@@ -208,18 +192,26 @@ void ObjectEditor::ObjProperties(int index)
         return;
     if (!isLiveObject(index))
         return;
-    CityObject &o = m_data.Objects[index];
-    o.html = draft.html;
-    o.tag = draft.tag;
-    o.desc = draft.description;
-    o.tel = draft.telephone;
+    storeDraft(index, draft, shownPicture);
+}
+
+// The dialog's values into the record and its icon, for a new object and an
+// edited one alike.
+void ObjectEditor::storeDraft(int n, const ObjectDraft &draft, const QString &shownPicture)
+{
+    CityObject &o = m_data.Objects[n];
     o.text = draft.title;
+    o.tag = draft.tag;
+    o.tel = draft.telephone;
+    o.html = draft.html;
+    o.desc = draft.description;
     o.thum = draft.thumbnail;
     o.images = draft.images;
     o.special = draft.special;
+    // Another type chosen in the dialog brings its picture along.
     if (draft.iconPicture != shownPicture && !draft.iconPicture.isEmpty())
-        m_icons.setIconPicture(index, draft.iconPicture);
-    m_icons.updateIcon(index);
+        m_icons.setIconPicture(n, draft.iconPicture);
+    m_icons.updateIcon(n);
     emit objectListChanged();
     m_data.CommitChange();
     m_icons.reDraw();

@@ -7,6 +7,7 @@ namespace moravel {
 
 class CityData;
 class ObjectIcons;
+struct ObjectDraft;
 class ObjectPropertiesEditor;
 class Platform;
 
@@ -66,6 +67,7 @@ signals:
     void showImagesRequested(int n);
 
 private:
+    void storeDraft(int n, const ObjectDraft &draft, const QString &shownPicture);
     bool requireActiveObject();
     QString typePicture(const QString &iconFile) const;
     void endMoving();
