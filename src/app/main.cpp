@@ -1,4 +1,4 @@
-#include "app/citywindows.h"
+#include "app/composition.h"
 #include "app/mainwindow.h"
 #include "app/welcome.h"
 #include "document/citydata.h"
@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
         window = std::make_unique<moravel::Main>(doc, platform);
         platform.setOwner(window.get());
-        new moravel::CityWindows(doc, platform, *window);  // owned by the window
+        new moravel::Composition(doc, platform, *window);  // owned by the window
         moravel::Main::Launch launch;
         launch.appFolder = QApplication::applicationDirPath();
         launch.commandLine = commandLine;

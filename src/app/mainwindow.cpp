@@ -1,14 +1,15 @@
 #include "mainwindow.h"
 
-#include "app/documentcommands.h"
-#include "app/mapsurface.h"
+#include "document/documentcommands.h"
 #include "app/welcome.h"
 #include "app/windowoptions.h"
 #include "document/citydata.h"
 #include "platform/platform.h"
+#include "platform/subsystem.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -48,21 +49,23 @@ Main::Main(CityData &doc, Platform &platform, QWidget *parent)
     m_windowOptions->apply({OptionId::MainWindowWidth, OptionId::MainWindowHeight, OptionId::MainWindowLeft,
                             OptionId::MainWindowTop});
 
-    connect(m_commands.get(), &DocumentCommands::optionsRead, this,
-            [this](const QList<OptionId> &keys) { m_windowOptions->apply(keys); });
+    connect(m_commands.get(), &DocumentCommands::loaded, this, &Main::afterLoad);
     connect(m_commands.get(), &DocumentCommands::autoSaveChanged, m_mnAutoSave, &QAction::setChecked);
     m_mnSave->setEnabled(m_doc.saveEnabled());
     connect(&m_doc, &CityData::saveEnabledChanged, m_mnSave, &QAction::setEnabled);
-    m_doc.setOptionsCollector([this] {
+    connect(&m_doc, &CityData::aboutToWrite, this, [this] {
         m_windowOptions->collect();
-        if (m_map)
-            m_map->collectOptions();
+        for (Subsystem *s : std::as_const(m_subsystems))
+            s->beforeWrite();
     });
 }
 
 Main::~Main()
 {
-    m_doc.setOptionsCollector({});
+    // Tool windows go first: their owners may be destroyed before the window.
+    for (QPointer<ToolWindow> &tool : m_tools)
+        if (tool)
+            disconnect(tool, nullptr, this, nullptr);
 }
 
 void Main::createMenus()
@@ -119,13 +122,46 @@ void Main::createStatusBar(QWidget *central)
     m_status->setFont(bold);
     m_status->setForegroundRole(QPalette::HighlightedText);
     row->addWidget(m_status, 1);
+    m_statusRow = row;
     m_layout->addWidget(m_picture4);
 }
 
-void Main::setMapView(QWidget *view, MapSurface *surface)
+void Main::addSubsystem(Subsystem &subsystem)
 {
-    m_map = surface;
-    m_commands->setMapSurface(surface);
+    m_subsystems.append(&subsystem);
+    subsystem.attach(*this);
+}
+
+QMenu *Main::menu(MenuPlace place)
+{
+    switch (place) {
+    case MenuPlace::FileCommands: return m_fileMenu;
+    case MenuPlace::View: return m_viewMenu;
+    case MenuPlace::Tools: return m_toolsMenu;
+    case MenuPlace::Window: return m_windowMenu;
+    }
+    return nullptr;
+}
+
+void Main::addMenuAction(MenuPlace place, QAction *action)
+{
+    if (place == MenuPlace::FileCommands) {
+        // Exit stays last, after its separator.
+        const QList<QAction *> actions = m_fileMenu->actions();
+        const qsizetype exit = actions.indexOf(m_mnExit);
+        m_fileMenu->insertAction(exit > 0 ? actions.at(exit - 1) : m_mnExit, action);
+        return;
+    }
+    menu(place)->addAction(action);
+}
+
+void Main::addMenu(QMenu *menu)
+{
+    menuBar()->insertMenu(m_windowMenu->menuAction(), menu);
+}
+
+void Main::setCentralView(QWidget *view)
+{
     if (!view || view == m_mapArea)
         return;
     if (m_mapArea) {
@@ -140,10 +176,43 @@ void Main::setMapView(QWidget *view, MapSurface *surface)
     m_mapArea = view;
 }
 
-void Main::setToolWindow(ViewOptions::Tool tool, QWidget *window, std::function<void()> refreshList)
+void Main::addStatusWidget(QWidget *widget)
 {
-    m_windowOptions->setToolWindow(tool, window);
-    m_refreshList[tool] = std::move(refreshList);
+    m_statusRow->insertWidget(m_statusRow->indexOf(m_status), widget);
+}
+
+void Main::setStatusText(const QString &text)
+{
+    m_status->setText(text);
+}
+
+void Main::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void Main::addToolWindow(ViewOptions::Tool id, ToolWindow &tool, std::function<void()> refresh)
+{
+    m_tools[id] = &tool;
+    m_refreshList[id] = std::move(refresh);
+    m_windowMenu->addAction(tool.toggle());
+    // Every window the tool makes is the one whose place and visibility
+    // travel in the file; one the close box destroys leaves its place there.
+    auto shown = [t = QPointer<ToolWindow>(&tool)] { return t && t->shown(); };
+    connect(&tool, &ToolWindow::created, this,
+            [this, id, shown](QWidget *w) { m_windowOptions->adoptToolWindow(id, w, shown); });
+    connect(&tool, &ToolWindow::closing, this, [this, id](QWidget *) { m_windowOptions->releaseToolWindow(id); });
+    if (QWidget *w = tool.window())
+        m_windowOptions->adoptToolWindow(id, w, shown);
+    else
+        tool.ensure();
+}
+
+void Main::afterLoad(const LoadResult &result)
+{
+    m_windowOptions->apply(result.appliedOptions);
+    for (Subsystem *s : std::as_const(m_subsystems))
+        s->afterLoad(result);
 }
 
 void Main::startUp(const Launch &launch)
@@ -155,26 +224,22 @@ void Main::startUp(const Launch &launch)
     m_doc.CityTitle = QStringLiteral("Moravel");
     m_doc.DataFile = DocumentCommands::chooseDataFile(launch.commandLine, m_doc.defaultDataFile());
 
-    if (m_map)
-        m_map->prepareCanvas();
+    for (Subsystem *s : std::as_const(m_subsystems))
+        s->beforeStartUp();
     if (launch.registerFileType)
         launch.registerFileType();
     m_platform.setChosenColour(kStartColour);
-    if (m_map)
-        m_map->Enlarge(250, 80);
 
     m_doc.TitlesDirection = 0;
     m_commands->load();
 
-    for (const ViewOptions::Tool tool : {ViewOptions::ObjectList, ViewOptions::RouteList, ViewOptions::RegionList}) {
-        QWidget *w = m_windowOptions->toolWindow(tool);
-        if (w && w->isVisible() && m_refreshList[tool])
-            m_refreshList[tool]();
+    for (int id = 0; id < ViewOptions::ToolCount; ++id) {
+        ToolWindow *tool = m_tools[id];
+        if (tool && tool->window() && tool->window()->isVisible() && m_refreshList[id])
+            m_refreshList[id]();
     }
-    if (m_map) {
-        m_map->setMap(m_doc.MapType);
-        m_map->reDraw();
-    }
+    for (Subsystem *s : std::as_const(m_subsystems))
+        s->afterStartUp();
 }
 
 void Main::closeEvent(QCloseEvent *event)
@@ -183,6 +248,23 @@ void Main::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+// The tool windows go down with the main window and come back with it.
+void Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    for (ToolWindow *tool : m_tools) {
+        if (!tool)
+            continue;
+        if (minimised)
+            tool->suspend();
+        else
+            tool->resume();
+    }
 }
 
 void Main::SetAsDefault()

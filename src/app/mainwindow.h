@@ -1,7 +1,10 @@
 #pragma once
 
 #include "document/viewoptions.h"
+#include "platform/shell.h"
+#include "platform/toolwindow.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -10,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -18,15 +22,16 @@ namespace moravel {
 
 class CityData;
 class DocumentCommands;
-class MapSurface;
 class Platform;
+class Subsystem;
 class WindowOptions;
+struct LoadResult;
 
-// The main window: menus, the map area and the status bar. It wires the
-// document commands, the view options and the subsystems' windows
-// together; the commands themselves live in DocumentCommands and the map in
-// the map view, which is plugged in through setMapView.
-class Main : public QMainWindow
+// The main window: menus, the central area and the status bar. It wires the
+// document commands and the view options to the subsystems, which plug in
+// through the Shell calls; the commands live in DocumentCommands and each
+// subsystem's operations in its own folder.
+class Main : public QMainWindow, public Shell
 {
     Q_OBJECT
 public:
@@ -45,13 +50,21 @@ public:
     // is first shown.
     void startUp(const Launch &launch);
 
-    // The map view takes the central area (Main owns the widget); surface is
-    // how Main and the commands ask the map for its operations.
-    void setMapView(QWidget *view, MapSurface *surface);
-    MapSurface *mapSurface() const { return m_map; }
-    // A tool window whose position and visibility travel in the data file;
-    // refreshList, when given, runs when the window is visible after start-up.
-    void setToolWindow(ViewOptions::Tool tool, QWidget *window, std::function<void()> refreshList = {});
+    // Plugs a subsystem in (it attaches at once) and calls it at start-up,
+    // after every load and before every write, in the order added.
+    void addSubsystem(Subsystem &subsystem);
+
+    // Shell
+    QWidget *window() override { return this; }
+    QMenu *menu(MenuPlace place) override;
+    void addMenuAction(MenuPlace place, QAction *action) override;
+    void addMenu(QMenu *menu) override;
+    void setCentralView(QWidget *view) override;
+    void addStatusWidget(QWidget *widget) override;
+    void setStatusText(const QString &text) override;
+    void setCaption(const QString &caption) override;
+    void addToolWindow(ViewOptions::Tool id, ToolWindow &tool, std::function<void()> refresh = {}) override;
+    ToolWindow *toolWindow(ViewOptions::Tool id) const { return m_tools[id]; }
 
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *viewMenu() const { return m_viewMenu; }
@@ -74,8 +87,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void afterLoad(const LoadResult &result);
     void createMenus();
     void createStatusBar(QWidget *central);
 
@@ -95,12 +110,14 @@ private:
     Platform &m_platform;
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<WindowOptions> m_windowOptions;
-    MapSurface *m_map = nullptr;
+    QList<Subsystem *> m_subsystems;
+    std::array<QPointer<ToolWindow>, ViewOptions::ToolCount> m_tools;
     std::array<std::function<void()>, ViewOptions::ToolCount> m_refreshList;
 
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_mapArea;
     QWidget *m_picture4 = nullptr;
+    QHBoxLayout *m_statusRow = nullptr;
     QLabel *m_status = nullptr;
 
     QMenu *m_fileMenu = nullptr;

@@ -13,12 +13,6 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-// The show keys p_objects .. p_types name the tools in this order.
-constexpr ViewOptions::Tool kShown[] = {
-    ViewOptions::ObjectList, ViewOptions::EventList, ViewOptions::StreetList, ViewOptions::Navigator,
-    ViewOptions::RegionList, ViewOptions::RouteList, ViewOptions::TypeList,
-};
-
 QSize frameExtra(const QWidget *w)
 {
     return w->frameGeometry().size() - w->geometry().size();
@@ -136,12 +130,13 @@ void WindowOptions::apply(const QList<OptionId> &keys)
             QWidget *w = m_tools[tool];
             if (!w)
                 continue;
+            m_placed[tool] = true;
             if ((k - int(OptionId::NX)) % 2 == 0)
                 w->move(toPixels(o.toolX[tool], w->logicalDpiX()), w->pos().y());
             else
                 w->move(w->pos().x(), toPixels(o.toolY[tool], w->logicalDpiY()));
         } else if (k >= int(OptionId::Objects) && k <= int(OptionId::Types)) {
-            const ViewOptions::Tool tool = kShown[k - int(OptionId::Objects)];
+            const ViewOptions::Tool tool = ToolsByShowKey[k - int(OptionId::Objects)];
             QWidget *w = m_tools[tool];
             // Only ever opens: a window already open stays open on 0.
             if (w && o.toolShown[tool]) {
@@ -150,6 +145,36 @@ void WindowOptions::apply(const QList<OptionId> &keys)
             }
         }
     }
+}
+
+void WindowOptions::adoptToolWindow(ViewOptions::Tool tool, QWidget *window, std::function<bool()> shown)
+{
+    m_tools[tool] = window;
+    m_shown[tool] = std::move(shown);
+    // A window made anew comes back where the last one was left.
+    if (window && m_placed[tool])
+        window->move(toPixels(m_doc.Options.toolX[tool], window->logicalDpiX()),
+                     toPixels(m_doc.Options.toolY[tool], window->logicalDpiY()));
+}
+
+void WindowOptions::releaseToolWindow(ViewOptions::Tool tool)
+{
+    QWidget *w = m_tools[tool];
+    if (!w)
+        return;
+    collectTool(tool);
+    m_doc.Options.toolShown[tool] = false;
+    m_placed[tool] = true;
+    m_tools[tool] = nullptr;
+}
+
+void WindowOptions::collectTool(int tool)
+{
+    ViewOptions &o = m_doc.Options;
+    QWidget *w = m_tools[tool];
+    o.toolX[tool] = toTwips(w->pos().x(), w->logicalDpiX());
+    o.toolY[tool] = toTwips(w->pos().y(), w->logicalDpiY());
+    o.toolShown[tool] = m_shown[tool] ? m_shown[tool]() : w->isVisible();
 }
 
 void WindowOptions::collect()
@@ -171,14 +196,9 @@ void WindowOptions::collect()
             o.mainWindowTop = toTwips(frame.top(), dpiY);
         }
     }
-    for (int tool = 0; tool < ViewOptions::ToolCount; ++tool) {
-        QWidget *w = m_tools[tool];
-        if (!w)
-            continue;
-        o.toolX[tool] = toTwips(w->pos().x(), w->logicalDpiX());
-        o.toolY[tool] = toTwips(w->pos().y(), w->logicalDpiY());
-        o.toolShown[tool] = w->isVisible();
-    }
+    for (int tool = 0; tool < ViewOptions::ToolCount; ++tool)
+        if (m_tools[tool])
+            collectTool(tool);
 }
 
 } // namespace moravel

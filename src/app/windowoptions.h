@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 namespace moravel {
 
@@ -24,7 +25,15 @@ public:
     WindowOptions(CityData &doc, Platform &platform, QObject *parent = nullptr);
 
     void setMainWindow(QWidget *window);
-    void setToolWindow(ViewOptions::Tool tool, QWidget *window) { m_tools[tool] = window; }
+    void setToolWindow(ViewOptions::Tool tool, QWidget *window) { adoptToolWindow(tool, window); }
+    // The tool's window from now on; a window made after the close box
+    // destroyed the last one is put where that one was. `shown` tells
+    // whether it counts as shown (a window hidden with the minimised main
+    // window does); by default whether it is visible.
+    void adoptToolWindow(ViewOptions::Tool tool, QWidget *window, std::function<bool()> shown = {});
+    // The close box is destroying the tool's window: its place stays in the
+    // options, and it no longer counts as shown.
+    void releaseToolWindow(ViewOptions::Tool tool);
     QWidget *toolWindow(ViewOptions::Tool tool) const { return m_tools[tool]; }
 
     // Applies the keys a load read, in their order, to the windows that exist.
@@ -41,12 +50,17 @@ protected:
 
 private:
     void applyMainWindow(OptionId key);
+    void collectTool(int tool);
     bool mainWindowNormal() const;
 
     CityData &m_doc;
     Platform &m_platform;
     QPointer<QWidget> m_main;
     std::array<QPointer<QWidget>, ViewOptions::ToolCount> m_tools;
+    std::array<std::function<bool()>, ViewOptions::ToolCount> m_shown;
+    // The options hold a place for the tool (read from the file or left by
+    // a window the close box destroyed).
+    std::array<bool, ViewOptions::ToolCount> m_placed = {};
     // Stored outer width and height (0 = none), kept until the frame is known.
     int m_pendingOuterWidth = 0;
     int m_pendingOuterHeight = 0;

@@ -125,8 +125,7 @@ LoadResult CityData::LoadData()
 
 SaveResult CityData::SaveData(bool forExport)
 {
-    if (m_optionsCollector)
-        m_optionsCollector();
+    emit aboutToWrite();
     return DataWriter::write(*this, DataFile, forExport);
 }
 

@@ -63,9 +63,6 @@ public:
     // binds its SaveData (which reports failures); without a binding the
     // document writes itself.
     void setAutoSaver(std::function<void()> saver) { m_autoSaver = std::move(saver); }
-    // Called before every write so that windows can push their current state
-    // into Options.
-    void setOptionsCollector(std::function<void()> collector) { m_optionsCollector = std::move(collector); }
 
     bool TypeExists(const QString &name) const;
     int typeIndex(const QString &name) const;  // trimmed, case-insensitive; 0 when none
@@ -92,11 +89,13 @@ public:
 
 signals:
     void saveEnabledChanged(bool enabled);
+    // Before every write, so that windows push their current state into
+    // Options.
+    void aboutToWrite();
 
 private:
     bool m_saveEnabled = false;
     std::function<void()> m_autoSaver;
-    std::function<void()> m_optionsCollector;
 };
 
 } // namespace moravel

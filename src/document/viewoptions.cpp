@@ -9,7 +9,7 @@ namespace {
 
 using namespace fileformat;
 
-constexpr const char16_t *kNames[OptionIdCount] = {
+constexpr const char16_t *kNames[] = {
     u"p_grid", u"p_special", u"p_autosave", u"p_strechicons", u"p_showstreetimages", u"p_showmapwhilemoving",
     u"p_objectcaptions", u"p_mainwindowstate", u"p_mainwindowwidth", u"p_mainwindowheight", u"p_mainwindowleft",
     u"p_mainwindowtop", u"p_n_x", u"p_n_y", u"p_e_x", u"p_e_y", u"p_o_x", u"p_o_y", u"p_s_x", u"p_s_y",
@@ -18,11 +18,8 @@ constexpr const char16_t *kNames[OptionIdCount] = {
     u"p_mapheight", u"p_color", u"p_titlesdirection", u"p_backpicture",
 };
 
-// Tool windows in the order of the show keys (p_objects .. p_types).
-constexpr ViewOptions::Tool kShowOrder[] = {
-    ViewOptions::ObjectList, ViewOptions::EventList, ViewOptions::StreetList, ViewOptions::Navigator,
-    ViewOptions::RegionList, ViewOptions::RouteList, ViewOptions::TypeList,
-};
+// Every key has its name, in the order of OptionId.
+static_assert(std::size(kNames) == OptionIdCount);
 
 bool *flagOf(CityData &doc, OptionId key)
 {
@@ -38,7 +35,7 @@ bool *flagOf(CityData &doc, OptionId key)
     }
     const int k = int(key);
     if (k >= int(OptionId::Objects) && k <= int(OptionId::Types))
-        return &o.toolShown[kShowOrder[k - int(OptionId::Objects)]];
+        return &o.toolShown[ToolsByShowKey[k - int(OptionId::Objects)]];
     return nullptr;
 }
 

@@ -52,7 +52,15 @@ enum class OptionId {
     Objects, Events, Streets, Navigator, Regions, Routes, Types,
     MapType, MapWidth, MapHeight, Color, TitlesDirection, BackPicture,
 };
-inline constexpr int OptionIdCount = 41;
+inline constexpr int OptionIdCount = int(OptionId::BackPicture) + 1;
+
+// The tool window each show key (p_objects .. p_types) opens, in key order.
+inline constexpr std::array<ViewOptions::Tool, 7> ToolsByShowKey = {
+    ViewOptions::ObjectList, ViewOptions::EventList, ViewOptions::StreetList, ViewOptions::Navigator,
+    ViewOptions::RegionList, ViewOptions::RouteList, ViewOptions::TypeList,
+};
+static_assert(ToolsByShowKey.size() == int(OptionId::Types) - int(OptionId::Objects) + 1);
+static_assert(int(OptionId::YY) - int(OptionId::NX) + 1 == 2 * ViewOptions::ToolCount);
 
 // The key as written ("p_grid"), and the key a trimmed lower-cased name
 // stands for.

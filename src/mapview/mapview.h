@@ -7,7 +7,6 @@
 #include "redrawpipeline.h"
 #include "viewport.h"
 
-#include "app/mapsurface.h"
 #include "document/viewoptions.h"
 
 #include <QCursor>
@@ -29,12 +28,12 @@ class Platform;
 // mouse and keyboard input into navigation, icon clicks or the registered
 // editing modes, and paints only the visible part; the drawing itself is the
 // scene's.
-class MapView : public QWidget, public MapSurface
+class MapView : public QWidget
 {
     Q_OBJECT
 public:
     MapView(CityData &doc, Platform &platform, QWidget *parent = nullptr);
-    ~MapView() override;
+    ~MapView();
 
     MapScene &scene() { return m_scene; }
     Viewport &viewport() { return m_viewport; }
@@ -42,11 +41,11 @@ public:
     QImage &canvas() { return m_scene.canvas().image(); }
 
     // Start-up: the canvas at the top left of its frame, cleared.
-    void prepareCanvas() override;
+    void prepareCanvas();
     // Shows map variant `mt` (see MapScene::setMap) and updates the marks.
-    void setMap(qint32 &mt) override;
-    void reDraw() override;
-    void Enlarge(double x, double y) override;
+    void setMap(qint32 &mt);
+    void reDraw();
+    void Enlarge(double x, double y);
     void CorrectPicturePosition();
     void InvertCanvas();
     void HighlightIcon(int n) { m_scene.HighlightIcon(n); }
@@ -55,13 +54,13 @@ public:
     // Applies IconStretch to every icon (false: natural size).
     void strechIcons(bool stretch);
     // Icons again from the document, after every load (IconStretch included).
-    void rebuildIcons() override;
-    void resetIconSize() override { strechIcons(false); }
+    void rebuildIcons();
+    void resetIconSize() { strechIcons(false); }
 
     // The map's option keys after a load, and back into the options before
     // a write.
-    void applyOptions(const QList<OptionId> &applied) override;
-    void collectOptions() override;
+    void applyOptions(const QList<OptionId> &applied);
+    void collectOptions();
 
     void addViewMenuItems(QMenu *view) { m_actions.addViewMenuItems(view); }
     QMenu *popupMenu() const { return m_actions.popupMenu(); }

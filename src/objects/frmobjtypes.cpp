@@ -1,6 +1,6 @@
 #include "frmobjtypes.h"
 
-#include "modalrunner.h"
+#include "platform/modalrunner.h"
 #include "newobject.h"
 #include "objecttyperules.h"
 

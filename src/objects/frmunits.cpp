@@ -1,7 +1,7 @@
 #include "frmunits.h"
 
 #include "frmunit.h"
-#include "modalrunner.h"
+#include "platform/modalrunner.h"
 #include "unitrules.h"
 
 #include "document/citydata.h"

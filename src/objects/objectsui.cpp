@@ -7,6 +7,7 @@
 #include "document/citydata.h"
 #include "mapview/mapview.h"
 #include "platform/platform.h"
+#include "platform/toolwindow.h"
 
 #include <QAction>
 #include <QWidget>
@@ -30,27 +31,29 @@ ObjectsUi::ObjectsUi(CityData &data, Platform &platform, ObjectIcons &icons, QWi
     // The type list window may exist before the data file is read, or stay
     // open while another file is read: it follows the types as the menus do.
     connect(&m_menus, &ObjectMenus::objListUpdated, this, [this] {
-        if (m_typesWindow)
-            m_typesWindow->UpdateList();
+        if (frmObjTypes *types = typesWindow())
+            types->UpdateList();
     });
 
     m_typesAction = new QAction(QStringLiteral("Types"), this);
     m_typesAction->setObjectName(QStringLiteral("mnNewObjectType"));
-    m_typesAction->setCheckable(true);
     m_typesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    connect(m_typesAction, &QAction::triggered, this, &ObjectsUi::typesTriggered);
+    m_types = new ToolWindow(
+        platform, m_typesAction, [this] { return new frmObjTypes(m_data, m_typeRules, m_modal, m_mainWindow); }, this);
+    // Nothing else opens while an object is being moved.
+    m_types->setGuard([this] { return !m_editor.isMoving(); });
 }
 
 ObjectsUi::~ObjectsUi()
 {
-    delete m_typesWindow;
+    delete m_types;
     delete m_objProp;
     delete m_units;
 }
 
 frmObjTypes *ObjectsUi::typesWindow() const
 {
-    return m_typesWindow;
+    return qobject_cast<frmObjTypes *>(m_types->window());
 }
 
 ObjProp *ObjectsUi::objProp()
@@ -100,27 +103,7 @@ void ObjectsUi::attachMap(MapView &view)
 
 frmObjTypes *ObjectsUi::createTypesWindow()
 {
-    if (!m_typesWindow) {
-        m_typesWindow = new frmObjTypes(m_data, m_typeRules, m_modal, m_mainWindow);
-        connect(m_typesWindow, &frmObjTypes::closed, m_typesAction, [this] { m_typesAction->setChecked(false); });
-        emit typesWindowCreated(m_typesWindow);
-    }
-    return m_typesWindow;
-}
-
-void ObjectsUi::typesTriggered(bool checked)
-{
-    if (m_editor.isMoving()) {
-        m_typesAction->setChecked(!checked);
-        return;
-    }
-    if (!checked) {
-        if (m_typesWindow)
-            m_typesWindow->hide();
-        return;
-    }
-    createTypesWindow()->show();
-    m_platform.KeepOnTop(m_typesWindow, true);
+    return qobject_cast<frmObjTypes *>(m_types->ensure());
 }
 
 } // namespace moravel

@@ -6,7 +6,7 @@
 #include "objectplacemode.h"
 #include "objectpropertieseditor.h"
 #include "objecttyperules.h"
-#include "modalrunner.h"
+#include "platform/modalrunner.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +21,7 @@ class MapView;
 class ObjectIcons;
 class ObjProp;
 class Platform;
+class ToolWindow;
 class frmObjTypes;
 class frmUnits;
 
@@ -41,6 +42,7 @@ public:
     MapMode &placeMode() { return m_placeMode; }
     // Window > "Types" (Ctrl+Y): shows or hides the type list window.
     QAction *typesAction() const { return m_typesAction; }
+    ToolWindow &typesTool() { return *m_types; }
     ModalRunner &modalRunner() { return m_modal; }
 
     ObjProp *objProp();
@@ -57,13 +59,8 @@ public:
     // pop-up menu and takes its icon double-clicks and right presses.
     void attachMap(MapView &view);
 
-signals:
-    // A new type list window exists (the close box destroys the old one).
-    void typesWindowCreated(frmObjTypes *window);
-
 private:
     bool editObject(int index, ObjectDraft &draft) override;
-    void typesTriggered(bool checked);
 
     CityData &m_data;
     Platform &m_platform;
@@ -77,7 +74,7 @@ private:
     QAction *m_typesAction;
     QPointer<ObjProp> m_objProp;
     QPointer<frmUnits> m_units;
-    QPointer<frmObjTypes> m_typesWindow;
+    ToolWindow *m_types;
 };
 
 } // namespace moravel

@@ -1,7 +1,7 @@
-#include "app/documentcommands.h"
-#include "cityfiles.h"
+#include "document/documentcommands.h"
 #include "document/citydata.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
+#include "support/testcity.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <memory>
 
 using namespace moravel;
-using namespace cityfiles;
+using namespace moravel::test;
 using Answer = Platform::Answer;
 using Buttons = Platform::Buttons;
 using Icon = Platform::Icon;
@@ -20,6 +20,20 @@ using Kind = ScriptedPlatform::Kind;
 
 namespace {
 const QString kNotRestored = "Not restored! Try to reinstall the application";
+
+// What the commands told the windows, in order.
+struct Signals
+{
+    QStringList calls;
+
+    void listen(DocumentCommands &commands)
+    {
+        calls.clear();
+        QObject::connect(&commands, &DocumentCommands::restoreStarting, [this] { calls << "restoreStarting"; });
+        QObject::connect(&commands, &DocumentCommands::loaded, [this] { calls << "loaded"; });
+        QObject::connect(&commands, &DocumentCommands::documentReplaced, [this] { calls << "documentReplaced"; });
+    }
+};
 }
 
 class TestDocumentCommands : public QObject
@@ -83,7 +97,7 @@ private:
     std::unique_ptr<CityData> m_doc;
     std::unique_ptr<ScriptedPlatform> m_platform;
     std::unique_ptr<DocumentCommands> m_commands;
-    FakeMap m_map;
+    Signals m_map;
 };
 
 void TestDocumentCommands::init()
@@ -93,8 +107,7 @@ void TestDocumentCommands::init()
     m_doc->AppFolder = m_dir->path();
     m_platform = std::make_unique<ScriptedPlatform>();
     m_commands = std::make_unique<DocumentCommands>(*m_doc, *m_platform);
-    m_map = FakeMap();
-    m_commands->setMapSurface(&m_map);
+    m_map.listen(*m_commands);
 }
 
 void TestDocumentCommands::cleanup()
@@ -165,7 +178,7 @@ void TestDocumentCommands::openLoadsChosenFile()
     QCOMPARE(m_doc->ObjectCount, 2);
     QVERIFY(m_doc->Saved);
     QVERIFY(!m_doc->saveEnabled());
-    QCOMPARE(m_map.calls, (QStringList{"applyOptions", "rebuildIcons", "reDraw"}));
+    QCOMPARE(m_map.calls, (QStringList{"loaded", "documentReplaced"}));
 }
 
 void TestDocumentCommands::openCancelled()
@@ -507,8 +520,8 @@ void TestDocumentCommands::loadFailureOfDefaultFile()
         QCOMPARE(m_doc->CityTitle, QString("Backup"));
         QCOMPARE(m_doc->ObjectCount, 3);
         QVERIFY(m_doc->Saved);
-        QVERIFY(m_map.calls.contains("resetIconSize"));
-        QCOMPARE(m_map.calls.last(), QString("reDraw"));
+        QVERIFY(m_map.calls.contains("restoreStarting"));
+        QCOMPARE(m_map.calls.last(), QString("documentReplaced"));
     }
 }
 
@@ -524,7 +537,7 @@ void TestDocumentCommands::loadFailureOfOtherFileReadsDefault()
     QCOMPARE(m_doc->CityTitle, QString("Default"));
     QCOMPARE(m_doc->ObjectCount, 2);
     QVERIFY(m_doc->Saved);
-    QCOMPARE(m_map.calls, (QStringList{"applyOptions", "rebuildIcons", "applyOptions", "rebuildIcons"}));
+    QCOMPARE(m_map.calls, (QStringList{"loaded", "loaded"}));
     // Auto Save read from the damaged file writes the default document, not the fragments.
     m_doc->CommitChange();
     QVERIFY(!get(m_doc->defaultDataFile()).contains("Before the damage"));
@@ -700,7 +713,7 @@ void TestDocumentCommands::restoreReplacesCurrentFile()
     QCOMPARE(m_doc->CityTitle, QString("Backup"));
     QCOMPARE(m_doc->ObjectCount, 2);
     QVERIFY(m_doc->Saved);
-    QCOMPARE(m_map.calls, (QStringList{"resetIconSize", "applyOptions", "rebuildIcons", "reDraw"}));
+    QCOMPARE(m_map.calls, (QStringList{"restoreStarting", "loaded", "documentReplaced"}));
 }
 
 void TestDocumentCommands::restoreWithoutBackup()
@@ -711,7 +724,7 @@ void TestDocumentCommands::restoreWithoutBackup()
     QCOMPARE(m_platform->messages(), QStringList{kNotRestored});
     QCOMPARE(get(path("current.morv")), city("Current", {"Mill"}));
     QCOMPARE(m_doc->ObjectCount, 1);
-    QCOMPARE(m_map.calls, QStringList{"resetIconSize"});
+    QCOMPARE(m_map.calls, QStringList{"restoreStarting"});
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCommands)

@@ -1,10 +1,12 @@
-#include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "app/welcome.h"
 #include "app/windowoptions.h"
-#include "cityfiles.h"
 #include "document/citydata.h"
-#include "platform/scriptedplatform.h"
+#include "document/documentcommands.h"
+#include "platform/toolwindow.h"
+#include "support/lifecyclerecorder.h"
+#include "support/scriptedplatform.h"
+#include "support/testcity.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +19,7 @@
 #include <memory>
 
 using namespace moravel;
-using namespace cityfiles;
+using namespace moravel::test;
 using Answer = Platform::Answer;
 using Kind = ScriptedPlatform::Kind;
 
@@ -85,7 +87,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CityData> m_doc;
     std::unique_ptr<ScriptedPlatform> m_platform;
-    FakeMap m_map;
+    LifecycleRecorder m_map;
     int m_registered = 0;
 };
 
@@ -94,7 +96,7 @@ void TestMain::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_doc = std::make_unique<CityData>();
     m_platform = std::make_unique<ScriptedPlatform>();
-    m_map = FakeMap();
+    m_map = LifecycleRecorder();
     m_registered = 0;
 }
 
@@ -307,7 +309,7 @@ void TestMain::menus()
 void TestMain::startUpSequence()
 {
     auto main = makeMain();
-    main->setMapView(nullptr, &m_map);
+    main->addSubsystem(m_map);
     m_platform->setChosenColour(5);
     m_doc->TitlesDirection = 2;
     put(path("default.morv"), city("From Default", {"Mill"}, {"p_maptype=3"}));
@@ -322,8 +324,7 @@ void TestMain::startUpSequence()
     QCOMPARE(m_registered, 1);
     QVERIFY(m_doc->Saved);
     QVERIFY(!findAction(main->fileMenu(), "Save")->isEnabled());
-    QCOMPARE(m_map.calls, (QStringList{"prepareCanvas", "Enlarge 250 80", "applyOptions", "rebuildIcons", "setMap 3",
-                                       "reDraw"}));
+    QCOMPARE(m_map.calls, (QStringList{"attach", "beforeStartUp", "afterLoad", "afterStartUp"}));
     QCOMPARE(m_map.appliedKeys, QList<OptionId>{OptionId::MapType});
     QCOMPARE(main->windowTitle(), QString("Urbexa"));
     QVERIFY(m_platform->calls().isEmpty());
@@ -435,7 +436,7 @@ void TestMain::optionsSurviveSaveAndReload()
     QRect outer;
     {
         auto main = makeMain();
-        main->setMapView(nullptr, &m_map);
+        main->addSubsystem(m_map);
         start(*main);
         main->show();
         if (maximised) {
@@ -448,7 +449,7 @@ void TestMain::optionsSurviveSaveAndReload()
         outer = main->frameGeometry();  // what is written: the window as it stands
         m_doc->CommitChange();
         QVERIFY(main->commands().Save());
-        QCOMPARE(m_map.collected, 1);
+        QCOMPARE(m_map.writes, 1);
     }
     const QByteArray saved = get(path("default.morv"));
     QVERIFY(saved.contains("<option>p_n_x=1234</option>"));
@@ -488,8 +489,10 @@ void TestMain::toolWindowsAfterStartUp()
     auto *routes = new QWidget(main.get(), Qt::Tool);
     int objectRefreshes = 0;
     int routeRefreshes = 0;
-    main->setToolWindow(ViewOptions::ObjectList, objects, [&] { ++objectRefreshes; });
-    main->setToolWindow(ViewOptions::RouteList, routes, [&] { ++routeRefreshes; });
+    ToolWindow objectList(*m_platform, new QAction(main.get()), [&] { return objects; });
+    ToolWindow routeList(*m_platform, new QAction(main.get()), [&] { return routes; });
+    main->addToolWindow(ViewOptions::ObjectList, objectList, [&] { ++objectRefreshes; });
+    main->addToolWindow(ViewOptions::RouteList, routeList, [&] { ++routeRefreshes; });
     start(*main);
     QVERIFY(objects->isVisible());
     QCOMPARE(objects->pos().x(), 200);
@@ -520,10 +523,9 @@ void TestMain::mapViewTakesCentralArea()
     auto main = makeMain();
     QVERIFY(main->findChild<QWidget *>("mapPlaceholder"));
     auto *view = new QWidget;
-    main->setMapView(view, &m_map);
+    main->setCentralView(view);
     QVERIFY(!main->findChild<QWidget *>("mapPlaceholder"));
     QCOMPARE(view->parentWidget(), main->centralWidget());
-    QCOMPARE(main->mapSurface(), &m_map);
     main->show();
     QVERIFY(view->isVisible());
     QVERIFY(view->geometry().bottom() < main->picture4()->geometry().top());

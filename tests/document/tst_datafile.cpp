@@ -452,7 +452,7 @@ void TstDataFile::commitChange()
     QCOMPARE(calls, 1);
 
     // The collector runs before every write.
-    doc.setOptionsCollector([&] { doc.Options.mapX = -120; });
+    QObject::connect(&doc, &CityData::aboutToWrite, [&] { doc.Options.mapX = -120; });
     QVERIFY(doc.SaveData(false).ok());
     QVERIFY(readAll(doc.DataFile).contains("<option>p_x=-120</option>"));
 }

@@ -3,6 +3,7 @@
 // A small application folder for the map tests: type icons, the prepared
 // map pictures under their odd names, and a document with three types.
 #include "document/citydata.h"
+#include "support/testcity.h"
 
 #include <QDir>
 #include <QImage>
@@ -52,26 +53,15 @@ struct MapFixture
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
-    void addType(const QString &name, const QString &icon, bool visible)
-    {
-        doc.ObjectTypes.append(ObjectType{name, icon, visible});
-    }
+    void addType(const QString &name, const QString &icon, bool visible) { test::addType(doc, name, icon, visible); }
 
     int addObject(const QString &tag, const QString &title, float x, float y, bool special = false,
                   const QString &tel = QString())
     {
-        CityObject o;
-        o.tag = tag;
-        o.text = title;
-        o.objx = x;
-        o.objy = y;
-        o.special = special;
-        o.tel = tel;
-        o.hasIcon = true;
-        doc.ObjectCount += 1;
-        doc.Objects.resize(doc.ObjectCount);
-        doc.Objects[doc.ObjectCount] = o;
-        return doc.ObjectCount;
+        const int n = test::addObject(doc, tag, title, x, y);
+        doc.Objects[n].special = special;
+        doc.Objects[n].tel = tel;
+        return n;
     }
 
     // The prepared maps, each a different colour and format, none named for

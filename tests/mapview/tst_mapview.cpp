@@ -5,7 +5,7 @@
 #include "mapview/findbox.h"
 #include "mapview/mapoverlay.h"
 #include "mapview/mapview.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QAction>
 #include <QMenu>

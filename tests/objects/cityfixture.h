@@ -3,6 +3,7 @@
 #include "fakeicons.h"
 
 #include "document/citydata.h"
+#include "support/testcity.h"
 
 #include <QTemporaryDir>
 
@@ -27,26 +28,14 @@ struct CityFixture
 
     void addType(const QString &name, const QString &file, QSize size, bool visible = true)
     {
-        moravel::ObjectType t;
-        t.ObjName = name;
-        t.ObjIcon = file;
-        t.ObjVisible = visible;
-        data.ObjectTypes.append(t);
+        moravel::test::addType(data, name, file, visible);
         icons.sizes.insert(iconPath(file), size);
     }
 
     // An object as the reader leaves it: record, icon and count.
     int addObject(const QString &title, const QString &tag, float x = 100, float y = 100)
     {
-        const int n = data.ObjectCount + 1;
-        data.ObjectCount = n;
-        data.Objects.resize(n);
-        moravel::CityObject &o = data.Objects[n];
-        o.text = title;
-        o.tag = tag;
-        o.objx = x;
-        o.objy = y;
-        o.hasIcon = true;
+        const int n = moravel::test::addObject(data, tag, title, x, y);
         const int t = data.iconTypeOf(tag);
         icons.createIcon(n, t ? iconPath(data.ObjectTypes[t].ObjIcon) : QString());
         return n;

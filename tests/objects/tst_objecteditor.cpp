@@ -4,7 +4,7 @@
 #include "objects/objecteditor.h"
 #include "objects/objectmovemode.h"
 #include "objects/objectplacemode.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "objects/objectpropertyrules.h"
 
 #include "document/citydata.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QDir>
 #include <QFile>

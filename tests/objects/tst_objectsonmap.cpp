@@ -4,7 +4,7 @@
 #include "objects/mapobjecticons.h"
 #include "objects/objectsui.h"
 #include "objects/objprop.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include "document/citydata.h"
 

@@ -1,7 +1,7 @@
 #include "cityfixture.h"
 
 #include "objects/objecttyperules.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QDir>
 #include <QFile>

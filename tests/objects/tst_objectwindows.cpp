@@ -8,7 +8,7 @@
 #include "objects/newobject.h"
 #include "objects/objectsui.h"
 #include "objects/objprop.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QAction>
 #include <QCheckBox>

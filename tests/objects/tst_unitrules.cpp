@@ -3,7 +3,7 @@
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "platform/qtplatform.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -8,7 +8,6 @@
 namespace moravel {
 
 class CityData;
-class MapSurface;
 class Platform;
 
 // The commands that bind the city document to its data file: Open, Save,
@@ -22,9 +21,6 @@ class DocumentCommands : public QObject
 public:
     DocumentCommands(CityData &doc, Platform &platform, QObject *parent = nullptr);
     ~DocumentCommands() override;
-
-    // The map to redraw after loads; may be null.
-    void setMapSurface(MapSurface *map) { m_map = map; }
 
     // The data file a start-up opens: the command line when it names an
     // existing file (compared trimmed, used as given), else the default file.
@@ -59,8 +55,13 @@ public:
 signals:
     // Auto Save switched, by the command or by a load.
     void autoSaveChanged(bool on);
-    // A load read these option keys (in file order); the windows apply theirs.
-    void optionsRead(const QList<OptionId> &keys);
+    // After every load, finished or not, before anything is reported: the
+    // windows apply the option keys it read and refill what shows records.
+    void loaded(const LoadResult &result);
+    // A load the user asked for (Open, Restore) is over: show the document.
+    void documentReplaced();
+    // Restoring the backup is about to replace the document.
+    void restoreStarting();
 
 private:
     bool askToSave();
@@ -69,7 +70,6 @@ private:
 
     CityData &m_doc;
     Platform &m_platform;
-    MapSurface *m_map = nullptr;
     bool m_restoring = false;
 };
 

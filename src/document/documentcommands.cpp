@@ -1,7 +1,6 @@
 #include "documentcommands.h"
 
-#include "app/mapsurface.h"
-#include "app/safecopy.h"
+#include "document/safecopy.h"
 #include "document/citydata.h"
 #include "document/datawriter.h"
 #include "platform/platform.h"
@@ -66,11 +65,7 @@ void DocumentCommands::autoSave()
 LoadResult DocumentCommands::load()
 {
     const LoadResult result = m_doc.LoadData();
-    emit optionsRead(result.appliedOptions);
-    if (m_map) {
-        m_map->applyOptions(result.appliedOptions);
-        m_map->rebuildIcons();
-    }
+    emit loaded(result);
     emit autoSaveChanged(m_doc.AutoSave);
     if (result.ok)
         return result;
@@ -119,8 +114,7 @@ void DocumentCommands::Open()
         return;
     m_doc.DataFile = path;
     load();
-    if (m_map)
-        m_map->reDraw();
+    emit documentReplaced();
 }
 
 bool DocumentCommands::Save()
@@ -253,8 +247,7 @@ void DocumentCommands::BackUpData()
 
 void DocumentCommands::RestoreData()
 {
-    if (m_map)
-        m_map->resetIconSize();
+    emit restoreStarting();
     const QString backup = m_doc.backupFile();
     if (!isFile(backup)) {
         m_platform.message(kNotRestored);
@@ -271,8 +264,7 @@ void DocumentCommands::RestoreData()
     m_restoring = true;
     const LoadResult result = load();
     m_restoring = wasRestoring;
-    if (m_map)
-        m_map->reDraw();
+    emit documentReplaced();
     if (!result.ok) {
         m_platform.message(kNotRestored);
         protectPartialDocument();

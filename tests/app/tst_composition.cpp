@@ -1,15 +1,16 @@
 // The assembled program: the map view and the objects subsystem inside the
 // main window, started on a small city.
-#include "app/citywindows.h"
-#include "app/documentcommands.h"
+#include "app/composition.h"
 #include "app/mainwindow.h"
-#include "cityfiles.h"
 #include "document/citydata.h"
+#include "document/documentcommands.h"
 #include "mapview/mapview.h"
 #include "objects/frmobjtypes.h"
 #include "objects/objectmenus.h"
+#include "objects/objectssubsystem.h"
 #include "objects/objectsui.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
+#include "support/testcity.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,7 +22,7 @@
 #include <memory>
 
 using namespace moravel;
-using namespace cityfiles;
+using namespace moravel::test;
 
 namespace {
 
@@ -46,7 +47,7 @@ QByteArray twoTypes(const QList<QByteArray> &options = {})
 
 } // namespace
 
-class TestCityWindows : public QObject
+class TestComposition : public QObject
 {
     Q_OBJECT
 private slots:
@@ -64,19 +65,21 @@ private:
     std::unique_ptr<CityData> m_doc;
     std::unique_ptr<ScriptedPlatform> m_platform;
     std::unique_ptr<Main> m_main;
-    CityWindows *m_windows = nullptr;
+    Composition *m_composition = nullptr;
+    MapView &mapView() const { return m_composition->mapView(); }
+    ObjectsUi &objects() const { return m_composition->find<ObjectsSubsystem>()->ui(); }
 };
 
-void TestCityWindows::init()
+void TestComposition::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_doc = std::make_unique<CityData>();
     m_platform = std::make_unique<ScriptedPlatform>();
     m_main = std::make_unique<Main>(*m_doc, *m_platform);
-    m_windows = new CityWindows(*m_doc, *m_platform, *m_main);
+    m_composition = new Composition(*m_doc, *m_platform, *m_main);
 }
 
-void TestCityWindows::cleanup()
+void TestComposition::cleanup()
 {
     m_main.reset();
     m_platform.reset();
@@ -84,28 +87,28 @@ void TestCityWindows::cleanup()
     m_dir.reset();
 }
 
-void TestCityWindows::start()
+void TestComposition::start()
 {
     Main::Launch launch;
     launch.appFolder = m_dir->path();
     m_main->startUp(launch);
 }
 
-void TestCityWindows::startsWithMapAndObjects()
+void TestComposition::startsWithMapAndObjects()
 {
     QVERIFY(put(path("default.morv"), twoTypes()));
     start();
-    QCOMPARE(m_main->centralWidget()->findChild<MapView *>(), &m_windows->mapView());
+    QCOMPARE(m_main->centralWidget()->findChild<MapView *>(), &mapView());
 
     // The menu bar holds the objects' menu before "Window"; "Types" is in "Window".
     const QStringList bar = titles(m_main->menuBar()->actions());
     QVERIFY2(bar.indexOf("Object") >= 0 && bar.indexOf("Object") < bar.indexOf("Window"), qPrintable(bar.join(',')));
     QVERIFY(titles(m_main->windowMenu()->actions()).contains("Types"));
     QVERIFY(titles(m_main->viewMenu()->actions()).contains("Map"));
-    QCOMPARE(titles(m_windows->objects().menus().createMenu()->actions()), (QStringList{"School", "Shop"}));
+    QCOMPARE(titles(objects().menus().createMenu()->actions()), (QStringList{"School", "Shop"}));
 
     // Icons mirror the document: both exist, the hidden type's icon is hidden.
-    const IconLayer &icons = m_windows->mapView().scene().icons();
+    const IconLayer &icons = mapView().scene().icons();
     QVERIFY(icons.exists(1));
     QVERIFY(icons.exists(2));
     QVERIFY(icons.icon(1).visible);
@@ -113,35 +116,35 @@ void TestCityWindows::startsWithMapAndObjects()
     QCOMPARE(icons.icon(2).tooltip, QString("Bakery"));
 
     // The map's status text lands in the main window's status label.
-    emit m_windows->mapView().statusTextChanged("over an icon");
+    emit mapView().statusTextChanged("over an icon");
     QCOMPARE(m_main->status()->text(), QString("over an icon"));
 }
 
-void TestCityWindows::openRebuildsIconsAndMenus()
+void TestComposition::openRebuildsIconsAndMenus()
 {
     QVERIFY(put(path("default.morv"), city("First", {"Mill"})));
     start();
-    QCOMPARE(titles(m_windows->objects().menus().createMenu()->actions()), QStringList{"School"});
+    QCOMPARE(titles(objects().menus().createMenu()->actions()), QStringList{"School"});
 
     QVERIFY(put(path("second.morv"), twoTypes()));
     m_platform->queueOpenFile(path("second.morv"));
     m_main->commands().Open();
     QCOMPARE(m_doc->CityTitle, QString("Two Types"));
-    QCOMPARE(titles(m_windows->objects().menus().createMenu()->actions()), (QStringList{"School", "Shop"}));
-    QVERIFY(m_windows->mapView().scene().icons().exists(2));
+    QCOMPARE(titles(objects().menus().createMenu()->actions()), (QStringList{"School", "Shop"}));
+    QVERIFY(mapView().scene().icons().exists(2));
 }
 
-void TestCityWindows::typeListTravelsInTheFile()
+void TestComposition::typeListTravelsInTheFile()
 {
     QVERIFY(put(path("default.morv"), city("Shown", {"Mill"}, {"p_types=1", "p_y_x=1500", "p_y_y=1200"})));
     start();
-    frmObjTypes *types = m_windows->objects().typesWindow();
+    frmObjTypes *types = objects().typesWindow();
     QVERIFY(types);
     QVERIFY(types->isVisible());
-    QVERIFY(m_windows->objects().typesAction()->isChecked());
+    QVERIFY(objects().typesAction()->isChecked());
 
     types->close();
-    QVERIFY(!m_windows->objects().typesAction()->isChecked());
+    QVERIFY(!objects().typesAction()->isChecked());
     QVERIFY(m_main->commands().Save());
     const QByteArray saved = get(path("default.morv"));
     QVERIFY(saved.contains("<option>p_types=0</option>"));
@@ -149,9 +152,9 @@ void TestCityWindows::typeListTravelsInTheFile()
 
     // The close box destroyed the window; the one "Types" makes next is the
     // one whose place and visibility are written.
-    QTRY_VERIFY(!m_windows->objects().typesWindow() || m_windows->objects().typesWindow() != types);
-    m_windows->objects().typesAction()->trigger();
-    frmObjTypes *again = m_windows->objects().typesWindow();
+    QTRY_VERIFY(!objects().typesWindow() || objects().typesWindow() != types);
+    objects().typesAction()->trigger();
+    frmObjTypes *again = objects().typesWindow();
     QVERIFY(again && again->isVisible());
     again->move(again->pos() + QPoint(7, 0));
     m_doc->MarkModified();
@@ -159,5 +162,5 @@ void TestCityWindows::typeListTravelsInTheFile()
     QVERIFY(get(path("default.morv")).contains("<option>p_types=1</option>"));
 }
 
-QTEST_MAIN(TestCityWindows)
-#include "tst_citywindows.moc"
+QTEST_MAIN(TestComposition)
+#include "tst_composition.moc"

@@ -1,0 +1,28 @@
+#include "app/composition.h"
+
+#include "app/mainwindow.h"
+#include "mapview/mapviewsubsystem.h"
+#include "objects/objectssubsystem.h"
+
+namespace moravel {
+
+Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObject(&main)
+{
+    auto map = std::make_unique<MapViewSubsystem>(doc, platform, main.commands());
+    MapView &view = map->view();
+    m_subsystems.push_back(std::move(map));
+    // One line a subsystem, in the order they attach and hear of loads.
+    m_subsystems.push_back(std::make_unique<ObjectsSubsystem>(doc, platform, view));
+
+    for (const auto &s : m_subsystems)
+        main.addSubsystem(*s);
+}
+
+Composition::~Composition() = default;
+
+MapView &Composition::mapView() const
+{
+    return static_cast<MapViewSubsystem *>(m_subsystems.front().get())->view();
+}
+
+} // namespace moravel

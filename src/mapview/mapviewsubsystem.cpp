@@ -1,0 +1,64 @@
+#include "mapviewsubsystem.h"
+
+#include "mapview.h"
+
+#include "document/citydata.h"
+#include "document/documentcommands.h"
+#include "platform/shell.h"
+
+namespace moravel {
+
+MapViewSubsystem::MapViewSubsystem(CityData &doc, Platform &platform, DocumentCommands &commands, QObject *parent)
+    : QObject(parent), m_doc(doc), m_view(new MapView(doc, platform))
+{
+    connect(&commands, &DocumentCommands::restoreStarting, this, [this] { m_view->resetIconSize(); });
+    connect(&commands, &DocumentCommands::documentReplaced, this, &MapViewSubsystem::showDocumentMap);
+}
+
+MapViewSubsystem::~MapViewSubsystem()
+{
+    // Not attached: nobody else owns it.
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
+void MapViewSubsystem::attach(Shell &shell)
+{
+    shell.setCentralView(m_view);
+    m_view->addViewMenuItems(shell.menu(MenuPlace::View));
+    connect(m_view, &MapView::statusTextChanged, this, [&shell](const QString &text) { shell.setStatusText(text); });
+    connect(m_view, &MapView::positionCaptionChanged, this,
+            [&shell](const QString &caption) { shell.setCaption(caption); });
+}
+
+void MapViewSubsystem::beforeStartUp()
+{
+    m_view->prepareCanvas();
+    m_view->Enlarge(250, 80);
+}
+
+void MapViewSubsystem::afterLoad(const LoadResult &result)
+{
+    m_view->applyOptions(result.appliedOptions);
+    m_view->rebuildIcons();
+}
+
+void MapViewSubsystem::beforeWrite()
+{
+    m_view->collectOptions();
+}
+
+void MapViewSubsystem::afterStartUp()
+{
+    m_view->setMap(m_doc.MapType);
+    m_view->reDraw();
+}
+
+// What is shown is what the next save writes: the map the file chose,
+// checked in the menu, and everything drawn anew on it.
+void MapViewSubsystem::showDocumentMap()
+{
+    m_view->setMap(m_doc.MapType);
+}
+
+} // namespace moravel

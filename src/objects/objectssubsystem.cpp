@@ -1,0 +1,35 @@
+#include "objectssubsystem.h"
+
+#include "mapobjecticons.h"
+#include "objectmenus.h"
+#include "objectsui.h"
+
+#include "platform/shell.h"
+
+#include <QMenu>
+
+namespace moravel {
+
+ObjectsSubsystem::ObjectsSubsystem(CityData &doc, Platform &platform, MapView &map)
+    : m_doc(doc), m_platform(platform), m_map(map), m_icons(std::make_unique<MapObjectIcons>(doc, map))
+{
+}
+
+ObjectsSubsystem::~ObjectsSubsystem() = default;
+
+void ObjectsSubsystem::attach(Shell &shell)
+{
+    m_ui = std::make_unique<ObjectsUi>(m_doc, m_platform, *m_icons, shell.window());
+    m_ui->attachMap(m_map);
+    shell.addMenu(m_ui->menus().objectMenu());
+    // The type list's place travels in the data file, so it exists (hidden)
+    // from the start.
+    shell.addToolWindow(ViewOptions::TypeList, m_ui->typesTool());
+}
+
+void ObjectsSubsystem::afterLoad(const LoadResult &)
+{
+    m_ui->menus().updateObjList();
+}
+
+} // namespace moravel

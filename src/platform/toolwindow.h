@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QAction>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace moravel {
+
+class Platform;
+
+// One tool window opened from the Window menu. The toggle's check mark
+// follows the window; the toggle shows it on top of the main window or hides
+// it; the close box destroys it and the next toggle makes it anew. Owned by
+// the subsystem whose window it is; the shell places and remembers it.
+class ToolWindow : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget *()>;
+
+    // `toggle` becomes checkable; `make` returns a new top-level window.
+    ToolWindow(Platform &platform, QAction *toggle, Factory make, QObject *parent = nullptr);
+    ~ToolWindow() override;
+
+    QAction *toggle() const { return m_toggle.data(); }
+    QWidget *window() const { return m_window; }
+    // The window, made hidden when it does not exist.
+    QWidget *ensure();
+    // A toggle is ignored (its mark stays) while this says no.
+    void setGuard(std::function<bool()> mayToggle) { m_mayToggle = std::move(mayToggle); }
+
+    void show();
+    void hide();
+    // Hidden along with the main window (minimised); the mark stays and
+    // resume() shows it again.
+    void suspend();
+    void resume();
+    bool suspended() const { return m_suspended; }
+    // Shown, or only suspended.
+    bool shown() const;
+
+signals:
+    // A new window exists (at start, or after the close box destroyed one).
+    void created(QWidget *window);
+    // The close box is about to destroy the window: its place is still known.
+    void closing(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void toggled(bool checked);
+    void syncMark();
+
+    Platform &m_platform;
+    QPointer<QAction> m_toggle;
+    Factory m_make;
+    std::function<bool()> m_mayToggle;
+    QPointer<QWidget> m_window;
+    bool m_suspended = false;
+};
+
+} // namespace moravel
