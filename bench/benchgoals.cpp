@@ -1,0 +1,39 @@
+#include "benchgoals.h"
+
+#include <QTextStream>
+
+namespace moravel {
+
+bool BenchGoals::atMost(const QString &what, double value, double limit, const QString &unit)
+{
+    return check(value <= limit, what, value, QStringLiteral("<="), limit, unit);
+}
+
+bool BenchGoals::below(const QString &what, double value, double limit, const QString &unit)
+{
+    return check(value < limit, what, value, QStringLiteral("<"), limit, unit);
+}
+
+bool BenchGoals::check(bool met, const QString &what, double value, const QString &relation, double limit,
+                       const QString &unit)
+{
+    ++m_checked;
+    if (!met)
+        m_missed.append(QStringLiteral("%1: %2%4, goal %3 %5%4")
+                            .arg(what, QString::number(value, 'g', 4), relation, unit, QString::number(limit)));
+    return met;
+}
+
+int BenchGoals::finish(QTextStream &out) const
+{
+    for (const QString &line : m_missed)
+        out << "goal missed: " << line << '\n';
+    if (m_missed.isEmpty())
+        out << "all " << m_checked << " goals met\n";
+    else
+        out << m_missed.size() << " of " << m_checked << " goals missed\n";
+    out.flush();
+    return m_missed.isEmpty() ? 0 : 1;
+}
+
+} // namespace moravel
