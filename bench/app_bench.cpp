@@ -1,13 +1,19 @@
-// Start-up and the document commands on a city at the limits of the data
-// format, headless. Run on demand:
+// Start-up and the document commands on the large city, in an application
+// folder with its icons and Default Map, headless. Start-up, closing and the
+// backup copy are waits the user sees, each within a second; the file-type
+// registration runs at every start and only compares when nothing changed.
+// Run on demand:
 //   cmake --build build --target bench-app && QT_QPA_PLATFORM=offscreen build/bench/bench-app
-#include "app/documentcommands.h"
+#include "benchcity.h"
+#include "benchgoals.h"
+
+#include "document/documentcommands.h"
 #include "app/mainwindow.h"
-#include "app/safecopy.h"
+#include "document/safecopy.h"
 #include "document/citydata.h"
 #include "document/datawriter.h"
 #include "platform/filetyperegistration.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,22 +26,6 @@
 using namespace moravel;
 
 namespace {
-
-void fill(CityData &doc)
-{
-    doc.ObjectTypes.append({QStringLiteral("School"), QStringLiteral("school.gif"), true});
-    doc.Objects.reset(MaxRecords);
-    doc.ObjectCount = MaxRecords;
-    for (int i = 1; i <= MaxRecords; ++i) {
-        CityObject &o = doc.Objects[i];
-        o.text = QStringLiteral("Object number %1").arg(i);
-        o.tag = QStringLiteral("School");
-        o.desc = QStringLiteral("A building with a long description, number %1").arg(i);
-        o.objx = float(1 + i % 6000);
-        o.objy = float(1 + i / 6);
-        o.hasIcon = true;
-    }
-}
 
 double medianMs(int runs, const std::function<void()> &work)
 {
@@ -50,19 +40,30 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+// A wait the user sees, and a check that runs inside one.
+constexpr double kWaitMs = 1000;
+constexpr double kCheckMs = 10;
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
+    const BenchCity city(BenchCity::large());
     QTemporaryDir dir;
-    {
-        CityData big;
-        fill(big);
-        DataWriter::write(big, dir.filePath("default.morv"), false);
+    const QString problem = city.error().isEmpty() ? city.writeFolder(dir.path(), true) : city.error();
+    if (!problem.isEmpty()) {
+        out << "cannot build the city: " << problem << '\n';
+        return 1;
     }
-    out << "city: " << MaxRecords << " objects, " << QFileInfo(dir.filePath("default.morv")).size() << " bytes\n";
+    const CityModel &model = city.model();
+    const auto streets =
+        std::count_if(model.streets.begin(), model.streets.end(), [](const PlanStreet &s) { return s.named; });
+    out << "city: " << model.places.size() << " objects, " << model.nodes.size() << " dots, " << streets
+        << " streets on " << model.width << " x " << model.height << ", "
+        << QFileInfo(dir.filePath("default.morv")).size() << " bytes, map picture "
+        << QFileInfo(dir.filePath("msfrag.vxd")).size() << " bytes\n";
 
     const double startUp = medianMs(5, [&] {
         CityData doc;
@@ -70,25 +71,32 @@ int main(int argc, char *argv[])
         Main main(doc, platform);
         main.startUp({dir.path(), QString(), {}});
     });
-    out << "Main constructed and started (load included): " << startUp << " ms\n";
+    out << "Main constructed and started (load included): " << startUp << " ms (goal < " << kWaitMs << " ms)\n";
 
     CityData doc;
     ScriptedPlatform platform;
     Main main(doc, platform);
     main.startUp({dir.path(), QString(), {}});
     doc.AutoSave = true;
-    out << "closing with Auto Save (collect + write): "
-        << medianMs(5, [&] { main.commands().closePrompt(); }) << " ms\n";
+    const double closing = medianMs(5, [&] { main.commands().closePrompt(); });
+    out << "closing with Auto Save (collect + write): " << closing << " ms (goal < " << kWaitMs << " ms)\n";
 
     QString error;
-    out << "backup copy (safe replace): "
-        << medianMs(5, [&] { SafeCopy::copy(dir.filePath("default.morv"), dir.filePath("bck.mrv"), &error); })
-        << " ms\n";
+    const double backup =
+        medianMs(5, [&] { SafeCopy::copy(dir.filePath("default.morv"), dir.filePath("bck.mrv"), &error); });
+    out << "backup copy (safe replace): " << backup << " ms (goal < " << kWaitMs << " ms)\n";
 
     FileTypeRegistration registration(QStringLiteral("/usr/bin/moravel"),
                                       {dir.filePath("xdg/data"), dir.filePath("xdg/config")});
     registration.setLauncher([](const QString &, const QStringList &) {});
     registration.write();
-    out << "file-type registration, nothing changed: " << medianMs(5, [&] { registration.write(); }) << " ms\n";
-    return 0;
+    const double registered = medianMs(5, [&] { registration.write(); });
+    out << "file-type registration, nothing changed: " << registered << " ms (goal < " << kCheckMs << " ms)\n";
+
+    BenchGoals goals;
+    goals.below(QStringLiteral("start-up"), startUp, kWaitMs, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("closing with Auto Save"), closing, kWaitMs, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("backup copy"), backup, kWaitMs, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("file-type registration, nothing changed"), registered, kCheckMs, QStringLiteral(" ms"));
+    return goals.finish(out);
 }

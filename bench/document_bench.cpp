@@ -1,6 +1,9 @@
 // Loads and saves a city at the limits of the data format, timed against
 // wc -l and cp on the same file. Run on demand:
 //   cmake --build build --target bench-document && build/bench/bench-document
+#include "benchcity.h"
+#include "benchgoals.h"
+
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"
@@ -18,87 +21,6 @@
 using namespace moravel;
 
 namespace {
-
-void fill(CityData &doc)
-{
-    const int objects = MaxRecords, dots = MaxRecords;
-    for (int t = 1; t <= 20; ++t)
-        doc.ObjectTypes.append({QStringLiteral("Type %1").arg(t), QStringLiteral("type%1.ico").arg(t), true});
-    doc.Objects.reset(objects);
-    doc.ObjectCount = objects;
-    for (int i = 1; i <= objects; ++i) {
-        CityObject &o = doc.Objects[i];
-        o.text = QStringLiteral("Object number %1 on Садовая").arg(i);
-        o.tag = QStringLiteral("Type %1").arg(i % 20 + 1);
-        o.desc = QStringLiteral("A building with a long description of what it holds, number %1").arg(i);
-        o.tel = QStringLiteral("21-%1").arg(i);
-        o.html = QStringLiteral("https://example.org/%1").arg(i);
-        o.thum = QStringLiteral("t%1.jpg").arg(i);
-        o.objx = float(1 + i % 6000);
-        o.objy = float(1 + i / 6);
-        o.hasIcon = true;
-        o.units.resize(2);
-        for (int u = 1; u <= 2; ++u)
-            o.units[u] = {QStringLiteral("Firm %1-%2").arg(i).arg(u), QStringLiteral("Room %1").arg(u),
-                          QStringLiteral("22-%1").arg(i), QStringLiteral("firm%1@example.org").arg(i), QString()};
-        o.images = {QStringLiteral("p%1a.jpg").arg(i), QStringLiteral("p%1b.jpg").arg(i)};
-    }
-    doc.Matrix.reset(dots);
-    for (int i = 1; i <= dots; ++i) {
-        MatrixDot &d = doc.Matrix[i];
-        d.dx = float(i % 6000);
-        d.dy = float(i / 6);
-        d.r[0] = qint16(i > 1 ? i - 1 : 0);
-        d.r[1] = qint16(i < dots ? i + 1 : 0);
-        d.s[0] = QStringLiteral("s%1.jpg").arg(i);
-        d.s[1] = QStringLiteral("s%1b.jpg").arg(i);
-    }
-    doc.Streets.reset(5000);
-    for (int i = 1; i <= 5000; ++i) {
-        Street &s = doc.Streets[i];
-        s.name = QStringLiteral("Street %1").arg(i);
-        s.thickness = qint16(i % 6);
-        s.dots.reset(12);
-        for (int k = 1; k <= 12; ++k)
-            s.dots[k] = qint16((i * 12 + k) % dots + 1);
-    }
-    doc.Regions.reset(1000);
-    doc.RegionCount = 1000;
-    for (int i = 1; i <= 1000; ++i) {
-        Region &r = doc.Regions[i];
-        r.rTitle = QStringLiteral("Region %1").arg(i);
-        r.rColor = i * 977;
-        r.rFillStyle = qint16(i % 8);
-        r.rVisible = true;
-        r.rPoints.reset(20);
-        for (int k = 1; k <= 20; ++k)
-            r.rPoints[k] = {i + k * 10, i + k * 7};
-    }
-    doc.Routes.reset(1000);
-    doc.RouteCount = 1000;
-    for (int i = 1; i <= 1000; ++i) {
-        Route &r = doc.Routes[i];
-        r.RouteTitle = QStringLiteral("Route %1").arg(i);
-        r.RouteNumber = qint16(i);
-        r.RouteType = i % 4;
-        r.RouteWidth = 2;
-        r.RouteColor = i;
-        r.RouteSpeed = 18.5f;
-        r.Coordinates.reset(30);
-        for (int k = 1; k <= 30; ++k)
-            r.Coordinates[k] = {i + k, i + 2 * k};
-    }
-    doc.Events.reset(10000);
-    doc.EventCount = 10000;
-    for (int i = 1; i <= 10000; ++i) {
-        CityEvent &e = doc.Events[i];
-        e.e_date = 46000 + i / 10.0;
-        e.e_title = QStringLiteral("Event %1").arg(i);
-        e.e_place = QStringLiteral("Object number %1 on Садовая").arg(i);
-        e.e_x = float(i);
-        e.e_y = float(i);
-    }
-}
 
 double commandMs(const QString &program, const QStringList &args, int runs = 5)
 {
@@ -154,8 +76,13 @@ int main(int argc, char **argv)
     // --keep FILE writes the generated city there too, for profiling.
     const QString path = dir.filePath(QStringLiteral("limits.morv"));
     const QString keep = args.size() == 3 && args[1] == QLatin1String("--keep") ? args[2] : QString();
+    const BenchCity city(BenchCity::limits());
+    if (!city.error().isEmpty()) {
+        out << "cannot build the city: " << city.error() << '\n';
+        return 1;
+    }
     CityData doc;
-    fill(doc);
+    city.fill(doc);
     doc.DataFile = path;
 
     double saveBest = 1e99;
@@ -205,11 +132,20 @@ int main(int argc, char **argv)
     const double wc = commandMs(QStringLiteral("wc"), {QStringLiteral("-l"), path});
     const double cp = commandMs(QStringLiteral("cp"), {path, dir.filePath(QStringLiteral("copy.morv"))});
 
+    const double loadRatio = loadBest / wc, saveRatio = saveBest / cp, memoryRatio = (peakKb * 1024.0) / size;
+    out << "city: " << doc.ObjectCount << " objects, " << doc.Matrix.upper() << " dots, " << doc.Streets.upper()
+        << " streets, " << doc.RegionCount << " regions, " << doc.RouteCount << " routes, " << doc.EventCount
+        << " events, every field set\n";
     out << "file: " << size / 1e6 << " MB\n";
-    out << "load: " << loadBest << " ms   (wc -l " << wc << " ms, ratio " << loadBest / wc << ", bar 20)\n";
-    out << "save: " << saveBest << " ms   (cp " << cp << " ms, ratio " << saveBest / cp << ", bar 5)\n";
+    out << "load: " << loadBest << " ms   (wc -l " << wc << " ms, ratio " << loadRatio << ", goal <= 20)\n";
+    out << "save: " << saveBest << " ms   (cp " << cp << " ms, ratio " << saveRatio << ", goal <= 5)\n";
     out << "  of which building the text: " << serializeBest << " ms; a plain unsynced write of it takes "
         << plainWriteBest << " ms\n";
-    out << "peak memory of a load: " << peakKb / 1024.0 << " MB (" << (peakKb * 1024.0) / size << " x file size, bar 6)\n";
-    return 0;
+    out << "peak memory of a load: " << peakKb / 1024.0 << " MB (" << memoryRatio << " x file size, goal <= 6)\n";
+
+    BenchGoals goals;
+    goals.atMost(QStringLiteral("load time / wc -l"), loadRatio, 20, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("save time / cp"), saveRatio, 5, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("peak memory of a load / file size"), memoryRatio, 6, QStringLiteral("x"));
+    return goals.finish(out);
 }

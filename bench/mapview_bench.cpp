@@ -2,18 +2,21 @@
 // copy of the map picture, one paint of a 1600 x 1000 viewport while panning,
 // a pointer move with its hit test, and the memory the icons take.
 //   cmake --build build --target bench-mapview && build/bench/bench-mapview
+#include "benchcity.h"
+#include "benchgoals.h"
+
 #include "document/citydata.h"
 #include "mapview/mapview.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +27,6 @@ using namespace moravel;
 namespace {
 
 constexpr int kMapSide = 6000;
-constexpr int kObjects = 32767;
-constexpr int kTypes = 20;
 
 // Resident memory in MB, from the kernel.
 double residentMb(const char *field)
@@ -57,68 +58,28 @@ QList<double> timesMs(int runs, const std::function<void()> &work)
     return t;
 }
 
-QImage mapPicture()
-{
-    QImage picture(kMapSide, kMapSide, QImage::Format_RGB32);
-    for (int y = 0; y < kMapSide; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < kMapSide; ++x)
-            line[x] = qRgb(200 + (x % 50), 190 + (y % 60), 150 + ((x ^ y) & 63));
-    }
-    return picture;
-}
-
-void writeIcons(const QString &folder)
-{
-    QDir().mkpath(folder);
-    for (int t = 1; t <= kTypes; ++t) {
-        const int side = 24 + (t % 3) * 4;  // 24, 28 and 32 pixels
-        QImage icon(side, side, QImage::Format_ARGB32);
-        icon.fill(Qt::transparent);
-        QPainter p(&icon);
-        p.setBrush(QColor::fromHsv(t * 17 % 360, 200, 220));
-        p.setPen(Qt::black);
-        p.drawEllipse(1, 1, side - 3, side - 3);
-        p.end();
-        icon.save(QStringLiteral("%1/type%2.png").arg(folder).arg(t));
-    }
-}
-
-void fillCity(CityData &doc)
-{
-    for (int t = 1; t <= kTypes; ++t)
-        doc.ObjectTypes.append(ObjectType{QStringLiteral("Type %1").arg(t), QStringLiteral("type%1.png").arg(t), true});
-    QRandomGenerator random(12345);
-    doc.Objects.resize(kObjects);
-    for (int n = 1; n <= kObjects; ++n) {
-        CityObject &o = doc.Objects[n];
-        o.tag = QStringLiteral("Type %1").arg(1 + n % kTypes);
-        o.text = QStringLiteral("Object %1 %2").arg(n).arg(QChar(u'a' + n % 26));
-        o.objx = float(random.bounded(kMapSide - 40));
-        o.objy = float(random.bounded(kMapSide - 60));
-        o.special = n % 7 == 0;
-        o.tel = n % 3 ? QString() : QStringLiteral("55-%1").arg(n);
-        o.hasIcon = true;
-    }
-    doc.ObjectCount = kObjects;
-    doc.ActiveObject = 1;
-    doc.Options.grid = true;
-    doc.Options.objectCaptions = true;
-    doc.Options.mapWidth = kMapSide;
-    doc.Options.mapHeight = kMapSide;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    BenchCity::Shape shape = BenchCity::large();
+    shape.plan.width = kMapSide;
+    shape.plan.height = kMapSide;
+    const BenchCity city(shape);
     QTemporaryDir dir;
-    writeIcons(dir.filePath(QStringLiteral("icons")));
+    const QString problem = city.error().isEmpty() ? city.writeIcons(dir.path()) : city.error();
+    if (!problem.isEmpty()) {
+        std::printf("cannot build the city: %s\n", qPrintable(problem));
+        return 1;
+    }
 
     CityData doc;
+    city.fill(doc);
     doc.AppFolder = dir.path();
-    fillCity(doc);
+    doc.ActiveObject = 1;
+    doc.Options.grid = true;
+    doc.Options.objectCaptions = true;
     ScriptedPlatform platform;
 
     const double rssStart = residentMb("VmRSS:");
@@ -126,7 +87,7 @@ int main(int argc, char **argv)
     view.resize(1600, 1000);
     MapScene &scene = view.scene();
     {
-        const QImage picture = mapPicture();
+        const QImage picture = city.mapPicture();
         scene.canvas().setPicture(picture);
     }
     doc.MapType = 1;  // a prepared map: the picture is the base layer
@@ -187,11 +148,14 @@ int main(int argc, char **argv)
     const double peak = residentMb("VmHWM:");
     const double canvasMb = kMapSide * double(kMapSide) * 4 / (1024 * 1024);
 
-    std::printf("map %d x %d, %d icons of %d types, captions and grid on\n", kMapSide, kMapSide, kObjects, kTypes);
+    const double redrawRatio = median(redraw) / copy;
+    const double icons = rssEnd - rssCanvas;
+    std::printf("map %d x %d, %d icons of %d types, captions and grid on\n", kMapSide, kMapSide, doc.ObjectCount,
+                doc.ObjectTypes.upper());
     std::printf("plain copy of the base picture:  %7.1f ms (drawImage %.1f ms)\n", copy, drawImage);
     std::printf("reDraw:                          %7.1f ms median, %.1f..%.1f  = %.1fx the copy (goal <= 8x)\n",
                 median(redraw), *std::min_element(redraw.begin(), redraw.end()),
-                *std::max_element(redraw.begin(), redraw.end()), median(redraw) / copy);
+                *std::max_element(redraw.begin(), redraw.end()), redrawRatio);
     std::printf("  filter %.1f ms, grid %.1f ms, captions %.1f ms (stamps, not in reDraw: %.1f ms)\n", steps[0],
                 steps[1], steps[2], steps[3]);
     const double firstPaint = paints.takeFirst();
@@ -199,10 +163,19 @@ int main(int argc, char **argv)
     std::printf("paint 1600 x 1000 while panning: %7.2f ms median, %.2f ms 95th percentile, %.2f ms max, first %.2f ms;"
                 " ~%d icons in view (goal < 4 ms)\n",
                 median(paints), paints.at(paints.size() * 95 / 100), paints.last(), firstPaint, iconsInView);
+    const double moveMs = moveNs / 1e6 / kMoves;
     std::printf("pointer move with hit test:      %7.4f ms mean over %d moves, %d over icons (goal < 0.1 ms)\n",
-                moveNs / 1e6 / kMoves, kMoves, overIcons);
+                moveMs, kMoves, overIcons);
     std::printf("memory: canvas + base %.0f MB measured (%.0f MB expected), icons and caches %.1f MB (goal < 40 MB)\n",
-                rssCanvas - rssStart, 2 * canvasMb, rssEnd - rssCanvas);
+                rssCanvas - rssStart, 2 * canvasMb, icons);
     std::printf("peak resident %.0f MB\n", peak);
-    return 0;
+    std::fflush(stdout);
+
+    BenchGoals goals;
+    goals.atMost(QStringLiteral("reDraw / plain copy"), redrawRatio, 8, QStringLiteral("x"));
+    goals.below(QStringLiteral("paint while panning, median"), median(paints), 4, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("pointer move with hit test, mean"), moveMs, 0.1, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("memory of icons and caches"), icons, 40, QStringLiteral(" MB"));
+    QTextStream out(stdout);
+    return goals.finish(out);
 }

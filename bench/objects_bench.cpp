@@ -1,6 +1,11 @@
-// The object editing rules on a city at the limits: 32,767 objects of 20
-// types, one object with 32,767 units, 2,000 types in the menus. Run on demand:
+// The object editing rules on a city at the limits: 32,767 objects, one
+// object with 32,767 units, 2,000 types in the menus. Each is one user
+// action, so each should answer within 100 ms, as a response that feels
+// immediate. Run on demand:
 //   cmake --build build --target bench-objects && build/bench/bench-objects
+#include "benchcity.h"
+#include "benchgoals.h"
+
 #include "objects/objectmenus.h"
 #include "objects/objecteditor.h"
 #include "objects/objecticons.h"
@@ -8,7 +13,7 @@
 #include "objects/objectpropertyrules.h"
 #include "objects/objecttyperules.h"
 #include "objects/unitrules.h"
-#include "platform/scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
 #include "document/citydata.h"
 
@@ -51,28 +56,6 @@ public:
     }
 };
 
-void fill(CityData &doc, int objects)
-{
-    doc.ObjectTypes.reset(0);
-    for (int t = 1; t <= 20; ++t) {
-        ObjectType type;
-        type.ObjName = QStringLiteral("Type %1").arg(t);
-        type.ObjIcon = QStringLiteral("type%1.ico").arg(t);
-        type.ObjVisible = true;
-        doc.ObjectTypes.append(type);
-    }
-    doc.Objects.reset(objects);
-    doc.ObjectCount = objects;
-    for (int i = 1; i <= objects; ++i) {
-        CityObject &o = doc.Objects[i];
-        o.text = QStringLiteral("Object number %1 on Садовая").arg(i);
-        o.tag = QStringLiteral("Type %1").arg(i % 20 + 1);
-        o.objx = float(1 + i % 6000);
-        o.objy = float(1 + i / 6);
-        o.hasIcon = true;
-    }
-}
-
 double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
 {
     QList<double> times;
@@ -87,64 +70,81 @@ double medianMs(int runs, const std::function<void()> &prepare, const std::funct
     return times[times.size() / 2];
 }
 
+// One user action's answer.
+constexpr double kActionMs = 100;
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
+
+    // The large city, the same one object short, with 32,767 units on its
+    // first object, and with 2,000 types.
+    BenchCity::Shape shape = BenchCity::large();
+    const BenchCity full(shape);
+    shape.plan.objects = MaxRecords - 1;
+    const BenchCity oneShort(shape);
+    shape.plan.objects = MaxRecords;
+    shape.firstObjectUnits = MaxRecords;
+    const BenchCity manyUnits(shape);
+    shape.firstObjectUnits = -1;
+    shape.types = 2000;
+    const BenchCity manyTypes(shape);
+    for (const BenchCity *city : {&full, &oneShort, &manyUnits, &manyTypes})
+        if (!city->error().isEmpty()) {
+            out << "cannot build the city: " << city->error() << '\n';
+            return 1;
+        }
+
     CityData doc;
     ScriptedPlatform platform;
     NoIcons icons;
     ObjectTypeRules types(doc, platform, &icons);
     const int runs = 7;
+    BenchGoals goals;
+    auto report = [&](const QString &what, double ms) {
+        out << what << ": " << ms << " ms (goal < " << kActionMs << " ms)\n";
+        goals.below(what, ms, kActionMs, QStringLiteral(" ms"));
+    };
 
-    out << "rename a type of 32,767 objects: "
-        << medianMs(runs, [&] { fill(doc, MaxRecords); },
-                    [&] { types.EditType(1, QStringLiteral("Renamed"), QStringLiteral("other.ico")); })
-        << " ms\n";
-    out << "refused type delete (last object holds it): "
-        << medianMs(runs, [&] {
-               fill(doc, MaxRecords);
+    report(QStringLiteral("rename a type of 32,767 objects"),
+           medianMs(runs, [&] { full.fill(doc); },
+                    [&] { types.EditType(1, QStringLiteral("Renamed"), QStringLiteral("other.ico")); }));
+    report(QStringLiteral("refused type delete (last object holds it)"),
+           medianMs(runs, [&] {
+               full.fill(doc);
                for (int i = 1; i < MaxRecords; ++i)
-                   doc.Objects[i].tag = QStringLiteral("Type 2");
-               doc.Objects[MaxRecords].tag = QStringLiteral("Type 1");
+                   doc.Objects[i].tag = doc.ObjectTypes[2].ObjName;
+               doc.Objects[MaxRecords].tag = doc.ObjectTypes[1].ObjName;
            },
-                    [&] { types.DeleteType(1); })
-        << " ms\n";
-    fill(doc, MaxRecords);
-    out << "title check on OK against 32,767 objects: "
-        << medianMs(runs, [] {}, [&] {
+                    [&] { types.DeleteType(1); }));
+    full.fill(doc);
+    report(QStringLiteral("title check on OK against 32,767 objects"),
+           medianMs(runs, [] {}, [&] {
                ObjectPropertyRules::checkTitle(doc, platform, QStringLiteral("A free title"), 1);
-           })
-        << " ms\n";
+           }));
 
     Confirm dialog;
     ObjectEditor editor(doc, platform, icons);
     editor.setPropertiesEditor(&dialog);
-    out << "create object 32,767 after 32,766: "
-        << medianMs(runs, [&] {
-               fill(doc, MaxRecords - 1);
+    report(QStringLiteral("create object 32,767 after 32,766"),
+           medianMs(runs, [&] {
+               oneShort.fill(doc);
                dialog.next = 0;
            },
-                    [&] { editor.CreateObjectAt(QStringLiteral("Type 3"), 500, 500); })
-        << " ms\n";
+                    [&] { editor.CreateObjectAt(doc.ObjectTypes[3].ObjName, 500, 500); }));
 
-    doc.Objects[1].units.reset(MaxRecords);
-    for (int u = 1; u <= MaxRecords; ++u)
-        doc.Objects[1].units[u].u_title = QStringLiteral("Unit %1").arg(u);
-    out << "UnitByTitle, first of 32,767 units: "
-        << medianMs(runs, [] {}, [&] { UnitRules::UnitByTitle(doc, 1, QStringLiteral("unit 1")); }) << " ms\n";
+    manyUnits.fill(doc);
+    const QString firstUnit = doc.Objects[1].units[1].u_title.toLower();  // found whatever the case
+    report(QStringLiteral("UnitByTitle, first of 32,767 units"),
+           medianMs(runs, [] {}, [&] { UnitRules::UnitByTitle(doc, 1, firstUnit); }));
 
-    doc.ObjectTypes.reset(0);
-    for (int t = 1; t <= 2000; ++t) {
-        ObjectType type;
-        type.ObjName = QStringLiteral("Type %1").arg(t);
-        doc.ObjectTypes.append(type);
-    }
+    manyTypes.fill(doc);
     QWidget owner;
     ObjectMenus menus(doc, editor, &owner);
-    out << "updateObjList with 2,000 types (both submenus): "
-        << medianMs(runs, [] {}, [&] { menus.updateObjList(); }) << " ms\n";
-    return 0;
+    report(QStringLiteral("updateObjList with 2,000 types (both submenus)"),
+           medianMs(runs, [] {}, [&] { menus.updateObjList(); }));
+    return goals.finish(out);
 }
