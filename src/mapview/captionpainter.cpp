@@ -136,7 +136,7 @@ void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString
     });
 }
 
-void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons)
+void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin)
 {
     if (canvas.depth() != 32 || canvas.isNull())
         return;
@@ -155,7 +155,7 @@ void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons)
         const int width = qRound(advance);
         // Under the icon as it is shown, centred by the title alone, then
         // printed with a blank either side.
-        const QRect shown = icon.shownRect();
+        const QRect shown = icon.shownRect().translated(-origin);
         const int x = int(std::lround(shown.left() + shown.width() / 2.0 - width / 2.0));
         const Caption c{x, shown.top() + shown.height() + 5,
                         qRound(m_blank + advance + m_blank), n, x + m_blank};

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QList>
+#include <QPoint>
 
 #include <array>
 #include <unordered_map>
@@ -26,7 +27,8 @@ public:
     CaptionPainter();
 
     static QFont captionFont();
-    void DrawCaptions(QImage &canvas, IconLayer &icons);
+    // `canvas` shows the map from `origin` on.
+    void DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin = QPoint());
     // Width of a title in the caption font, as the captions lay it out.
     qreal textAdvance(const QString &text);
     int textWidth(const QString &text) { return qRound(textAdvance(text)); }

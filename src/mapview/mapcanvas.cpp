@@ -68,39 +68,46 @@ bool MapCanvas::loadPicture(const QString &fileName)
     return true;
 }
 
-void MapCanvas::clear()
+void MapCanvas::clear(QImage &target, QPoint origin) const
 {
-    const int w = m_image.width(), h = m_image.height();
+    const QRect part = QRect(origin, target.size()) & QRect(QPoint(), m_image.size());
     const QRgb back = canvasColour().rgb();
-    const int rows = hasPicture() ? qMin(h, m_picture.height()) : 0;
-    const int cols = hasPicture() ? qMin(w, m_picture.width()) : 0;
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
-        int x = 0;
-        if (y < rows) {
-            std::memcpy(line, m_picture.constScanLine(y), size_t(cols) * sizeof(QRgb));
-            x = cols;
+    const QRect pictured = hasPicture() ? part & QRect(QPoint(), m_picture.size()) : QRect();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
+        int x = part.left();
+        if (y >= pictured.top() && y <= pictured.bottom() && !pictured.isEmpty()) {
+            const auto *from = reinterpret_cast<const QRgb *>(m_picture.constScanLine(y));
+            std::memcpy(line + x, from + x, size_t(pictured.width()) * sizeof(QRgb));
+            x = pictured.right() + 1;
         }
-        std::fill(line + x, line + w, back);
+        std::fill(line + x, line + part.right() + 1, back);
     }
 }
 
-void MapCanvas::fillBase(QColor colour)
+void MapCanvas::fillBase(QImage &target, QPoint origin, QColor colour) const
 {
-    QPainter p(&m_image);
+    QPainter p(&target);
+    p.translate(-origin);
     RasterOp::apply(p, RasterOp::Copy);
     p.fillRect(QRect(1, 1, m_image.width() - 1, m_image.height() - 1), colour);
 }
 
-void MapCanvas::tile(const QImage &tile)
+void MapCanvas::tile(QImage &target, QPoint origin, const QImage &tile) const
 {
     if (tile.isNull())
         return;
-    QPainter p(&m_image);
+    QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
+    p.translate(-origin);
+    p.setClipRect(QRect(QPoint(), m_image.size()));
+    const QRect part = QRect(origin, target.size());
     const int th = tile.height(), tw = tile.width();
-    for (int y = 1; y <= m_image.height(); y += th)
-        for (int x = 1; x <= m_image.width(); x += tw)
+    // Only the tiles that reach the part shown, on the grid that starts at (1, 1).
+    const int firstY = 1 + qMax(0, (part.top() - 1) / th - 1) * th;
+    const int firstX = 1 + qMax(0, (part.left() - 1) / tw - 1) * tw;
+    for (int y = firstY; y <= qMin(m_image.height(), part.bottom() + 1); y += th)
+        for (int x = firstX; x <= qMin(m_image.width(), part.right() + 1); x += tw)
             p.drawImage(x, y, tile);
 }
 
@@ -109,16 +116,24 @@ void MapCanvas::invert()
     RasterOp::invert(m_image);
 }
 
-void MapCanvas::drawGrid()
+void MapCanvas::drawGrid(QImage &target, QPoint origin) const
 {
     // A width-2 line at x covers columns x - 1 and x. Vertical lines first,
     // then horizontal ones, so their crossings cancel as separate figures do.
     const QColor green(0, 255, 0);
     const int w = qMin(m_image.width(), kMaxGrid), h = qMin(m_image.height(), kMaxGrid);
+    const QRect part = QRect(origin, target.size()) & QRect(QPoint(), m_image.size());
+    if (part.isEmpty())
+        return;
+    const int ox = origin.x(), oy = origin.y();
     for (int x = 0; x <= w; x += GridSpacing)
-        RasterOp::notXorRect(m_image, x - 1, 0, x + 1, m_image.height(), green);
+        if (x + 1 > part.left() && x - 1 <= part.right())
+            RasterOp::notXorRect(target, qMax(x - 1, part.left()) - ox, part.top() - oy,
+                                 qMin(x + 1, part.right() + 1) - ox, part.bottom() + 1 - oy, green);
     for (int y = 0; y <= h; y += GridSpacing)
-        RasterOp::notXorRect(m_image, 0, y - 1, m_image.width(), y + 1, green);
+        if (y + 1 > part.top() && y - 1 <= part.bottom())
+            RasterOp::notXorRect(target, part.left() - ox, qMax(y - 1, part.top()) - oy,
+                                 part.right() + 1 - ox, qMin(y + 1, part.bottom() + 1) - oy, green);
 }
 
 void MapCanvas::drawRing(QPoint centre, int radius)

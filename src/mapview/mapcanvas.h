@@ -41,15 +41,23 @@ public:
 
     // The canvas returns to its picture, or to the canvas colour where there
     // is none.
-    void clear();
+    void clear() { clear(m_image, QPoint()); }
     // The Simple map: BackColor from (1, 1) to the far corner, so the top row
     // and left column keep the canvas colour.
-    void fillBase(QColor colour);
+    void fillBase(QColor colour) { fillBase(m_image, QPoint(), colour); }
     // The Strategic map: the tile at natural size from (1, 1) on.
-    void tile(const QImage &tile);
+    void tile(const QImage &tile) { this->tile(m_image, QPoint(), tile); }
     void invert();
     // Kilometre grid: green not-xor lines of width 2 every 238 pixels from 0.
-    void drawGrid();
+    void drawGrid() { drawGrid(m_image, QPoint()); }
+
+    // The same layers drawn into another image that shows the map from
+    // `origin` on (printing, pictures of the map, the magnifier); map parts
+    // outside the canvas stay untouched.
+    void clear(QImage &target, QPoint origin) const;
+    void fillBase(QImage &target, QPoint origin, QColor colour) const;
+    void tile(QImage &target, QPoint origin, const QImage &tile) const;
+    void drawGrid(QImage &target, QPoint origin) const;
     // The active object's ring (not-xor, so drawing it again erases it).
     void drawRing(QPoint centre, int radius);
 

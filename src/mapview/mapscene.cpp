@@ -2,13 +2,16 @@
 
 #include "mapoverlay.h"
 #include "mapvariants.h"
+#include "rasterop.h"
 
 #include "document/citydata.h"
 
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace moravel {
 
@@ -28,18 +31,22 @@ void MapScene::setMapSize(QSize size)
 
 void MapScene::registerSteps()
 {
-    m_pipeline.add(RedrawSlot::Clear, QStringLiteral("clear"), [this] { m_canvas.clear(); });
-    m_pipeline.add(RedrawSlot::BaseLayer, QStringLiteral("base"), [this] { drawBase(); });
+    m_pipeline.add(RedrawSlot::Clear, QStringLiteral("clear"), [this](RenderTarget &t) {
+        m_canvas.clear(t.image, t.origin);
+        if (t.screen)
+            forgetMarks();
+    });
+    m_pipeline.add(RedrawSlot::BaseLayer, QStringLiteral("base"), [this](RenderTarget &t) { drawBase(t); });
     m_pipeline.setCondition(RedrawSlot::StreetNetwork, [this] { return MapVariants::isDrawn(m_doc.MapType); });
     m_pipeline.add(RedrawSlot::FilterObjects, QStringLiteral("filter objects"), [this] { FilterObjects(); });
-    m_pipeline.add(RedrawSlot::Grid, QStringLiteral("grid"), [this] {
+    m_pipeline.add(RedrawSlot::Grid, QStringLiteral("grid"), [this](RenderTarget &t) {
         if (m_doc.Options.grid)
-            m_canvas.drawGrid();
+            m_canvas.drawGrid(t.image, t.origin);
     });
     m_pipeline.setCondition(RedrawSlot::StreetTitles, [this] { return m_doc.TitlesDirection != 0; });
-    m_pipeline.add(RedrawSlot::Captions, QStringLiteral("captions"), [this] {
+    m_pipeline.add(RedrawSlot::Captions, QStringLiteral("captions"), [this](RenderTarget &t) {
         if (m_doc.Options.objectCaptions)
-            m_captions.DrawCaptions(m_canvas.image(), m_icons);
+            m_captions.DrawCaptions(t.image, m_icons, t.origin);
     });
     m_pipeline.add(RedrawSlot::Highlight, QStringLiteral("highlight"), [this] {
         // The rebuild wiped the old ring.
@@ -47,9 +54,9 @@ void MapScene::registerSteps()
         m_ringDrawn = false;
         HighlightIcon(m_doc.ActiveObject);
     });
-    m_pipeline.add(RedrawSlot::Invert, QStringLiteral("invert"), [this] {
+    m_pipeline.add(RedrawSlot::Invert, QStringLiteral("invert"), [this](RenderTarget &t) {
         if (m_invertMap)
-            m_canvas.invert();
+            RasterOp::invert(t.image);
     });
     m_pipeline.add(RedrawSlot::Navigator, QStringLiteral("navigator"), [this] {
         if (m_updateNavigator)
@@ -58,13 +65,28 @@ void MapScene::registerSteps()
     m_pipeline.add(RedrawSlot::Screen, QStringLiteral("screen"), [this] { emit changed(); });
 }
 
-void MapScene::drawBase()
+void MapScene::clearCanvas()
+{
+    m_canvas.clear();
+    forgetMarks();
+}
+
+// Whatever not-xor marks were on the canvas are gone with it.
+void MapScene::forgetMarks()
+{
+    m_highlighted = 0;
+    m_ringDrawn = false;
+    emit canvasCleared();
+}
+
+void MapScene::drawBase(RenderTarget &target)
 {
     if (m_doc.MapType == MapVariants::Simple) {
-        m_canvas.removePicture();
-        m_canvas.fillBase(MapCanvas::fromBgr(m_doc.BackColor));
+        if (target.screen)
+            m_canvas.removePicture();
+        m_canvas.fillBase(target.image, target.origin, MapCanvas::fromBgr(m_doc.BackColor));
     } else if (m_doc.MapType == MapVariants::Strategic) {
-        m_canvas.tile(m_tile);
+        m_canvas.tile(target.image, target.origin, m_tile);
     }
 }
 
@@ -104,9 +126,16 @@ void MapScene::setMap(int &mt)
     reDraw();
 }
 
-void MapScene::reDraw()
+void MapScene::reDraw(RedrawSlot last)
 {
-    m_pipeline.run();
+    RenderTarget canvas{m_canvas.image(), QPoint(), true};
+    m_pipeline.run(canvas, last);
+}
+
+void MapScene::render(QImage &target, QPoint origin)
+{
+    RenderTarget other{target, origin, false};
+    m_pipeline.run(other);
 }
 
 void MapScene::FilterObjects()
@@ -205,21 +234,44 @@ bool MapScene::blinkTick()
     return running;
 }
 
+void MapScene::addOverlay(MapOverlay *overlay)
+{
+    if (!overlay || m_overlays.contains(overlay))
+        return;
+    const auto after = [overlay](const MapOverlay *o) {
+        return std::pair(int(o->layer()), o->order()) > std::pair(int(overlay->layer()), overlay->order());
+    };
+    m_overlays.insert(std::find_if(m_overlays.begin(), m_overlays.end(), after), overlay);
+    emit changed();
+}
+
+void MapScene::removeOverlay(MapOverlay *overlay)
+{
+    if (m_overlays.removeAll(overlay))
+        emit changed();
+}
+
 void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset)
 {
     const QRect onCanvas = exposed & QRect(offset, m_canvas.size());
     if (!onCanvas.isEmpty())
         painter.drawImage(onCanvas.topLeft(), m_canvas.image(), onCanvas.translated(-offset));
     const QRectF mapRect(exposed.translated(-offset));
+    auto paintLayer = [&](OverlayLayer layer) {
+        for (MapOverlay *overlay : std::as_const(m_overlays))
+            if (overlay->layer() == layer)
+                overlay->paint(painter, mapRect, offset);
+    };
+    paintLayer(OverlayLayer::UnderIcons);
     m_icons.paint(painter, mapRect, offset);
-    for (MapOverlay *overlay : m_overlays)
-        overlay->paint(painter, mapRect, offset);
+    paintLayer(OverlayLayer::AboveIcons);
     if (m_showerShown)
         painter.drawImage(showerRect().topLeft() + offset, m_shower);
     if (m_blinker.shown() && !m_arrow.isNull()) {
         const QPointF at = m_blinker.topLeft();
         painter.drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))) + offset, m_arrow);
     }
+    paintLayer(OverlayLayer::Front);
 }
 
 } // namespace moravel

@@ -48,8 +48,15 @@ public:
     void setStrategicTile(const QImage &tile) { m_tile = tile; }
     const QImage &strategicTile() const { return m_tile; }
 
-    // The one full rebuild of the canvas.
-    void reDraw();
+    // The one full rebuild of the canvas; a partial one runs the places up
+    // to `last` (and the screen update).
+    void reDraw(RedrawSlot last = RedrawSlot::Screen);
+    // The same layers into another image showing the map from `origin` on
+    // at natural size (printing, pictures, the magnifier). Marks on the
+    // canvas, the Navigator copy and the screen are left alone.
+    void render(QImage &target, QPoint origin);
+    // The canvas cleared outside a rebuild (start-up).
+    void clearCanvas();
     void FilterObjects();
     // Moves the green ring to icon n (0: removes it).
     void HighlightIcon(int n);
@@ -75,8 +82,10 @@ public:
     // One half-second tick; false when the blink has ended.
     bool blinkTick();
 
-    void addOverlay(MapOverlay *overlay) { m_overlays.append(overlay); }
-    void removeOverlay(MapOverlay *overlay) { m_overlays.removeAll(overlay); }
+    // Kept in painting order: by layer, then order(), then as added.
+    void addOverlay(MapOverlay *overlay);
+    void removeOverlay(MapOverlay *overlay);
+    // In painting order; the pointer asks them from the last.
     const QList<MapOverlay *> &overlays() const { return m_overlays; }
 
     // Paints the part `exposed` of a view whose map origin lies at `offset`:
@@ -91,10 +100,14 @@ signals:
     void mapVariantChanged(int checkedVariant);
     // "Update Navigator": the finished canvas, for the overview window.
     void navigatorCopyRequested(const QImage &canvas);
+    // The canvas went back to its picture: every not-xor mark drawn on it
+    // (ring, route and street highlights) is gone and must not be erased.
+    void canvasCleared();
 
 private:
     void registerSteps();
-    void drawBase();
+    void drawBase(RenderTarget &target);
+    void forgetMarks();
     void pictureChanged();
 
     CityData &m_doc;

@@ -78,7 +78,7 @@ void MapView::connectActions()
     connect(m_actions.strech100(), &QAction::triggered, this, [this] { setIconSize(1.0); });
     connect(m_actions.strech50(), &QAction::triggered, this, [this] { setIconSize(1.5); });
     connect(m_actions.strech25(), &QAction::triggered, this, [this] { setIconSize(2.0); });
-    connect(m_actions.refresh(), &QAction::triggered, this, &MapView::reDraw);
+    connect(m_actions.refresh(), &QAction::triggered, this, [this] { reDraw(); });
 }
 
 // ---- canvas and viewport ----
@@ -92,8 +92,9 @@ void MapView::setMapSize(QSize size)
 void MapView::prepareCanvas()
 {
     m_viewport.setCanvasPosition(0, 0);
-    m_scene.canvas().clear();
+    m_scene.clearCanvas();
     update();
+    emit viewMoved();
 }
 
 void MapView::setMap(qint32 &mt)
@@ -101,21 +102,23 @@ void MapView::setMap(qint32 &mt)
     m_scene.setMap(mt);
 }
 
-void MapView::reDraw()
+void MapView::reDraw(RedrawSlot last)
 {
-    m_scene.reDraw();
+    m_scene.reDraw(last);
 }
 
 void MapView::Enlarge(double x, double y)
 {
     m_viewport.Enlarge(x, y);
     update();
+    emit viewMoved();
 }
 
 void MapView::CorrectPicturePosition()
 {
     m_viewport.CorrectPicturePosition();
     update();
+    emit viewMoved();
 }
 
 void MapView::InvertCanvas()
@@ -260,7 +263,29 @@ void MapView::removeMode(MapMode *mode)
     m_modes.removeIf([mode](const QPair<MapModeSlot, MapMode *> &e) { return e.second == mode; });
 }
 
+bool MapView::isModeOn(MapModeSlot slot) const
+{
+    for (const auto &[at, mode] : m_modes)
+        if (at == slot && mode->isOn())
+            return true;
+    return false;
+}
+
+bool MapView::modeTakesPress(Qt::KeyboardModifiers modifiers) const
+{
+    const bool modifier = (modifiers & kModifierKeys) != 0;
+    for (const auto &[slot, mode] : m_modes)
+        if (slot != MapModeSlot::Always && mode->isOn() && (!modifier || mode->takesModifiedPresses()))
+            return true;
+    return false;
+}
+
 int MapView::addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step)
+{
+    return m_scene.pipeline().add(slot, name, std::move(step));
+}
+
+int MapView::addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::ScreenStep step)
 {
     return m_scene.pipeline().add(slot, name, std::move(step));
 }
@@ -269,6 +294,24 @@ void MapView::addOverlay(MapOverlay *overlay)
 {
     m_scene.addOverlay(overlay);
     update();
+}
+
+void MapView::removeOverlay(MapOverlay *overlay)
+{
+    if (m_pressedOverlay == overlay)
+        m_pressedOverlay = nullptr;
+    m_scene.removeOverlay(overlay);
+    update();
+}
+
+// The overlay painted last is on top, so it is asked first.
+MapOverlay *MapView::overlayAt(QPointF map) const
+{
+    const QList<MapOverlay *> &overlays = m_scene.overlays();
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it)
+        if ((*it)->contains(map))
+            return *it;
+    return nullptr;
 }
 
 void MapView::setReferencePoint(QPointF p)
@@ -346,6 +389,7 @@ void MapView::applyOptions(const QList<OptionId> &applied)
     }
     m_actions.syncChecks();
     update();
+    emit viewMoved();
 }
 
 void MapView::collectOptions()
@@ -403,6 +447,7 @@ void MapView::MoveOnMap(QPointF map)
     if (m_doc.Options.showMapWhileMoving && m_panning) {
         m_viewport.followPointer(map);
         update();
+        emit viewMoved();
     }
     if (++m_moveCount > 15) {
         m_scene.hideShower();
@@ -431,9 +476,13 @@ void MapView::mousePressEvent(QMouseEvent *event)
 {
     const QPointF map = m_viewport.toMap(event->position().toPoint());
     m_pressedIcon = 0;
-    for (MapOverlay *overlay : m_scene.overlays())
-        if (overlay->contains(map) && overlay->press(event->button(), event->modifiers(), map))
+    m_pressedOverlay = nullptr;
+    if (MapOverlay *overlay = overlayAt(map)) {
+        if (overlay->press(event->button(), event->modifiers(), map)) {
+            m_pressedOverlay = overlay;
             return;
+        }
+    }
     if (const int n = iconUnder(map)) {
         if (event->button() == Qt::LeftButton) {
             m_pressedIcon = n;  // clicked on release over the same icon
@@ -450,9 +499,17 @@ void MapView::mousePressEvent(QMouseEvent *event)
 void MapView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF map = m_viewport.toMap(event->position().toPoint());
+    if (m_pressedOverlay)
+        return;  // the overlay keeps the pointer until the button is released
     if (!m_panning && !m_pressedIcon) {
         if (m_scene.showerShown() && m_scene.showerRect().contains(map.toPoint()))
             m_scene.hideShower();
+        if (event->buttons() == Qt::NoButton) {
+            const QList<MapOverlay *> &overlays = m_scene.overlays();
+            for (auto it = overlays.crbegin(); it != overlays.crend(); ++it)
+                if ((*it)->hover(map))
+                    return;
+        }
         if (const int n = iconUnder(map)) {
             IconMove(n);
             return;
@@ -470,6 +527,11 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
 void MapView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF map = m_viewport.toMap(event->position().toPoint());
+    if (MapOverlay *overlay = m_pressedOverlay) {
+        m_pressedOverlay = nullptr;
+        overlay->release(event->button(), map);
+        return;
+    }
     if (m_pressedIcon) {
         const int n = m_pressedIcon;
         m_pressedIcon = 0;
@@ -491,15 +553,20 @@ void MapView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     const QPointF map = m_viewport.toMap(event->position().toPoint());
     m_pressedIcon = 0;
-    for (MapOverlay *overlay : m_scene.overlays()) {
-        if (overlay->contains(map)) {
-            overlay->doubleClick(event->button(), event->modifiers(), map);
-            return;
-        }
+    m_pressedOverlay = nullptr;
+    if (MapOverlay *overlay = overlayAt(map)) {
+        overlay->doubleClick(event->button(), event->modifiers(), map);
+        return;
     }
     if (const int n = iconUnder(map)) {
         if (!iconsBlocked())
             emit iconDoubleClicked(n);
+        return;
+    }
+    // A drawing mode takes the second click as a press of its own (the next
+    // corner), not as a double-click on the map.
+    if (modeTakesPress(event->modifiers())) {
+        PressOnMap(event->button(), event->modifiers(), map);
         return;
     }
     emit mapDoubleClicked(m_viewport.referencePoint());
@@ -530,6 +597,7 @@ void MapView::resizeEvent(QResizeEvent *event)
     // The viewport is what the user sees; the canvas is not re-clamped.
     QWidget::resizeEvent(event);
     m_viewport.setViewportSize(size());
+    emit viewMoved();
 }
 
 void MapView::paintEvent(QPaintEvent *event)

@@ -44,7 +44,9 @@ public:
     void prepareCanvas();
     // Shows map variant `mt` (see MapScene::setMap) and updates the marks.
     void setMap(qint32 &mt);
-    void reDraw();
+    // The one full rebuild of the canvas; a partial one runs the places up to
+    // `last` (adding a region corner redraws only up to the street network).
+    void reDraw(RedrawSlot last = RedrawSlot::Screen);
     void Enlarge(double x, double y);
     void CorrectPicturePosition();
     void InvertCanvas();
@@ -68,8 +70,13 @@ public:
     // Registrations of the other subsystems.
     void addMode(MapModeSlot slot, MapMode *mode);
     void removeMode(MapMode *mode);
+    // Whether a mode registered at `slot` is on (drawing modes exclude one
+    // another; matrix commands wait while one is on).
+    bool isModeOn(MapModeSlot slot) const;
     int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step);
+    int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::ScreenStep step);
     void addOverlay(MapOverlay *overlay);
+    void removeOverlay(MapOverlay *overlay);
 
     QPointF referencePoint() const { return m_viewport.referencePoint(); }
     void setReferencePoint(QPointF p);
@@ -100,7 +107,8 @@ signals:
     // City title, data file and geographic position, for the window caption.
     void positionCaptionChanged(const QString &caption);
     void referencePointChanged(QPointF point);
-    // The canvas moved inside the viewport (the Navigator's rectangle follows).
+    // The canvas moved inside the viewport, or the viewport changed size
+    // (the Navigator's rectangle follows): drags, keys, Enlarge, resizing.
     void viewMoved();
     // A drag ended at the map point (the Zoomer looks there when shown).
     void dragReleased(QPointF map);
@@ -134,6 +142,9 @@ private:
     void chooseBackColor();
     void invertCommand(bool on);
     bool iconsBlocked() const;
+    // A mode that would take a press with these modifiers is on.
+    bool modeTakesPress(Qt::KeyboardModifiers modifiers) const;
+    MapOverlay *overlayAt(QPointF map) const;
     int iconUnder(QPointF map) const;
     void showPopup(QPoint at);
     void updateCursor();
@@ -150,6 +161,7 @@ private:
     bool m_panning = false;
     int m_moveCount = 0;
     int m_pressedIcon = 0;
+    MapOverlay *m_pressedOverlay = nullptr;
     int m_hoveredIcon = 0;
     QCursor m_canvasCursor;
     QString m_canvasToolTip;

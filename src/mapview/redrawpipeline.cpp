@@ -1,16 +1,33 @@
 #include "redrawpipeline.h"
 
+#include <QDebug>
+
 #include <algorithm>
+#include <exception>
 
 namespace moravel {
 
+int RedrawPipeline::insert(Entry entry)
+{
+    const auto at = std::upper_bound(m_steps.begin(), m_steps.end(), entry.slot,
+                                     [](RedrawSlot s, const Entry &e) { return int(s) < int(e.slot); });
+    entry.id = m_nextId++;
+    const int id = entry.id;
+    m_steps.insert(at, std::move(entry));
+    return id;
+}
+
 int RedrawPipeline::add(RedrawSlot slot, const QString &name, Step step)
 {
-    const auto at = std::upper_bound(m_steps.begin(), m_steps.end(), slot,
-                                     [](RedrawSlot s, const Entry &e) { return int(s) < int(e.slot); });
-    const int id = m_nextId++;
-    m_steps.insert(at, Entry{id, slot, name, std::move(step)});
-    return id;
+    return insert(Entry{0, slot, name, std::move(step), false});
+}
+
+int RedrawPipeline::add(RedrawSlot slot, const QString &name, ScreenStep step)
+{
+    Step wrapped;
+    if (step)
+        wrapped = [step = std::move(step)](RenderTarget &) { step(); };
+    return insert(Entry{0, slot, name, std::move(wrapped), true});
 }
 
 void RedrawPipeline::remove(int id)
@@ -26,21 +43,28 @@ void RedrawPipeline::setCondition(RedrawSlot slot, std::function<bool()> conditi
     m_conditions[i] = std::move(condition);
 }
 
-void RedrawPipeline::run()
+void RedrawPipeline::run(RenderTarget &target, RedrawSlot last)
 {
     m_lastRun.clear();
     // Copied so that a step may register or remove steps while running.
     const QList<Entry> steps = m_steps;
     for (const Entry &e : steps) {
+        if (int(e.slot) > int(last) && e.slot != RedrawSlot::Screen)
+            continue;
+        if (e.screenOnly && !target.screen)
+            continue;
         const int i = int(e.slot);
         try {
             if (i < m_conditions.size() && m_conditions.at(i) && !m_conditions.at(i)())
                 continue;
             if (e.step)
-                e.step();
+                e.step(target);
             m_lastRun.append(e.name);
-        } catch (...) {
+        } catch (const std::exception &error) {
             // A failing layer leaves the others standing.
+            qWarning().noquote() << "map layer" << e.name << "failed and was skipped:" << error.what();
+        } catch (...) {
+            qWarning().noquote() << "map layer" << e.name << "failed and was skipped";
         }
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -27,20 +30,43 @@ enum class RedrawSlot {
     Screen,
 };
 
+// Where a rebuild draws: an image showing the map from `origin` on at its
+// natural size, so the map point p is the image's pixel p - origin. The map
+// view's canvas is one (the whole map, origin (0, 0)); printing, pictures
+// of the map and the magnifier render the same layers into images of their
+// own. Steps draw with a QPainter on `image` (translated by -origin) or
+// write its scan lines.
+struct RenderTarget
+{
+    QImage &image;
+    QPoint origin;
+    // The map view's own canvas: temporary marks, the Navigator copy and
+    // the screen update belong there only.
+    bool screen = true;
+
+    QRect mapRect() const { return QRect(origin, image.size()); }
+};
+
 // An ordered list of layer steps. Every step is independent: one that throws
-// is skipped and the rest still run.
+// is skipped (and logged) and the rest still run.
 class RedrawPipeline
 {
 public:
-    using Step = std::function<void()>;
+    using Step = std::function<void(RenderTarget &)>;
+    // A step that draws nothing (state, forgetting marks): it runs for the
+    // screen canvas only.
+    using ScreenStep = std::function<void()>;
 
     // Returns an id for remove().
     int add(RedrawSlot slot, const QString &name, Step step);
+    int add(RedrawSlot slot, const QString &name, ScreenStep step);
     void remove(int id);
     // A place whose condition is false is passed over as a whole.
     void setCondition(RedrawSlot slot, std::function<bool()> condition);
 
-    void run();
+    // Runs the places up to `last` and then the Screen place, so a partial
+    // rebuild still reaches the screen.
+    void run(RenderTarget &target, RedrawSlot last = RedrawSlot::Screen);
 
     // Step names in running order, and those that ran (and did not fail) in
     // the last run.
@@ -54,7 +80,10 @@ private:
         RedrawSlot slot;
         QString name;
         Step step;
+        bool screenOnly;
     };
+    int insert(Entry entry);
+
     QList<Entry> m_steps;  // kept sorted by slot, stable
     QList<std::function<bool()>> m_conditions;
     QStringList m_lastRun;
