@@ -8,6 +8,7 @@
 #include "benchgoals.h"
 
 #include "document/documentcommands.h"
+#include "app/composition.h"
 #include "app/mainwindow.h"
 #include "document/safecopy.h"
 #include "document/citydata.h"
@@ -69,13 +70,15 @@ int main(int argc, char *argv[])
         CityData doc;
         ScriptedPlatform platform;
         Main main(doc, platform);
+        new Composition(doc, platform, main);
         main.startUp({dir.path(), QString(), {}});
     });
-    out << "Main constructed and started (load included): " << startUp << " ms (goal < " << kWaitMs << " ms)\n";
+    out << "Program composed and started (load, map and icons included): " << startUp << " ms (goal < " << kWaitMs << " ms)\n";
 
     CityData doc;
     ScriptedPlatform platform;
     Main main(doc, platform);
+    new Composition(doc, platform, main);
     main.startUp({dir.path(), QString(), {}});
     doc.AutoSave = true;
     const double closing = medianMs(5, [&] { main.commands().closePrompt(); });
