@@ -50,6 +50,7 @@ Main::Main(CityData &doc, Platform &platform, QWidget *parent)
                             OptionId::MainWindowTop});
 
     connect(m_commands.get(), &DocumentCommands::loaded, this, &Main::afterLoad);
+    connect(m_commands.get(), &DocumentCommands::statusMessage, this, &Main::setStatusText);
     connect(m_commands.get(), &DocumentCommands::autoSaveChanged, m_mnAutoSave, &QAction::setChecked);
     m_mnSave->setEnabled(m_doc.saveEnabled());
     connect(&m_doc, &CityData::saveEnabledChanged, m_mnSave, &QAction::setEnabled);

@@ -5,6 +5,7 @@
 #include "document/datawriter.h"
 #include "platform/platform.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace moravel {
@@ -21,6 +22,18 @@ const QString kNotRestored = QStringLiteral("Not restored! Try to reinstall the 
 bool isFile(const QString &path)
 {
     return QFileInfo(path).isFile();
+}
+
+// The same file however it is spelled ("app/./default.morv").
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 } // namespace
@@ -59,45 +72,90 @@ bool DocumentCommands::saveData(bool forExport)
 
 void DocumentCommands::autoSave()
 {
+    // A partly read file is never cut short behind the user's back: the
+    // change waits for an explicit Save.
+    if (holdsPartOf(m_doc.DataFile)) {
+        m_doc.Saved = false;
+        m_doc.setSaveEnabled(true);
+        return;
+    }
     saveData(false);
+}
+
+bool DocumentCommands::holdsPartialFile() const
+{
+    return holdsPartOf(m_doc.DataFile);
+}
+
+bool DocumentCommands::holdsPartOf(const QString &file) const
+{
+    return !m_partialFile.isEmpty() && sameFile(m_partialFile, file);
+}
+
+QString DocumentCommands::failureText(const LoadResult &result) const
+{
+    return QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(m_doc.DataFile), result.description());
 }
 
 LoadResult DocumentCommands::load()
 {
     const LoadResult result = m_doc.LoadData();
+    if (result.ok)
+        m_partialFile.clear();
+    else
+        m_partialFile = m_doc.DataFile;
     emit loaded(result);
     emit autoSaveChanged(m_doc.AutoSave);
     if (result.ok)
         return result;
 
-    m_platform.message(result.description(), Buttons::Ok, Icon::None, appTitle);
+    m_platform.message(failureText(result), Buttons::Ok, Icon::None, appTitle);
     if (m_restoring)
         return result;  // RestoreData reports the rest
-    if (m_doc.DataFile == m_doc.defaultDataFile()) {
+    if (sameFile(m_doc.DataFile, m_doc.defaultDataFile())) {
         if (m_platform.message(QStringLiteral("Do you want to restore data file?"), Buttons::YesNo, Icon::None,
                                QStringLiteral("Restore Prompt"))
-            == Answer::Yes) {
+            == Answer::Yes)
             RestoreData();
-        } else {
+        // Declined, or the restore did not give a whole file (no backup, a
+        // failed copy, a damaged backup): the fragments stay bound to it.
+        if (holdsPartOf(m_doc.DataFile))
             protectPartialDocument();
-        }
     } else {
         // The partly read records must not end up in the default file: read
         // it instead, so that the document matches the file it is bound to.
+        const QString failed = m_doc.DataFile;
         m_doc.DataFile = m_doc.defaultDataFile();
         load();
+        emit statusMessage(QStringLiteral("%1 could not be read; the default data file was loaded instead.")
+                               .arg(QDir::toNativeSeparators(failed)));
     }
     return result;
 }
 
 // A document that holds only part of its file is written only when the user
-// says so: Auto Save would otherwise cut the file short at the next change.
+// says so: Auto Save would otherwise cut the file short at the next change,
+// and nothing the user did yet needs saving.
 void DocumentCommands::protectPartialDocument()
 {
+    m_doc.Saved = true;
+    m_doc.setSaveEnabled(false);
     if (!m_doc.AutoSave)
         return;
     m_doc.AutoSave = false;
     emit autoSaveChanged(false);
+}
+
+// An explicit write over the partly read file: only with the user's yes.
+bool DocumentCommands::mayReplacePartialFile(const QString &target)
+{
+    if (!holdsPartOf(target))
+        return true;
+    const QString text = QStringLiteral("The data file \"%1\" could not be read completely, so only part of it "
+                                        "is open.\n\nReplace the damaged file with the part that could be read? "
+                                        "Everything after the damaged line will be lost.")
+                             .arg(QDir::toNativeSeparators(target));
+    return m_platform.message(text, Buttons::YesNo, Icon::Exclamation, appTitle, Answer::No) == Answer::Yes;
 }
 
 void DocumentCommands::Open()
@@ -119,14 +177,18 @@ void DocumentCommands::Open()
 
 bool DocumentCommands::Save()
 {
+    // The file was moved away or deleted: ask where, as the exit prompt does.
     if (!isFile(m_doc.DataFile))
-        return false;
+        return SaveAs();
     if (DataWriter::isReadOnly(m_doc.DataFile)) {
         m_platform.message(QStringLiteral("File is read only! Try to save in different location"), Buttons::Ok);
         return SaveAs();
     }
+    if (!mayReplacePartialFile(m_doc.DataFile))
+        return SaveAs();
     if (!saveData(false))
         return false;
+    m_partialFile.clear();
     m_doc.Saved = true;
     m_doc.setSaveEnabled(false);
     return true;
@@ -137,10 +199,14 @@ bool DocumentCommands::SaveAs()
     const QString path = m_platform.ChooseSaveFile(kDataFilter, QStringLiteral("Open Data File"));
     if (path.isEmpty())
         return false;
+    if (!mayReplacePartialFile(path))
+        return false;
     const QString previous = m_doc.DataFile;
     m_doc.DataFile = path;
-    if (saveData(false))
+    if (saveData(false)) {
+        m_partialFile.clear();  // the document and its file agree again
         return true;
+    }
     // Stay bound to the file that holds the document.
     m_doc.DataFile = previous;
     return false;
@@ -180,7 +246,7 @@ bool DocumentCommands::askToSave()
 
 bool DocumentCommands::closePrompt()
 {
-    if (m_doc.AutoSave) {
+    if (m_doc.AutoSave && !holdsPartOf(m_doc.DataFile)) {
         if (saveData(false))
             return true;
         return askToSave();  // the write failed and was reported

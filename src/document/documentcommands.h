@@ -49,6 +49,9 @@ public:
     LoadResult load();
     // SaveData reporting a failed write; true when written.
     bool saveData(bool forExport);
+    // The document holds only part of its data file, which is then never
+    // written over without the user's yes.
+    bool holdsPartialFile() const;
 
     static inline const QString appTitle = QStringLiteral("Moravel");
 
@@ -62,15 +65,23 @@ signals:
     void documentReplaced();
     // Restoring the backup is about to replace the document.
     void restoreStarting();
+    // A line for the status bar.
+    void statusMessage(const QString &text);
 
 private:
     bool askToSave();
     void protectPartialDocument();
+    bool mayReplacePartialFile(const QString &target);
+    bool holdsPartOf(const QString &file) const;
+    QString failureText(const LoadResult &result) const;
     void autoSave();
 
     CityData &m_doc;
     Platform &m_platform;
     bool m_restoring = false;
+    // The file the document holds only part of (its load failed and the
+    // fragments stayed bound to it); empty when the document is whole.
+    QString m_partialFile;
 };
 
 } // namespace moravel

@@ -43,9 +43,10 @@ public:
     // Opens a document or web address with its associated application.
     virtual void OpenWithShell(const QString &target) = 0;
 
-    // Application-modal, brought to the front. Returns the button pressed.
+    // Application-modal, brought to the front. Returns the button pressed;
+    // Enter presses `defaultAnswer` (Yes or No) in a question.
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                           const QString &title = QString()) = 0;
+                           const QString &title = QString(), Answer defaultAnswer = Answer::Yes) = 0;
     // Returns the text entered, or a null string when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) = 0;
 

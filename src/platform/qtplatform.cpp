@@ -187,7 +187,8 @@ void QtPlatform::OpenWithShell(const QString &target)
         QDesktopServices::openUrl(url);
 }
 
-Platform::Answer QtPlatform::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+Platform::Answer QtPlatform::message(const QString &text, Buttons buttons, Icon icon, const QString &title,
+                                     Answer defaultAnswer)
 {
     QMessageBox box(m_owner);
     box.setWindowModality(Qt::ApplicationModal);
@@ -208,12 +209,12 @@ Platform::Answer QtPlatform::message(const QString &text, Buttons buttons, Icon 
         break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }

@@ -36,7 +36,7 @@ public:
     void OpenWithShell(const QString &target) override;
 
     Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                   const QString &title = QString()) override;
+                   const QString &title = QString(), Answer defaultAnswer = Answer::Yes) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
 
     QDateTime now() const override;

@@ -74,6 +74,13 @@ private slots:
     void loadFailureOfOtherFileReadsDefault();
     void loadFailureOfOtherFileWithoutDefault();
     void loadFailureRestoreOfferedOnce();
+    void partlyReadFileNeverWrittenOver_data();
+    void partlyReadFileNeverWrittenOver();
+    void partlyReadFileReplacedOnlyWhenAsked_data();
+    void partlyReadFileReplacedOnlyWhenAsked();
+    void sameDamagedFileReportedOnce();
+    void failedOpenSaysTheDefaultWasLoaded();
+    void saveWithFileGoneAsksWhere();
 
     void copies_data();
     void copies();
@@ -498,7 +505,7 @@ void TestDocumentCommands::loadFailureOfDefaultFile()
 
     const auto messages = m_platform->calls(Kind::Message);
     QVERIFY(messages.size() >= 2);
-    QCOMPARE(messages[0].text, result.description());
+    QCOMPARE(messages[0].text, m_doc->DataFile + "\n" + result.description());  // names the file
     QCOMPARE(messages[0].title, QString("Moravel"));
     QCOMPARE(messages[0].buttons, Buttons::Ok);
     QCOMPARE(messages[1].text, QString("Do you want to restore data file?"));
@@ -725,6 +732,177 @@ void TestDocumentCommands::restoreWithoutBackup()
     QCOMPARE(get(path("current.morv")), city("Current", {"Mill"}));
     QCOMPARE(m_doc->ObjectCount, 1);
     QCOMPARE(m_map.calls, QStringList{"restoreStarting"});
+}
+
+// Whatever the path through a failed load of the default file, nothing the
+// program does on its own, and no answer but an explicit yes to replacing
+// the damaged file, writes the fragments over it.
+void TestDocumentCommands::partlyReadFileNeverWrittenOver_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<QString>("backup");  // "good", "broken", "none"
+    QTest::addColumn<bool>("readOnly");    // the restore's copy is refused
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("restored");    // the file now holds the backup's bytes
+    const QList<Answer> declined{Answer::Ok, Answer::No};
+    const QList<Answer> accepted{Answer::Ok, Answer::Yes, Answer::Ok};
+    const QList<Answer> restoredBroken{Answer::Ok, Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok};
+    for (const bool autoSave : {true, false}) {
+        const QByteArray a = autoSave ? " (auto save)" : "";
+        QTest::newRow("restore declined" + a) << autoSave << "good" << false << declined << false;
+        QTest::newRow("backup missing" + a) << autoSave << "none" << false << accepted << false;
+        QTest::newRow("copy failed" + a) << autoSave << "good" << true << accepted << false;
+        QTest::newRow("restored file fails too" + a) << autoSave << "broken" << false << restoredBroken << true;
+    }
+}
+
+void TestDocumentCommands::partlyReadFileNeverWrittenOver()
+{
+    QFETCH(bool, autoSave);
+    QFETCH(QString, backup);
+    QFETCH(bool, readOnly);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, restored);
+    const QByteArray damaged = broken("Damaged", {autoSave ? "p_autosave=1" : "p_autosave=0"});
+    put(m_doc->defaultDataFile(), damaged);
+    if (backup == "good")
+        put(m_doc->backupFile(), city("Backup", {"One", "Two"}));
+    else if (backup == "broken")
+        put(m_doc->backupFile(), broken("Broken backup"));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(m_doc->defaultDataFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray expected = restored ? get(m_doc->backupFile()) : damaged;
+
+    m_doc->DataFile = m_doc->defaultDataFile();
+    for (Answer a : answers)
+        m_platform->queueAnswer(a);
+    QVERIFY(!m_commands->load().ok);
+    QCOMPARE(m_platform->pendingAnswers(), 0);
+    QVERIFY(m_commands->holdsPartialFile());
+    QCOMPARE(get(m_doc->defaultDataFile()), expected);
+
+    // Closing untouched asks nothing and writes nothing.
+    m_platform->clear();
+    QVERIFY(m_commands->closePrompt());
+    QVERIFY(m_platform->calls().isEmpty());
+    QCOMPARE(get(m_doc->defaultDataFile()), expected);
+
+    // An edit, Auto Save switched on again by hand: still nothing written.
+    if (!m_doc->AutoSave)
+        m_commands->toggleAutoSave();
+    m_doc->CityTitle = "Edited";
+    m_doc->CommitChange();
+    QCOMPARE(get(m_doc->defaultDataFile()), expected);
+    QVERIFY(!m_doc->Saved);
+
+    // Closing asks; Yes to saving still asks before replacing the damaged
+    // file (a read-only one goes to Save As at once), and its default No
+    // goes to Save As (cancelled here): the window stays open, the file
+    // untouched.
+    m_platform->queueAnswer(Answer::Yes);
+    QVERIFY(!m_commands->closePrompt());
+    const auto calls = m_platform->calls();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[0].text, QString("Do you want to save changes?"));
+    if (readOnly) {
+        QCOMPARE(calls[1].text, QString("File is read only! Try to save in different location"));
+    } else {
+        QVERIFY(calls[1].text.contains("could not be read completely"));
+        QCOMPARE(calls[1].buttons, Buttons::YesNo);
+        QCOMPARE(calls[1].defaultAnswer, Answer::No);
+        QVERIFY(!calls[1].scripted);
+    }
+    QCOMPARE(calls[2].kind, Kind::SaveFile);
+    QCOMPARE(get(m_doc->defaultDataFile()), expected);
+
+    // No to saving closes without writing.
+    m_platform->queueAnswer(Answer::No);
+    QVERIFY(m_commands->closePrompt());
+    QCOMPARE(get(m_doc->defaultDataFile()), expected);
+}
+
+void TestDocumentCommands::partlyReadFileReplacedOnlyWhenAsked_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("save, yes") << "save" << Answer::Yes << true;
+    QTest::newRow("save, no") << "save" << Answer::No << false;
+    QTest::newRow("save as the same file, yes") << "save as" << Answer::Yes << true;
+    QTest::newRow("save as the same file, no") << "save as" << Answer::No << false;
+}
+
+void TestDocumentCommands::partlyReadFileReplacedOnlyWhenAsked()
+{
+    QFETCH(QString, command);
+    QFETCH(Answer, answer);
+    QFETCH(bool, replaced);
+    const QByteArray damaged = broken("Damaged");
+    put(m_doc->defaultDataFile(), damaged);
+    m_doc->DataFile = m_doc->defaultDataFile();
+    m_platform->queueAnswer(Answer::Ok);
+    m_platform->queueAnswer(Answer::No);
+    QVERIFY(!m_commands->load().ok);
+    m_doc->CityTitle = "Edited";
+    m_doc->MarkModified();
+    m_platform->clear();
+
+    m_platform->queueAnswer(answer);
+    if (command == "save") {
+        QCOMPARE(m_commands->Save(), replaced);  // No goes on to Save As, cancelled
+    } else {
+        m_platform->queueSaveFile(m_doc->defaultDataFile());
+        QCOMPARE(m_commands->SaveAs(), replaced);
+    }
+    QVERIFY(m_platform->messages().value(0).contains("could not be read completely"));
+    QCOMPARE(get(m_doc->defaultDataFile()) == damaged, !replaced);
+    QCOMPARE(m_commands->holdsPartialFile(), !replaced);
+    if (replaced)
+        QVERIFY(get(m_doc->defaultDataFile()).contains("<CityTitle>Edited</CityTitle>"));
+}
+
+void TestDocumentCommands::sameDamagedFileReportedOnce()
+{
+    // The default file reached by another spelling is still the default
+    // file: one report, then the restore question, no second load.
+    put(m_doc->defaultDataFile(), broken("Damaged"));
+    m_doc->DataFile = m_dir->path() + "/./default.morv";
+    m_platform->queueAnswer(Answer::Ok);
+    m_platform->queueAnswer(Answer::No);
+    QVERIFY(!m_commands->load().ok);
+    const QStringList messages = m_platform->messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1], QString("Do you want to restore data file?"));
+    QCOMPARE(m_map.calls, QStringList{"loaded"});
+}
+
+void TestDocumentCommands::failedOpenSaysTheDefaultWasLoaded()
+{
+    put(m_doc->defaultDataFile(), city("Default", {"A"}));
+    put(path("other.morv"), broken("Other"));
+    openDocument(m_doc->defaultDataFile());
+    QSignalSpy status(m_commands.get(), &DocumentCommands::statusMessage);
+    m_platform->queueOpenFile(path("other.morv"));
+    m_commands->Open();
+    QCOMPARE(m_doc->CityTitle, QString("Default"));
+    QCOMPARE(status.size(), 1);
+    const QString text = status.at(0).at(0).toString();
+    QVERIFY2(text.contains("other.morv") && text.contains("default data file was loaded instead"), qPrintable(text));
+}
+
+void TestDocumentCommands::saveWithFileGoneAsksWhere()
+{
+    put(path("current.morv"), city("Current"));
+    openDocument(path("current.morv"));
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+    QVERIFY(QFile::rename(path("current.morv"), path("moved.morv")));
+
+    m_platform->queueSaveFile(path("new place.morv"));
+    QVERIFY(m_commands->Save());
+    QCOMPARE(m_platform->calls(Kind::SaveFile).size(), 1);
+    QCOMPARE(m_doc->DataFile, path("new place.morv"));
+    QVERIFY(get(path("new place.morv")).contains("<CityTitle>Changed</CityTitle>"));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCommands)

@@ -105,11 +105,13 @@ void ScriptedPlatform::OpenWithShell(const QString &target)
     record(Kind::OpenWithShell, target, QString());
 }
 
-Platform::Answer ScriptedPlatform::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+Platform::Answer ScriptedPlatform::message(const QString &text, Buttons buttons, Icon icon, const QString &title,
+                                           Answer defaultAnswer)
 {
     Call &call = record(Kind::Message, text, title);
     call.buttons = buttons;
     call.icon = icon;
+    call.defaultAnswer = defaultAnswer;
     if (!m_answers.isEmpty()) {
         call.scripted = true;
         return m_answers.dequeue();

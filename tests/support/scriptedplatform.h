@@ -46,6 +46,7 @@ public:
         QString defaultText;  // input box
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
+        Answer defaultAnswer = Answer::Yes;  // message: what Enter presses
         QWidget *window = nullptr;  // KeepOnTop
         bool onTop = false;         // KeepOnTop
         bool scripted = false;      // took a queued answer
@@ -84,7 +85,7 @@ public:
     void KeepOnTop(QWidget *window, bool onTop) override;
     void OpenWithShell(const QString &target) override;
     Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                   const QString &title = QString()) override;
+                   const QString &title = QString(), Answer defaultAnswer = Answer::Yes) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
     QDateTime now() const override { return m_now; }
 
