@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace moravel {
@@ -249,6 +251,25 @@ void Main::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+// Tool windows the data file opened were shown before this window: they
+// come back in front of it once it is on screen.
+void Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous() || m_toolsRaised)
+        return;
+    m_toolsRaised = true;
+    QTimer::singleShot(0, this, [this] {
+        for (ToolWindow *tool : m_tools) {
+            QWidget *w = tool ? tool->window() : nullptr;
+            if (w && w->isVisible()) {
+                w->hide();
+                tool->show();
+            }
+        }
+    });
 }
 
 // The tool windows go down with the main window and come back with it.

@@ -88,6 +88,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void afterLoad(const LoadResult &result);
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<WindowOptions> m_windowOptions;
     QList<Subsystem *> m_subsystems;
+    bool m_toolsRaised = false;
     std::array<QPointer<ToolWindow>, ViewOptions::ToolCount> m_tools;
     std::array<std::function<void()>, ViewOptions::ToolCount> m_refreshList;
 

@@ -56,6 +56,8 @@ private slots:
     void startsWithMapAndObjects();
     void openRebuildsIconsAndMenus();
     void typeListTravelsInTheFile();
+    void toolWindowMadeAnewComesBackAtItsPlace();
+    void minimisingTakesToolWindowsAlong();
 
 private:
     void start();
@@ -160,6 +162,42 @@ void TestComposition::typeListTravelsInTheFile()
     m_doc->MarkModified();
     QVERIFY(m_main->commands().Save());
     QVERIFY(get(path("default.morv")).contains("<option>p_types=1</option>"));
+}
+
+void TestComposition::toolWindowMadeAnewComesBackAtItsPlace()
+{
+    QVERIFY(put(path("default.morv"), city("Shown", {"Mill"}, {"p_types=1", "p_y_x=1500", "p_y_y=1200"})));
+    start();
+    frmObjTypes *types = objects().typesWindow();
+    QCOMPARE(types->pos(), QPoint(100, 80));
+    types->move(300, 210);
+    types->close();
+    QTRY_VERIFY(!objects().typesWindow() || objects().typesWindow() != types);
+
+    objects().typesAction()->trigger();  // Ctrl+Y
+    frmObjTypes *again = objects().typesWindow();
+    QVERIFY(again && again->isVisible());
+    QCOMPARE(again->pos(), QPoint(300, 210));
+}
+
+void TestComposition::minimisingTakesToolWindowsAlong()
+{
+    QVERIFY(put(path("default.morv"), city("Shown", {"Mill"}, {"p_types=1"})));
+    start();
+    m_main->show();
+    frmObjTypes *types = objects().typesWindow();
+    QVERIFY(types->isVisible());
+
+    m_main->setWindowState(Qt::WindowMinimized);
+    QVERIFY(!types->isVisible());
+    QVERIFY(objects().typesAction()->isChecked());  // still open, as far as the user is concerned
+    m_doc->MarkModified();
+    QVERIFY(m_main->commands().Save());
+    QVERIFY(get(path("default.morv")).contains("<option>p_types=1</option>"));
+
+    m_main->setWindowState(Qt::WindowNoState);
+    QVERIFY(types->isVisible());
+    QVERIFY(objects().typesAction()->isChecked());
 }
 
 QTEST_MAIN(TestComposition)
