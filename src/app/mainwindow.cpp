@@ -115,6 +115,10 @@ void Main::createStatusBar(QWidget *central)
     m_picture4 = new QWidget(central);
     m_picture4->setObjectName(QStringLiteral("Picture4"));
     m_picture4->setFixedHeight(32);
+    // The status text is drawn in the highlighted-text colour, which is only
+    // readable on the highlight colour.
+    m_picture4->setAutoFillBackground(true);
+    m_picture4->setBackgroundRole(QPalette::Highlight);
     auto *row = new QHBoxLayout(m_picture4);
     row->setContentsMargins(4, 0, 4, 0);
     m_status = new QLabel(m_picture4);

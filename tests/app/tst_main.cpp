@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,6 +73,7 @@ private slots:
     void optionsSurviveSaveAndReload();
     void toolWindowsAfterStartUp();
     void statusBarToggle();
+    void statusTextReadable();
     void mapViewTakesCentralArea();
 
     void splashLayout();
@@ -516,6 +518,30 @@ void TestMain::statusBarToggle()
     QVERIFY(!main->picture4()->isVisible());
     toggle->trigger();
     QVERIFY(main->picture4()->isVisible());
+}
+
+void TestMain::statusTextReadable()
+{
+    auto main = makeMain();
+    main->show();
+    main->setStatusText("MMMMMMMM");
+    const QPalette palette = main->picture4()->palette();
+    const QColor back = palette.color(QPalette::Highlight);
+    const QColor text = palette.color(QPalette::HighlightedText);
+    QVERIFY(back != palette.color(QPalette::Window));  // else the check below proves nothing
+    QCOMPARE(main->status()->palette().color(main->status()->foregroundRole()), text);
+
+    const QImage shot = main->picture4()->grab().toImage();
+    QCOMPARE(shot.pixelColor(1, 1), back);
+    QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), back);
+    // The text itself shows in its colour over that background.
+    const QRect label = main->status()->geometry();
+    int textPixels = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            if (shot.pixelColor(x, y) == text)
+                ++textPixels;
+    QVERIFY2(textPixels > 20, qPrintable(QString::number(textPixels)));
 }
 
 void TestMain::mapViewTakesCentralArea()
