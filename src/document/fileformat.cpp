@@ -1,7 +1,9 @@
 #include "fileformat.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cfenv>
 #include <cfloat>
@@ -90,31 +92,41 @@ QStringView OptionValue(QStringView text)
 namespace {
 
 // Shared by the text and the raw-byte forms: the markup and digits are
-// ASCII in every encoding the file may use.
+// ASCII in every encoding the file may use. The numeric part is read whole,
+// however long it is.
 template <typename Ch>
 double parseNumber(const Ch *value, qsizetype n)
 {
+    auto digit = [&](qsizetype i) { return i < n && value[i] >= Ch('0') && value[i] <= Ch('9'); };
     qsizetype i = 0;
     while (i < n && (value[i] == Ch(' ') || value[i] == Ch('\t') || value[i] == Ch('\n') || value[i] == Ch('\r')))
         ++i;
-    char buffer[128];
-    int len = 0;
-    auto put = [&](char c) {
-        if (len < int(sizeof buffer) - 1)
-            buffer[len++] = c;
-    };
+    QVarLengthArray<char, 64> buffer;
+    const bool negative = i < n && value[i] == Ch('-');
+    if (negative)
+        buffer.append('-');
     if (i < n && (value[i] == Ch('-') || value[i] == Ch('+')))
-        put(char(value[i++]));
+        ++i;
     bool digits = false;
-    while (i < n && value[i] >= Ch('0') && value[i] <= Ch('9')) {
-        put(char(value[i++]));
+    // Decimal places of the first significant digit: it tells an overflow
+    // from an underflow when the value does not fit a double.
+    qint64 magnitude = 0;
+    bool significant = false;
+    while (digit(i)) {
+        significant = significant || value[i] != Ch('0');
+        if (significant)
+            ++magnitude;
+        buffer.append(char(value[i++]));
         digits = true;
     }
     if (i < n && value[i] == Ch('.')) {
-        put('.');
+        buffer.append('.');
         ++i;
-        while (i < n && value[i] >= Ch('0') && value[i] <= Ch('9')) {
-            put(char(value[i++]));
+        while (digit(i)) {
+            if (!significant && value[i] == Ch('0'))
+                --magnitude;
+            significant = significant || value[i] != Ch('0');
+            buffer.append(char(value[i++]));
             digits = true;
         }
     }
@@ -122,21 +134,28 @@ double parseNumber(const Ch *value, qsizetype n)
         return 0;
     if (i < n && (value[i] == Ch('e') || value[i] == Ch('E') || value[i] == Ch('d') || value[i] == Ch('D'))) {
         qsizetype j = i + 1;
+        const bool negativeExponent = j < n && value[j] == Ch('-');
         if (j < n && (value[j] == Ch('-') || value[j] == Ch('+')))
             ++j;
-        if (j < n && value[j] >= Ch('0') && value[j] <= Ch('9')) {
-            put('e');
-            for (qsizetype k = i + 1; k < j; ++k)
-                put(char(value[k]));
-            while (j < n && value[j] >= Ch('0') && value[j] <= Ch('9'))
-                put(char(value[j++]));
+        if (digit(j)) {
+            buffer.append('e');
+            if (negativeExponent)
+                buffer.append('-');
+            qint64 exponent = 0;
+            while (digit(j)) {
+                exponent = std::min<qint64>(exponent * 10 + (value[j] - Ch('0')), qint64(1) << 40);
+                buffer.append(char(value[j++]));
+            }
+            magnitude += negativeExponent ? -exponent : exponent;
         }
     }
-    buffer[len] = 0;
     double result = 0;
-    const auto res = std::from_chars(buffer + (buffer[0] == '+' ? 1 : 0), buffer + len, result);
-    if (res.ec == std::errc::result_out_of_range)
-        return buffer[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    const auto res = std::from_chars(buffer.constData(), buffer.constData() + buffer.size(), result);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (!significant || magnitude <= 0)
+            return negative ? -0.0 : 0.0;  // too small: it is 0
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
     return result;
 }
 
@@ -302,28 +321,39 @@ StreetParse ParseStreet(QStringView text)
         street.dots.append(0);
         return result;
     }
-    QString numberText;
+    // The number text collects every character but blanks. At a comma it is
+    // taken when its value is above 0; otherwise it goes on collecting, but
+    // its value, the numeric part before its first comma, can no longer
+    // change: no later comma takes it, and only the end may. So the walk
+    // stops there, and every character is looked at once.
+    QVarLengthArray<QChar, 32> numberText;
+    auto valueOf = [&] { return number(QStringView(numberText.constData(), numberText.size())); };
     auto appendDot = [&](double v) {
         qint16 dot = 0;
         result.error = toInt16(v, &dot);
-        if (result.error == ConvertError::None)
-            street.dots.append(dot);
-        return result.error == ConvertError::None;
+        if (result.error != ConvertError::None)
+            return false;
+        if (street.dots.upper() >= MaxRecords) {
+            result.tooManyDots = true;
+            return false;
+        }
+        street.dots.append(dot);
+        return true;
     };
     for (QChar c : inside) {
         if (c == u' ')
             continue;
-        numberText += c;
+        numberText.append(c);
         if (c == u',') {
-            const double v = number(numberText);
-            if (v > 0) {
-                if (!appendDot(v))
-                    return result;
-                numberText.clear();
-            }
+            const double v = valueOf();
+            if (!(v > 0))
+                break;
+            if (!appendDot(v))
+                return result;
+            numberText.clear();
         }
     }
-    const double last = number(numberText);
+    const double last = valueOf();
     if (last != 0)
         appendDot(last);
     return result;

@@ -53,6 +53,7 @@ struct StreetParse
     Street street;
     ConvertError error = ConvertError::None;
     bool missingBracket = false;  // "[" without "]" after it
+    bool tooManyDots = false;     // more dots than a 16-bit count holds
 };
 StreetParse ParseStreet(QStringView text);
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace moravel;
 using namespace moravel::fileformat;
 
@@ -98,6 +100,13 @@ void TstFileFormat::number_data()
     QTest::newRow("exponent") << "1.5e3" << 1500.0;
     QTest::newRow("dangling exponent") << "2e" << 2.0;
     QTest::newRow("day count") << "36894.5" << 36894.5;
+    // Read whole, however long.
+    QTest::newRow("200 zeros then 5") << QString(200, u'0') + u'5' << 5.0;
+    QTest::newRow("200 digits") << u'1' + QString(199, u'0') << 1e199;
+    QTest::newRow("long fraction") << QStringLiteral("0.") + QString(150, u'0') + u'1' << 1e-151;
+    QTest::newRow("long exponent") << QStringLiteral("1e") + QString(200, u'0') + u'2' << 100.0;
+    QTest::newRow("too small is 0") << "1e-400" << 0.0;
+    QTest::newRow("too large") << "-1e400" << -HUGE_VAL;
 }
 
 void TstFileFormat::number()
@@ -238,6 +247,17 @@ void TstFileFormat::parseStreet_data()
     QTest::newRow("trailing negative kept") << "N[0]{4,-3}" << "N" << 0 << QList<int>{4, -3} << false;
     QTest::newRow("missing ]") << "Broken[2{1,2}" << "" << 0 << QList<int>{} << true;
     QTest::newRow("dot out of range") << "Far[1]{40000}" << "" << 0 << QList<int>{} << true;
+    QTest::newRow("empty entries after a dot") << "E[0]{5,,,6}" << "E" << 0 << QList<int>{5} << false;
+    QTest::newRow("negative blocks the rest") << "M[0]{-3,4,5}" << "M" << 0 << QList<int>{-3} << false;
+    QTest::newRow("long dot number") << QStringLiteral("L[1]{") + QString(200, u'0') + QStringLiteral("5,7}") << "L" << 1 << QList<int>{5, 7} << false;
+    QTest::newRow("zeros then commas") << QStringLiteral("x{") + QString(5000, u'0') + QString(5000, u',') + u'}' << "x" << 0 << QList<int>{} << false;
+    QTest::newRow("zeros, commas, then a dot") << QStringLiteral("y{") + QString(500, u'0') + QString(500, u',') + QStringLiteral("9}") << "y" << 0 << QList<int>{} << false;
+    QList<int> full(32767, 2);
+    QString list = QStringLiteral("F[1]{2");
+    for (int i = 1; i < 32767; ++i)
+        list += QStringLiteral(",2");
+    QTest::newRow("32767 dots") << list + u'}' << "F" << 1 << full << false;
+    QTest::newRow("32768 dots") << list + QStringLiteral(",2}") << "" << 0 << QList<int>{} << true;
 }
 
 void TstFileFormat::parseStreet()
@@ -248,7 +268,7 @@ void TstFileFormat::parseStreet()
     QFETCH(QList<int>, dots);
     QFETCH(bool, failed);
     const StreetParse parsed = ParseStreet(text);
-    QCOMPARE(parsed.missingBracket || parsed.error != ConvertError::None, failed);
+    QCOMPARE(parsed.missingBracket || parsed.error != ConvertError::None || parsed.tooManyDots, failed);
     if (failed)
         return;
     QCOMPARE(parsed.street.name, name);
