@@ -4,12 +4,20 @@
 #include "fileformat.h"
 #include "textcodec.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace moravel {
 
@@ -24,6 +32,8 @@ enum class Key {
     Event, EDate, ETitle, EDescription, EFocalPoint, EPlace, EUrgent, ESize, ECategory, EMood, EX, EY,
     RTitle, RColor, RFillStyle, RVisible, RPoint, RPointX, RPointY, EndRegion,
     Route, RouteTitle, RouteDescription, RouteNumber, RouteWidth, RouteType, RouteColor, RouteSpeed, RX, RY,
+    Region,     // opens a region; its closing line adds it
+    Structure,  // a section or container line: nothing to do, but it is of the format
 };
 
 struct KeyName
@@ -50,7 +60,17 @@ constexpr KeyName kKeys[] = {
         {"/region", Key::EndRegion}, {"route", Key::Route}, {"routetitle", Key::RouteTitle},
         {"routedescription", Key::RouteDescription}, {"routenumber", Key::RouteNumber},
         {"routewidth", Key::RouteWidth}, {"routetype", Key::RouteType}, {"routecolor", Key::RouteColor},
-        {"routespeed", Key::RouteSpeed}, {"rx", Key::RX}, {"ry", Key::RY},
+        {"routespeed", Key::RouteSpeed}, {"rx", Key::RX}, {"ry", Key::RY}, {"region", Key::Region},
+        {"urbexa", Key::Structure}, {"/urbexa", Key::Structure}, {"version", Key::Structure},
+        {"objecttypes", Key::Structure}, {"/objecttypes", Key::Structure}, {"options", Key::Structure},
+        {"/options", Key::Structure}, {"objects", Key::Structure}, {"/objects", Key::Structure},
+        {"units", Key::Structure}, {"/units", Key::Structure}, {"unit", Key::Structure}, {"/unit", Key::Structure},
+        {"matrix", Key::Structure}, {"/matrix", Key::Structure}, {"dot", Key::Structure}, {"/dot", Key::Structure},
+        {"streets", Key::Structure}, {"/streets", Key::Structure}, {"regions", Key::Structure},
+        {"/regions", Key::Structure}, {"rpoints", Key::Structure}, {"/rpoints", Key::Structure},
+        {"/rpoint", Key::Structure}, {"routes", Key::Structure}, {"/routes", Key::Structure},
+        {"/route", Key::Structure}, {"coordinates", Key::Structure}, {"/coordinates", Key::Structure},
+        {"events", Key::Structure}, {"/events", Key::Structure}, {"/event", Key::Structure},
     };
 
 // Open addressing over FNV-1a: the lookup runs once per line.
@@ -95,6 +115,24 @@ const KeyTable &keyTable()
     return table;
 }
 
+// The first CR or LF in [p, end), or end: one pass for both.
+const char *findLineEnd(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
@@ -114,11 +152,22 @@ public:
         m_titles.insert(QString(), m_doc.Objects.upper());
     }
 
+    // The whole content at once.
     bool run(const QByteArray &content);
+    // The content of a regular file of the given size, read a buffer at a
+    // time; false with the reason in the result.
+    bool runFile(int fd, qint64 size);
 
 private:
+    // The lines of data. Unless atEnd, a last line that may go on in the
+    // next block is left: *consumed tells how far the lines went.
+    bool lines(const char *data, qsizetype size, bool atEnd, qsizetype *consumed);
+    bool finish(qint64 totalBytes);
+    void setWide(TextCodec::Form form);
+    bool unreadable(const QString &why);
     bool line(const char *p, qsizetype len);
     bool act(Key key);
+    int typeIndex(const QString &name);
 
     const QString &value()
     {
@@ -197,6 +246,7 @@ private:
     qsizetype m_valueSize = 0;
     QString m_value;
     bool m_valueDecoded = false;
+    int m_lineNumber = 0;
     int m_unit = 0;
     int m_dots = 0;
     int m_streets = 0;
@@ -204,35 +254,186 @@ private:
     int m_regionCorner = 0;
     int m_type = 0;
     Region m_region;  // the working region, kept from one region to the next
+    bool m_regionOpen = false;  // a <Region> line came since the last </Region>
+    bool m_formatLine = false;  // some line so far belongs to the data file format
+    bool m_checkUtf8 = false;   // the text claims to be UTF-8 (or was made so)
+    const char *m_textName = "UTF-8";  // what the text claims to be, for a refusal
     QHash<QString, int> m_titles;  // how many objects hold each normalised title
+    // Normalised type name -> the first type of that name, built from the
+    // types present at the start and kept up to date by this load.
+    QHash<QString, int> m_types;
+    bool m_typesIndexed = false;
 };
+
+int Reader::typeIndex(const QString &name)
+{
+    if (!m_typesIndexed) {
+        for (int i = 1; i <= m_doc.ObjectTypes.upper(); ++i) {
+            const QString normal = normalTitle(m_doc.ObjectTypes[i].ObjName);
+            if (!m_types.contains(normal))  // the first type of a name is the one found
+                m_types.insert(normal, i);
+        }
+        m_typesIndexed = true;
+    }
+    return m_types.value(normalTitle(name));
+}
+
+void Reader::setWide(TextCodec::Form form)
+{
+    // Wide text is read as UTF-8; a code unit that is no character arrives
+    // as a byte UTF-8 refuses.
+    const bool utf16 = form == TextCodec::Form::Utf16LE || form == TextCodec::Form::Utf16BE;
+    m_textName = utf16 ? "UTF-16" : "UTF-32";
+    m_encoding = TextCodec::Utf8;
+    m_checkUtf8 = true;
+}
 
 bool Reader::run(const QByteArray &content)
 {
-    const char *data = content.constData();
-    qsizetype size = content.size();
-    if (TextCodec::hasUtf8Bom(content)) {
-        m_encoding = TextCodec::Utf8;
-        data += 3;
-        size -= 3;
-    }
-    const char *end = data + size;
-    int number = 0;
-    for (const char *p = data; p < end;) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
-        const char *lineEnd = nl ? nl : end;
-        qsizetype len = lineEnd - p;
-        if (len > 0 && p[len - 1] == '\r')
-            --len;
-        ++number;
-        if (!line(p, len)) {
-            m_result.line = number;
-            return false;
+    qsizetype mark = 0;
+    qsizetype consumed = 0;
+    const TextCodec::Form form = TextCodec::detectForm(content.constData(), content.size(), &mark);
+    if (form == TextCodec::Form::CodePage || form == TextCodec::Form::Utf8Bom) {
+        if (form == TextCodec::Form::Utf8Bom) {
+            m_encoding = TextCodec::Utf8;
+            m_checkUtf8 = true;
         }
-        p = nl ? nl + 1 : end;
+        if (!lines(content.constData() + mark, content.size() - mark, true, &consumed))
+            return false;
+    } else {
+        setWide(form);
+        const QByteArray utf8 = TextCodec::wideToUtf8(content.constData() + mark, content.size() - mark, form);
+        if (!lines(utf8.constData(), utf8.size(), true, &consumed))
+            return false;
+    }
+    return finish(content.size());
+}
+
+bool Reader::unreadable(const QString &why)
+{
+    m_result.ok = false;
+    m_result.failure = LoadResult::Unreadable;
+    m_result.line = m_lineNumber;
+    m_result.detail = why;
+    return false;
+}
+
+bool Reader::runFile(int fd, qint64 size)
+{
+    // A block at a time: as fast as mapping the file, without its risk (a
+    // mapped file that another program shortens kills the reader with
+    // SIGBUS) and without holding the whole file in memory.
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    qsizetype filled = 0;   // bytes in the buffer, the unread tail first
+    qint64 total = 0;       // bytes read from the file
+    bool started = false;
+    qsizetype skip = 0;     // the byte-order mark, at the start
+    for (;;) {
+        if (filled == buffer.size())
+            buffer.resize(buffer.size() * 2);  // a line longer than the buffer
+        const ssize_t n = ::read(fd, buffer.data() + filled, size_t(buffer.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+        total += n;
+        filled += n;
+        const bool atEnd = n == 0;
+        // A file whose size changes meanwhile is refused rather than read
+        // half old, half new.
+        if (total > size || (atEnd && total != size))
+            return unreadable(QStringLiteral("it changed while it was being read"));
+        if (!started) {
+            if (filled < 8 && !atEnd)
+                continue;  // enough to tell the encoding
+            const TextCodec::Form form = TextCodec::detectForm(buffer.constData(), filled, &skip);
+            started = true;
+            if (form == TextCodec::Form::Utf8Bom) {
+                m_encoding = TextCodec::Utf8;
+                m_checkUtf8 = true;
+            } else if (form != TextCodec::Form::CodePage) {
+                // Wide text is rare: read it whole and convert it.
+                buffer.resize(filled);
+                for (;;) {
+                    char block[65536];
+                    const ssize_t m = ::read(fd, block, sizeof block);
+                    if (m < 0 && errno == EINTR)
+                        continue;
+                    if (m < 0)
+                        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+                    if (m == 0)
+                        break;
+                    buffer.append(block, m);
+                }
+                if (buffer.size() != size)
+                    return unreadable(QStringLiteral("it changed while it was being read"));
+                setWide(form);
+                qsizetype consumed = 0;
+                const QByteArray utf8 = TextCodec::wideToUtf8(buffer.constData() + skip, buffer.size() - skip, form);
+                return lines(utf8.constData(), utf8.size(), true, &consumed) && finish(total);
+            }
+        }
+        qsizetype consumed = 0;
+        if (!lines(buffer.constData() + skip, filled - skip, atEnd, &consumed))
+            return false;
+        if (atEnd)
+            return finish(total);
+        consumed += skip;
+        skip = 0;
+        std::memmove(buffer.data(), buffer.constData() + consumed, size_t(filled - consumed));
+        filled -= consumed;
+    }
+}
+
+bool Reader::finish(qint64 totalBytes)
+{
+    // A picture or any other file opened by mistake must not load as an
+    // empty city, or the next save would replace it.
+    if (totalBytes > 0 && !m_formatLine) {
+        m_result.ok = false;
+        m_result.failure = LoadResult::NotDataFile;
+        m_result.line = 1;
+        m_result.element.clear();
+        m_result.detail.clear();
+        return false;
     }
     m_result.dotsRead = m_dots;
     m_result.streetsRead = m_streets;
+    return true;
+}
+
+// A line ends at CR LF, LF or CR alone.
+bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *consumed)
+{
+    qsizetype at = 0;
+    while (at < size) {
+        const qsizetype lineEnd = findLineEnd(data + at, data + size) - data;
+        // Without the next block, a line that runs to the end, or ends in a
+        // CR that may be the first half of CR LF, is not complete.
+        const bool cr = lineEnd < size && data[lineEnd] == '\r';
+        if (!atEnd && (lineEnd == size || (cr && lineEnd + 1 == size)))
+            break;
+        qsizetype next = lineEnd + 1;
+        if (cr && next < size && data[next] == '\n')
+            ++next;
+        ++m_lineNumber;
+        const char *p = data + at;
+        const qsizetype len = lineEnd - at;
+        if (m_checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
+            m_result.ok = false;
+            m_result.failure = LoadResult::InvalidText;
+            m_result.line = m_lineNumber;
+            m_result.element.clear();
+            m_result.detail = QString::fromLatin1(m_textName);
+            return false;
+        }
+        if (!line(p, len)) {
+            m_result.line = m_lineNumber;
+            return false;
+        }
+        at = next;
+    }
+    *consumed = std::min(at, size);
     return true;
 }
 
@@ -269,6 +470,7 @@ bool Reader::line(const char *p, qsizetype len)
     const Key key = keyTable().find(std::string_view(lowered, size_t(klen)));
     if (key == Key::Unknown)
         return true;
+    m_formatLine = true;
 
     const char *valueBegin = p;
     const char *valueEnd = p + len;
@@ -298,11 +500,12 @@ bool Reader::act(Key key)
     CityData &d = m_doc;
     switch (key) {
     case Key::Unknown:
+    case Key::Structure:
         return true;
 
     case Key::ObjectType: {
         const QString name = OptionKey(value()).toString();
-        if (const int existing = d.typeIndex(name)) {
+        if (const int existing = typeIndex(name)) {
             m_type = existing;
         } else if (!name.isEmpty()) {
             if (d.ObjectTypes.upper() >= MaxRecords)
@@ -312,6 +515,7 @@ bool Reader::act(Key key)
             type.ObjIcon = OptionValue(value()).toString();
             d.ObjectTypes.append(type);
             m_type = d.ObjectTypes.upper();
+            m_types.insert(normalTitle(name), m_type);
         }
         return true;
     }
@@ -444,6 +648,8 @@ bool Reader::act(Key key)
         StreetParse parsed = ParseStreet(value());
         if (parsed.missingBracket)
             return fail(LoadResult::MissingBracket);
+        if (parsed.tooManyDots)
+            return fail(LoadResult::TooManyRecords, QStringLiteral("more than %1 dots in one street").arg(MaxRecords));
         if (!convert(parsed.error))
             return false;
         if (m_streets > d.Streets.upper())
@@ -512,7 +718,15 @@ bool Reader::act(Key key)
         MapPoint &pt = m_region.rPoints[m_regionCorner];
         return convert(toInt32(num(), key == Key::RPointX ? &pt.x : &pt.y));
     }
+    case Key::Region:
+        m_regionOpen = true;
+        return true;
     case Key::EndRegion:
+        // Only a closing line that pairs with an opening one adds a region;
+        // a stray one would add the working region again, corners and all.
+        if (!m_regionOpen)
+            return true;
+        m_regionOpen = false;
         if (!m_region.rTitle.isEmpty() && m_region.rPoints.upper() >= 1) {
             if (!count(&d.RegionCount, "regions"))
                 return false;
@@ -587,6 +801,10 @@ QString LoadResult::description() const
         return where + QStringLiteral("too many records: %1.").arg(detail);
     case Unreadable:
         return QStringLiteral("The data file cannot be read: %1").arg(detail);
+    case NotDataFile:
+        return QStringLiteral("Line %1: this is not a data file; not one of its lines belongs to the data file format.").arg(line);
+    case InvalidText:
+        return QStringLiteral("Line %1: the text is not valid %2.").arg(line).arg(detail);
     case None:
         break;
     }
@@ -609,35 +827,53 @@ LoadResult DataReader::read(CityData &doc, QIODevice *device)
 LoadResult DataReader::read(CityData &doc, const QString &fileName)
 {
     LoadResult result;
-    if (fileName.trimmed().isEmpty() || !QFileInfo::exists(fileName)) {
+    if (fileName.trimmed().isEmpty()) {
         result.missingFile = true;
         return result;
     }
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+    auto unreadable = [&](const QString &why) {
         result.ok = false;
         result.failure = LoadResult::Unreadable;
-        result.detail = QStringLiteral("%1 (%2)").arg(fileName, QFileInfo(fileName).isDir() ? QStringLiteral("it is a folder") : file.errorString());
+        result.detail = QStringLiteral("%1 (%2)").arg(fileName, why);
         return result;
-    }
-    // Mapping avoids copying the whole file before reading it.
-    const qint64 size = file.size();
-    if (size > 0) {
-        if (uchar *mapped = file.map(0, size)) {
-            const LoadResult mappedResult =
-                read(doc, QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)));
-            file.unmap(mapped);
-            return mappedResult;
+    };
+    auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    auto notRegular = [](const struct stat &st) {
+        return S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("not a regular file");
+    };
+
+    const QByteArray native = TextCodec::encodeFileName(fileName);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            result.missingFile = true;
+            return result;
         }
+        return unreadable(systemError());
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.ok = false;
-        result.failure = LoadResult::Unreadable;
-        result.detail = QStringLiteral("%1 (%2)").arg(fileName, file.errorString());
-        return result;
-    }
-    return read(doc, content);
+    // A FIFO or a device would block or never end.
+    if (!S_ISREG(st.st_mode))
+        return unreadable(notRegular(st));
+    // Non-blocking, so that a FIFO put in the file's place after the check
+    // does not wait for a writer; fstat then refuses it.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return unreadable(systemError());
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0)
+        return unreadable(systemError());
+    if (!S_ISREG(st.st_mode))
+        return unreadable(notRegular(st));
+
+    Reader reader(doc, result);
+    reader.runFile(fd, st.st_size);
+    if (result.failure == LoadResult::Unreadable)
+        result.detail = QStringLiteral("%1 (%2)").arg(fileName, result.detail);
+    return result;
 }
 
 } // namespace moravel

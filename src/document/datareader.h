@@ -13,7 +13,11 @@ class CityData;
 // What a load did: ok, or the first failing line and why.
 struct LoadResult
 {
-    enum Failure { None, TypeMismatch, OutOfRange, FieldBeforeRecord, MissingBracket, TooManyRecords, Unreadable };
+    enum Failure {
+        None, TypeMismatch, OutOfRange, FieldBeforeRecord, MissingBracket, TooManyRecords, Unreadable,
+        NotDataFile,  // not one line of a non-empty file belongs to the format
+        InvalidText,  // bytes that are no text in the encoding the file claims
+    };
 
     bool ok = true;
     Failure failure = None;
@@ -31,6 +35,8 @@ struct LoadResult
 
 // Rebuilds a document's records from a data file, one line at a time. The
 // first line that cannot be read stops the load; records read before it stay.
+// Lines end in CR LF, LF or CR; the text is Windows-1251, or UTF-8, UTF-16
+// or UTF-32 as the byte-order mark says. Only regular files are read.
 class DataReader
 {
 public:

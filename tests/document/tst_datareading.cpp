@@ -1,0 +1,458 @@
+// What the reader accepts as a data file and how it takes the bytes apart:
+// line ends, encodings, files that are no data file, files that are no
+// regular file or change while read, and the limits of long lines.
+#include "document/citydata.h"
+#include "document/datareader.h"
+#include "document/datawriter.h"
+#include "document/textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace moravel;
+
+Q_DECLARE_METATYPE(moravel::LoadResult::Failure)
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QString data(const char *name)
+{
+    return QStringLiteral(MORAVEL_TEST_DATA "/") + QLatin1String(name);
+}
+
+QByteArray crlf(const QByteArray &lines)
+{
+    QByteArray out = lines;
+    out.replace("\n", "\r\n");
+    return out;
+}
+
+// The worked example with a Cyrillic title: one document in every form.
+QString exampleText()
+{
+    QString text = QString::fromLatin1(readAll(data("example.morv")));
+    text.replace(QStringLiteral("<CityTitle>Moravel</CityTitle>"), QStringLiteral("<CityTitle>Моравель</CityTitle>"));
+    return text;
+}
+
+QByteArray encoded(const QString &text, QStringConverter::Encoding encoding, bool bom)
+{
+    QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+// Loads content both as bytes in memory and as a file, which is read a
+// block at a time; both must give the same document and result.
+struct Loaded
+{
+    LoadResult fromMemory;
+    LoadResult fromFile;
+    QByteArray memoryDoc;
+    QByteArray fileDoc;
+};
+
+Loaded loadBoth(const QByteArray &content)
+{
+    Loaded l;
+    CityData a;
+    a.clearRecords();
+    l.fromMemory = DataReader::read(a, content);
+    l.memoryDoc = DataWriter::serialize(a, false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("city.morv"));
+    if (!writeAll(path, content))
+        return l;
+    CityData b;
+    b.clearRecords();
+    l.fromFile = DataReader::read(b, path);
+    l.fileDoc = DataWriter::serialize(b, false);
+    return l;
+}
+
+} // namespace
+
+class TstDataReading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textForms_data();
+    void textForms();
+    void linesAcrossReadBlocks();
+    void notADataFile_data();
+    void notADataFile();
+    void emptyFileIsEmptyDocument();
+    void invalidText_data();
+    void invalidText();
+    void onlyRegularFiles_data();
+    void onlyRegularFiles();
+    void fileChangingWhileRead();
+    void strayRegionClose_data();
+    void strayRegionClose();
+    void limits_data();
+    void limits();
+    void manyTypes();
+};
+
+void TstDataReading::textForms_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QString text = exampleText();
+    QByteArray cp1251 = TextCodec::encodeCp1251(text);
+    QTest::newRow("Windows-1251, CR LF") << cp1251;
+    QTest::newRow("Windows-1251, CR only") << cp1251.replace("\r\n", "\r");
+    QByteArray lf = encoded(text, QStringConverter::Utf8, true);
+    lf.replace("\r\n", "\n");
+    QByteArray cr = encoded(text, QStringConverter::Utf8, true);
+    cr.replace("\r\n", "\r");
+    QTest::newRow("UTF-8, CR LF") << encoded(text, QStringConverter::Utf8, true);
+    QTest::newRow("UTF-8, LF") << lf;
+    QTest::newRow("UTF-8, CR only") << cr;
+    QTest::newRow("UTF-8, CR only, no final line end") << cr.chopped(1);
+    QTest::newRow("UTF-16LE with mark") << encoded(text, QStringConverter::Utf16LE, true);
+    QTest::newRow("UTF-16BE with mark") << encoded(text, QStringConverter::Utf16BE, true);
+    QTest::newRow("UTF-16LE without mark") << encoded(text, QStringConverter::Utf16LE, false);
+    QTest::newRow("UTF-16BE without mark") << encoded(text, QStringConverter::Utf16BE, false);
+    QTest::newRow("UTF-32LE with mark") << encoded(text, QStringConverter::Utf32LE, true);
+    QTest::newRow("UTF-32BE with mark") << encoded(text, QStringConverter::Utf32BE, true);
+    QTest::newRow("UTF-32LE without mark") << encoded(text, QStringConverter::Utf32LE, false);
+    QTest::newRow("UTF-16LE, CR only") << encoded(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")), QStringConverter::Utf16LE, true);
+}
+
+// Every form reads as the same document as the written file.
+void TstDataReading::textForms()
+{
+    QFETCH(QByteArray, content);
+    CityData reference;
+    reference.clearRecords();
+    QVERIFY(DataReader::read(reference, TextCodec::encodeCp1251(exampleText())).ok);
+    QCOMPARE(reference.CityTitle, QStringLiteral("Моравель"));
+    const QByteArray expected = DataWriter::serialize(reference, false);
+
+    const Loaded l = loadBoth(content);
+    QVERIFY2(l.fromMemory.ok, qPrintable(l.fromMemory.description()));
+    QVERIFY2(l.fromFile.ok, qPrintable(l.fromFile.description()));
+    QCOMPARE(l.fromMemory.dotsRead, 2);
+    QCOMPARE(l.memoryDoc, expected);
+    QCOMPARE(l.fileDoc, expected);
+}
+
+// The file is read in blocks of 1 MB: a CR LF split between two blocks is
+// one line end, a line longer than a block is read whole, and CR-only lines
+// are counted alike.
+void TstDataReading::linesAcrossReadBlocks()
+{
+    const qsizetype block = qsizetype(1) << 20;
+    for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        QByteArray content = "<Urbexa>" + end;
+        // Padding that is no element, so that the next line end straddles
+        // the block boundary.
+        const QByteArray pad = "<pad>";
+        content += pad + QByteArray(block - content.size() - pad.size() - 1, 'x') + end;
+        QVERIFY(content.size() == block + 1 || content.size() == block);
+        content += "<street>Long[1]{" + QByteArray(3 * block, ' ') + "7,8}</street>" + end;
+        for (int i = 0; i < 3000; ++i)
+            content += "<dn>" + QByteArray::number(i + 1) + "</dn>" + end;
+        const Loaded l = loadBoth(content);
+        QCOMPARE(l.fromFile.failure, LoadResult::None);
+        QVERIFY(l.fromFile.ok);
+        QCOMPARE(l.fromMemory.dotsRead, 3000);
+        QCOMPARE(l.fromFile.dotsRead, 3000);
+        QVERIFY(l.fileDoc.contains("<street>Long[1]{7,8}</street>"));
+        QCOMPARE(l.fileDoc, l.memoryDoc);
+
+        // Out of range: its line number shows how many lines were counted.
+        content += "<r1>70000</r1>" + end;
+        const Loaded bad = loadBoth(content);
+        QCOMPARE(bad.fromMemory.line, 3 + 3000 + 1);
+        QCOMPARE(bad.fromFile.line, 3 + 3000 + 1);
+        QCOMPARE(bad.fromFile.failure, LoadResult::OutOfRange);
+    }
+}
+
+void TstDataReading::notADataFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("picture") << readAll(data("picture.png"));
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(2024);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("plain text") << QByteArray("Shopping list\r\nbread\r\n<milk>\r\n");
+    QTest::newRow("line ends only") << QByteArray("\r\n\r\n");
+}
+
+// Not one line of the format: refused at line 1, so that Save cannot
+// replace a picture opened by mistake with an empty city.
+void TstDataReading::notADataFile()
+{
+    QFETCH(QByteArray, content);
+    const Loaded l = loadBoth(content);
+    for (const LoadResult &r : {l.fromMemory, l.fromFile}) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.failure, LoadResult::NotDataFile);
+        QCOMPARE(r.line, 1);
+        QVERIFY2(r.description().contains(QStringLiteral("not a data file")), qPrintable(r.description()));
+    }
+
+    QTemporaryDir dir;
+    CityData doc;
+    doc.DataFile = dir.filePath(QStringLiteral("picture.morv"));
+    QVERIFY(writeAll(doc.DataFile, content));
+    doc.Saved = false;
+    QVERIFY(!doc.LoadData().ok);
+    QVERIFY(!doc.Saved);  // the failure path: nothing claims the file was read
+}
+
+void TstDataReading::emptyFileIsEmptyDocument()
+{
+    QTemporaryDir dir;
+    CityData doc;
+    doc.DataFile = dir.filePath(QStringLiteral("empty.morv"));
+    QVERIFY(writeAll(doc.DataFile, QByteArray()));
+    const LoadResult r = doc.LoadData();
+    QVERIFY2(r.ok, qPrintable(r.description()));
+    QVERIFY(!r.missingFile);
+    QVERIFY(doc.Saved);
+    QCOMPARE(doc.ObjectCount, 0);
+    // One line of the format is enough.
+    QVERIFY(loadBoth("GIF89a\r\n</Urbexa>\r\n").fromFile.ok);
+}
+
+void TstDataReading::invalidText_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("encoding");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray head = bom + "<Urbexa>\r\n<CityTitle>Kept</CityTitle>\r\n";
+    QTest::newRow("stray byte") << head + "<CityTitle>Caf\xE9</CityTitle>\r\n" << 3 << "UTF-8";
+    QTest::newRow("overlong slash") << head + "<CityTitle>\xC0\xAF</CityTitle>\r\n" << 3 << "UTF-8";
+    QTest::newRow("encoded surrogate") << head + "<CityTitle>\xED\xA0\x80</CityTitle>\r\n" << 3 << "UTF-8";
+    QTest::newRow("above U+10FFFF") << head + "<CityTitle>\xF4\x90\x80\x80</CityTitle>\r\n" << 3 << "UTF-8";
+    QTest::newRow("cut at the end") << head + "\r\n<CityTitle>x\xE2\x82" << 4 << "UTF-8";
+    QTest::newRow("in an unknown line") << head + "<comment>\xFF</comment>\r\n" << 3 << "UTF-8";
+
+    QByteArray utf16 = encoded(QStringLiteral("<Urbexa>\r\n<CityTitle>Kept</CityTitle>\r\n<CityTitle>"), QStringConverter::Utf16LE, true);
+    utf16 += QByteArray("\x00\xD8", 2);  // a high surrogate with no low one
+    utf16 += encoded(QStringLiteral("</CityTitle>\r\n"), QStringConverter::Utf16LE, false);
+    QTest::newRow("lone surrogate") << utf16 << 3 << "UTF-16";
+    QTest::newRow("odd byte count") << encoded(QStringLiteral("<Urbexa>\r\n<CityTitle>Kept</CityTitle>\r\n<x>"), QStringConverter::Utf16BE, true) + "<" << 3 << "UTF-16";
+}
+
+// Text that cannot be what the file says it is stops the load at its line,
+// rather than turning into U+FFFD that the next save makes permanent.
+void TstDataReading::invalidText()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    QFETCH(QString, encoding);
+    const Loaded l = loadBoth(content);
+    for (const LoadResult &r : {l.fromMemory, l.fromFile}) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.failure, LoadResult::InvalidText);
+        QCOMPARE(r.line, line);
+        QCOMPARE(r.description(), QStringLiteral("Line %1: the text is not valid %2.").arg(line).arg(encoding));
+    }
+    QVERIFY(l.fileDoc.contains("<CityTitle>Kept</CityTitle>"));  // lines before it were read
+}
+
+void TstDataReading::onlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
+    QTest::newRow("size that lies") << "proc";
+}
+
+// A FIFO or a device would block or never end; a file whose size is not
+// what it holds is taken as changing while read.
+void TstDataReading::onlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path;
+    QString reason = QStringLiteral("(not a regular file)");
+    if (kind == QLatin1String("fifo")) {
+        path = dir.filePath(QStringLiteral("pipe.morv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else {
+        path = QStringLiteral("/proc/self/status");
+        reason = QStringLiteral("(it changed while it was being read)");
+    }
+    CityData doc;
+    doc.DataFile = path;
+    const LoadResult r = doc.LoadData();
+    QVERIFY(!r.ok);
+    QCOMPARE(r.failure, LoadResult::Unreadable);
+    QVERIFY2(r.description().contains(reason), qPrintable(r.description()));
+    QVERIFY2(r.description().contains(path), qPrintable(r.description()));
+}
+
+// Another program truncating and rewriting the file while it is read: every
+// load ends, as a document or as a failure, never as a crash.
+void TstDataReading::fileChangingWhileRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("busy.morv"));
+    QByteArray content = "<Urbexa>\r\n";
+    for (int i = 1; i <= 20000; ++i)
+        content += "    <dot>\r\n       <dn>" + QByteArray::number(i) + "</dn>\r\n       <dx>" + QByteArray::number(i)
+                   + "</dx>\r\n       <s1>" + QByteArray(40, 'p') + "</s1>\r\n    </dot>\r\n";
+    content += "</Urbexa>\r\n";
+    QVERIFY(writeAll(path, content));
+
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        for (int round = 0; !stop; ++round) {
+            if (::ftruncate(fd, round % 2 ? 0 : off_t(content.size() / 3)) != 0)
+                break;
+            std::this_thread::yield();
+            if (::pwrite(fd, content.constData(), size_t(content.size()), 0) != content.size())
+                break;
+        }
+        ::close(fd);
+    });
+    int loaded = 0, refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        CityData doc;
+        doc.DataFile = path;
+        const LoadResult r = doc.LoadData();
+        (r.ok ? loaded : refused) += 1;
+    }
+    stop = true;
+    writer.join();
+    QCOMPARE(loaded + refused, 200);
+}
+
+void TstDataReading::strayRegionClose_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("regions");
+    QTest::addColumn<int>("corners");  // of the last region
+    const QByteArray corner = "<rPoint>\n<rPointX>5</rPointX>\n<rPointY>6</rPointY>\n</rPoint>\n";
+    QTest::newRow("closings without opening") << "<rTitle>A</rTitle>\n" + corner + "</Region>\n</Region>\n</Region>\n" << 0 << 0;
+    QTest::newRow("one pair, stray closings after") << "<Region>\n<rTitle>A</rTitle>\n" + corner + "</Region>\n</Region>\n</Region>\n" << 1 << 1;
+    QTest::newRow("stray closing between pairs")
+        << "<Region>\n<rTitle>A</rTitle>\n" + corner + "</Region>\n</Region>\n<Region>\n<rTitle>B</rTitle>\n" + corner + corner + "</Region>\n" << 2 << 2;
+    // The working region is carried to the next real pair, as written files
+    // rely on for values a region lacks.
+    QTest::newRow("real pair carries the region") << "<Region>\n<rTitle>A</rTitle>\n" + corner + corner + "</Region>\n<Region>\n</Region>\n" << 2 << 2;
+}
+
+void TstDataReading::strayRegionClose()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, regions);
+    QFETCH(int, corners);
+    CityData doc;
+    doc.clearRecords();
+    QVERIFY(DataReader::read(doc, crlf(content)).ok);
+    QCOMPARE(doc.RegionCount, regions);
+    if (regions > 0)
+        QCOMPARE(doc.Regions[regions].rPoints.upper(), corners);
+}
+
+void TstDataReading::limits_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<LoadResult::Failure>("failure");  // None: it loads
+    QTest::addColumn<QByteArray>("written");           // a line the load gives back
+
+    QByteArray dots;
+    for (int i = 0; i < 32767; ++i)
+        dots += i ? ",1" : "1";
+    QTest::newRow("32767 dots") << "<Streets>\n<street>Full[1]{" + dots + "}</street>\n" << LoadResult::None << QByteArray(",1,1}</street>");
+    QTest::newRow("32768 dots") << "<Streets>\n<street>Over[1]{" + dots + ",1}</street>\n" << LoadResult::TooManyRecords << QByteArray();
+    const QByteArray zeros(200, '0');
+    QTest::newRow("long whole number") << "<dn>1</dn>\n<r1>" + zeros + "5</r1>\n" << LoadResult::None << QByteArray("<r1>5</r1>");
+    QTest::newRow("long locale number") << "<object>\n<text>A</text>\n<objx>" + zeros + "12</objx>\n<objy>3</objy>\n</object>\n" << LoadResult::None
+                                        << QByteArray("<objx>12</objx>");
+    QTest::newRow("long number too big") << "<dn>1</dn>\n<r1>5" + zeros + "</r1>\n" << LoadResult::OutOfRange << QByteArray();
+    QTest::newRow("long dot number") << "<street>S[1]{" + zeros + "5,7}</street>\n" << LoadResult::None << QByteArray("<street>S[1]{5,7}</street>");
+    QTest::newRow("tiny number is 0") << "<dn>1</dn>\n<dx>1e-400</dx>\n<dy>0." + zeros + "9</dy>\n" << LoadResult::None
+                                      << QByteArray("<dx>0</dx>\r\n       <dy>0</dy>");
+    QByteArray zerosThenCommas = "<street>x{" + QByteArray(20000, '0') + QByteArray(20000, ',') + "}</street>\n";
+    QTest::newRow("zeros then commas") << zerosThenCommas << LoadResult::None << QByteArray("<Streets>\r\n</Streets>");
+}
+
+void TstDataReading::limits()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(LoadResult::Failure, failure);
+    QFETCH(QByteArray, written);
+    CityData doc;
+    doc.clearRecords();
+    const LoadResult r = DataReader::read(doc, crlf(content));
+    QCOMPARE(r.failure, failure);
+    if (failure != LoadResult::None) {
+        QCOMPARE(r.line, 2);
+        return;
+    }
+    QVERIFY(r.ok);
+    const QByteArray out = DataWriter::serialize(doc, false);
+    QVERIFY2(out.contains(written), out.right(300).constData());
+}
+
+// As many types as a file may hold, looked up by trimmed, case-insensitive
+// name: a second load, or a name differing only in case or blanks, adds
+// none, and the first type of a name is the one that takes its lines.
+void TstDataReading::manyTypes()
+{
+    QByteArray content;
+    for (int i = 1; i <= 32767; ++i)
+        content += "<ObjectType>Type " + QByteArray::number(i) + "=t.ico</ObjectType>\n<ObjVisible>" + (i % 2 ? "1" : "0") + "</ObjVisible>\n";
+    CityData doc;
+    QVERIFY(DataReader::read(doc, content).ok);
+    QCOMPARE(doc.ObjectTypes.upper(), 32767);
+    QVERIFY(DataReader::read(doc, content).ok);
+    QCOMPARE(doc.ObjectTypes.upper(), 32767);
+    QVERIFY(DataReader::read(doc, QByteArray("<ObjectType> TYPE 2 =other.ico</ObjectType>\n<ObjVisible>1</ObjVisible>\n")).ok);
+    QCOMPARE(doc.ObjectTypes.upper(), 32767);
+    QCOMPARE(doc.ObjectTypes[2].ObjIcon, QStringLiteral("t.ico"));
+    QVERIFY(doc.ObjectTypes[2].ObjVisible);
+    const LoadResult full = DataReader::read(doc, QByteArray("<ObjectType>One more=t.ico</ObjectType>\n"));
+    QCOMPARE(full.failure, LoadResult::TooManyRecords);
+
+    // A type the document had before the load is found too, by its first
+    // occurrence.
+    CityData two;
+    two.ObjectTypes.append({QStringLiteral("Park"), QStringLiteral("a.ico"), false});
+    two.ObjectTypes.append({QStringLiteral(" park "), QStringLiteral("b.ico"), false});
+    QVERIFY(DataReader::read(two, QByteArray("<ObjectType>PARK=c.ico</ObjectType>\n<ObjVisible>1</ObjVisible>\n")).ok);
+    QCOMPARE(two.ObjectTypes.upper(), 2);
+    QVERIFY(two.ObjectTypes[1].ObjVisible);
+    QVERIFY(!two.ObjectTypes[2].ObjVisible);
+}
+
+QTEST_GUILESS_MAIN(TstDataReading)
+#include "tst_datareading.moc"
