@@ -1,6 +1,7 @@
 #pragma once
 
 #include "citymodel.h"
+#include "moravel/version.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -27,7 +28,7 @@ public:
         QString stamp;
         bool force = false; // replace default.morv even then
         QDate day;          // events are dated from this day
-        QString version = QStringLiteral("1.5");
+        QString version = QLatin1String(product::kVersionShort);  // shown on the splash
     };
 
     struct Report

@@ -223,7 +223,6 @@ int main(int argc, char **argv)
     s.stamp = p.value(QStringLiteral("stamp"));
     s.force = p.isSet(QStringLiteral("force"));
     s.day = day;
-    s.version = QStringLiteral(MORAVEL_VERSION);
     const AppFolderWriter::Report report = AppFolderWriter::write(model, s);
     for (const QString &note : report.notes)
         err() << "moravel-samplecity: " << note << "\n";

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/welcome.h"
 #include "document/citydata.h"
+#include "moravel/version.h"
 #include "platform/filetyperegistration.h"
 #include "platform/qtplatform.h"
 
@@ -14,8 +15,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Moravel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.5.0"));
+    QApplication::setApplicationName(QLatin1String(moravel::product::kName));
+    QApplication::setApplicationVersion(QLatin1String(moravel::product::kVersion));
     QApplication::setDesktopFileName(QStringLiteral("moravel"));
     if (QFile::exists(QStringLiteral(":/moravel/appicon.png")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/moravel/appicon.png")));
