@@ -43,7 +43,8 @@ void MapScene::registerSteps()
         if (m_doc.Options.grid)
             m_canvas.drawGrid(t.image, t.origin);
     });
-    m_pipeline.setCondition(RedrawSlot::StreetTitles, [this] { return m_doc.TitlesDirection != 0; });
+    m_pipeline.setCondition(RedrawSlot::StreetTitles,
+                            [this] { return m_doc.TitlesDirection == 1 || m_doc.TitlesDirection == 2; });
     m_pipeline.add(RedrawSlot::Captions, QStringLiteral("captions"), [this](RenderTarget &t) {
         if (m_doc.Options.objectCaptions)
             m_captions.DrawCaptions(t.image, m_icons, t.origin);
@@ -179,26 +180,51 @@ void MapScene::StampIcons()
     emit changed();
 }
 
-bool MapScene::showThumbnail(int n)
+bool MapScene::showThumbnail(int n, const QRect &visible)
 {
-    if (!m_icons.exists(n) || !m_doc.Objects.has(n))
+    const QImage picture = [&] {
+        if (!m_icons.exists(n) || !m_doc.Objects.has(n) || m_doc.Objects[n].thum.isEmpty())
+            return QImage();
+        const QString file = m_doc.AppFolder + QLatin1String("/thumbnails/") + m_doc.Objects[n].thum;
+        return QFileInfo(file).isFile() ? QImage(file) : QImage();
+    }();
+    if (picture.isNull()) {
+        // The pop-up of the icon clicked before would pass for this one's.
+        hideShower();
         return false;
-    const QString thum = m_doc.Objects[n].thum;
-    if (thum.isEmpty())
-        return false;
-    const QString file = m_doc.AppFolder + QLatin1String("/thumbnails/") + thum;
-    if (!QFileInfo(file).isFile())
-        return false;
-    const QImage picture(file);
-    if (picture.isNull())
-        return false;
+    }
     m_shower = picture;
+    m_showerIcon = n;
+    constexpr double kGap = 5.0;
     const QRect icon = m_icons.icon(n).shownRect();
     m_showerPos =
-        QPointF(icon.left() - picture.width() / 2.0 + icon.width() / 2.0, icon.top() - picture.height() - 5.0);
+        QPointF(icon.left() - picture.width() / 2.0 + icon.width() / 2.0, icon.top() - picture.height() - kGap);
+    if (!visible.isNull()) {
+        // No room above: just under the icon, which keeps it near the top
+        // edge without covering the icon and the pointer on it (a pop-up
+        // under the pointer goes at the first move); only a pop-up too tall
+        // for that lies along the top edge.
+        if (m_showerPos.y() < visible.top()) {
+            const double below = std::max<double>(icon.top() + icon.height() + kGap, visible.top());
+            const bool fitsBelow = below + picture.height() <= visible.top() + visible.height();
+            m_showerPos.setY(fitsBelow ? below : visible.top());
+        }
+        // Sideways too, where it fits.
+        const double right = visible.left() + visible.width() - picture.width();
+        if (m_showerPos.x() > right)
+            m_showerPos.setX(right);
+        if (m_showerPos.x() < visible.left())
+            m_showerPos.setX(visible.left());
+    }
     m_showerShown = true;
     emit changed();
     return true;
+}
+
+void MapScene::hideShowerOf(int n)
+{
+    if (m_showerShown && m_showerIcon == n)
+        hideShower();
 }
 
 void MapScene::hideShower()

@@ -69,10 +69,17 @@ public:
     bool updateNavigator() const { return m_updateNavigator; }
     void setUpdateNavigator(bool on) { m_updateNavigator = on; }
 
-    // The thumbnail pop-up above icon n; false when the object has none.
-    bool showThumbnail(int n);
+    // The thumbnail pop-up above icon n; false when the object has none, and
+    // then the pop-up of another icon goes. `visible` is the part of the map
+    // the viewport shows (null: no limit): a pop-up that would stick out
+    // above it goes inside, near its top edge (under the icon when there is
+    // room), and one that would stick out sideways is moved in.
+    bool showThumbnail(int n, const QRect &visible = QRect());
     void hideShower();
+    // Hides the pop-up when it belongs to icon n (moved, changed, deleted).
+    void hideShowerOf(int n);
     bool showerShown() const { return m_showerShown; }
+    int showerIcon() const { return m_showerShown ? m_showerIcon : 0; }
     QRect showerRect() const;
 
     Blinker &blinker() { return m_blinker; }
@@ -127,6 +134,7 @@ private:
 
     QImage m_shower;
     QPointF m_showerPos;
+    int m_showerIcon = 0;
     bool m_showerShown = false;
 
     Blinker m_blinker;

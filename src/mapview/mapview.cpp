@@ -78,7 +78,10 @@ void MapView::connectActions()
     connect(m_actions.strech100(), &QAction::triggered, this, [this] { setIconSize(1.0); });
     connect(m_actions.strech50(), &QAction::triggered, this, [this] { setIconSize(1.5); });
     connect(m_actions.strech25(), &QAction::triggered, this, [this] { setIconSize(2.0); });
-    connect(m_actions.refresh(), &QAction::triggered, this, [this] { reDraw(); });
+    connect(m_actions.refresh(), &QAction::triggered, this, [this] {
+        m_scene.hideShower();  // a fresh map, without leftovers of the last click
+        reDraw();
+    });
 }
 
 // ---- canvas and viewport ----
@@ -245,7 +248,8 @@ void MapView::IconClick(int n)
         return;
     m_doc.ActiveObject = n;
     m_scene.HighlightIcon(n);
-    m_scene.showThumbnail(n);
+    // The part of the map the user sees, so that the pop-up stays on it.
+    m_scene.showThumbnail(n, QRect(-m_viewport.offset(), size()));
     emit iconClicked(n);
 }
 

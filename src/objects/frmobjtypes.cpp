@@ -57,6 +57,15 @@ void frmObjTypes::UpdateList()
     m_filling = false;
 }
 
+void frmObjTypes::UpdateChecks()
+{
+    m_filling = true;
+    for (int r = 0; r < m_list->count(); ++r)
+        if (m_data.ObjectTypes.has(r + 1))
+            m_list->item(r)->setCheckState(m_data.ObjectTypes[r + 1].ObjVisible ? Qt::Checked : Qt::Unchecked);
+    m_filling = false;
+}
+
 QStringList frmObjTypes::rowTexts() const
 {
     QStringList texts;

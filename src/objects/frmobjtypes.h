@@ -24,6 +24,9 @@ public:
     frmObjTypes(CityData &data, ObjectTypeRules &rules, ModalRunner &modal, QWidget *parent = nullptr);
 
     void UpdateList();
+    // The check marks again from the types' visibility, rows and current row
+    // kept (a type made visible elsewhere).
+    void UpdateChecks();
 
     QListWidget *list() const { return m_list; }
     // The type dialog, created on first use.

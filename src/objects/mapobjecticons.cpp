@@ -22,26 +22,33 @@ void MapObjectIcons::createIcon(int n, const QString &path)
     m_view.update();
 }
 
+// The thumbnail pop-up belongs where the icon was: it goes whenever the icon
+// goes, moves or changes.
 void MapObjectIcons::destroyIcon(int n)
 {
+    m_view.scene().hideShowerOf(n);
     m_view.scene().icons().removeIcon(n);
     m_view.update();
 }
 
 void MapObjectIcons::setIconPicture(int n, const QString &path)
 {
+    m_view.scene().hideShowerOf(n);
     m_view.scene().icons().setIconPicture(n, path);
     m_view.update();
 }
 
 void MapObjectIcons::updateIcon(int n)
 {
+    m_view.scene().hideShowerOf(n);
     m_view.scene().icons().updateIcon(m_data, n);
     m_view.update();
 }
 
 void MapObjectIcons::setIconHidden(int n, bool hidden)
 {
+    if (hidden)
+        m_view.scene().hideShowerOf(n);
     m_view.scene().icons().setIconVisible(n, !hidden);
     m_view.update();
 }

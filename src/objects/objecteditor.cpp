@@ -60,15 +60,19 @@ void ObjectEditor::SelectPlaceType(const QString &typeName)
     m_icons.endDrag();
     m_placeType = typeName;
     const QString wanted = normal(typeName);
+    bool shown = false;
     for (int t = 1; t <= m_data.ObjectTypes.upper(); ++t) {
         ObjectType &type = m_data.ObjectTypes[t];
         if (normal(type.ObjName) != wanted)
             continue;
+        shown = shown || !type.ObjVisible;
         type.ObjVisible = true;
         const QString picture = typePicture(type.ObjIcon);
         if (!m_icons.pictureSize(picture).isEmpty())
             m_icons.setCanvasPointer(picture);
     }
+    if (shown)
+        emit typeVisibilityChanged();
 }
 
 bool ObjectEditor::CreateObjectAt(const QString &typeName, float x, float y)
@@ -222,9 +226,20 @@ void ObjectEditor::OpenObjectLink()
     const int n = m_data.ActiveObject;
     if (!isLiveObject(n))
         return;
-    const QString target = ObjectLink::target(m_data.AppFolder, m_data.Objects[n].html);
-    if (!target.isEmpty())
-        m_platform.OpenWithShell(target);
+    const QString html = m_data.Objects[n].html;
+    const QString link = html.trimmed();
+    if (link.isEmpty())
+        return;
+    // Without a word the user would not know why nothing opened.
+    const QString target = ObjectLink::target(m_data.AppFolder, html);
+    QString reason;
+    if (target.isEmpty())
+        reason = QStringLiteral("there is no such file, and it is not a web address.");
+    else if (!m_platform.OpenWithShell(target))
+        reason = QStringLiteral("no application is set up for it.");
+    if (!reason.isEmpty())
+        m_platform.message(QStringLiteral("Cannot open \"%1\": %2").arg(link, reason), Platform::Buttons::Ok,
+                           Platform::Icon::Exclamation);
 }
 
 void ObjectEditor::IconDoubleClick(int n)

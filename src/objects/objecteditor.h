@@ -46,6 +46,8 @@ public:
 
     // Opens the properties dialog for object `index` and stores the result.
     void ObjProperties(int index);
+    // Opens the active object's link; says so when there is nothing to open
+    // or the desktop has no application for it.
     void OpenObjectLink();
 
     // The double-click on icon n: its photographs when it has any, else its
@@ -65,6 +67,9 @@ signals:
     void objectListChanged();
     // Show the photographs of object n in the image viewer.
     void showImagesRequested(int n);
+    // A hidden type was made visible (placing an object of it): the type
+    // list's check marks follow.
+    void typeVisibilityChanged();
 
 private:
     void storeDraft(int n, const ObjectDraft &draft, const QString &shownPicture);

@@ -34,6 +34,10 @@ ObjectsUi::ObjectsUi(CityData &data, Platform &platform, ObjectIcons &icons, QWi
         if (frmObjTypes *types = typesWindow())
             types->UpdateList();
     });
+    connect(&m_editor, &ObjectEditor::typeVisibilityChanged, this, [this] {
+        if (frmObjTypes *types = typesWindow())
+            types->UpdateChecks();
+    });
 
     m_typesAction = new QAction(QStringLiteral("Types"), this);
     m_typesAction->setObjectName(QStringLiteral("mnNewObjectType"));

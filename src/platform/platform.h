@@ -40,8 +40,9 @@ public:
 
     // Tool windows and dialogs stay above the main window.
     virtual void KeepOnTop(QWidget *window, bool onTop) = 0;
-    // Opens a document or web address with its associated application.
-    virtual void OpenWithShell(const QString &target) = 0;
+    // Opens a document or web address with its associated application; false
+    // when the desktop could not (no application is set up for it).
+    virtual bool OpenWithShell(const QString &target) = 0;
 
     // Application-modal, brought to the front. Returns the button pressed;
     // Enter presses `defaultAnswer` (Yes or No) in a question.

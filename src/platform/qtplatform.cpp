@@ -180,11 +180,10 @@ QUrl QtPlatform::shellUrl(const QString &target)
     return QUrl::fromLocalFile(QFileInfo(trimmed).absoluteFilePath());
 }
 
-void QtPlatform::OpenWithShell(const QString &target)
+bool QtPlatform::OpenWithShell(const QString &target)
 {
     const QUrl url = shellUrl(target);
-    if (url.isValid() && !url.isEmpty())
-        QDesktopServices::openUrl(url);
+    return url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url);
 }
 
 Platform::Answer QtPlatform::message(const QString &text, Buttons buttons, Icon icon, const QString &title,

@@ -33,7 +33,7 @@ public:
     bool ChoosePrinter(QPrinter *printer) override;
 
     void KeepOnTop(QWidget *window, bool onTop) override;
-    void OpenWithShell(const QString &target) override;
+    bool OpenWithShell(const QString &target) override;
 
     Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                    const QString &title = QString(), Answer defaultAnswer = Answer::Yes) override;

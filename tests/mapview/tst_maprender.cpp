@@ -843,6 +843,64 @@ private slots:
         QVERIFY(!scene.showerShown());
     }
 
+    void thumbnailOnTheVisibleMap_data()
+    {
+        QTest::addColumn<QPointF>("corner");  // of the 30 x 30 icon
+        QTest::addColumn<QRect>("visible");
+        QTest::addColumn<QRect>("shower");  // 40 x 20
+        QTest::newRow("room above") << QPointF(100, 100) << QRect(0, 0, 400, 300) << QRect(95, 75, 40, 20);
+        QTest::newRow("no limit") << QPointF(100, 10) << QRect() << QRect(95, -15, 40, 20);
+        QTest::newRow("under the top edge") << QPointF(100, 100) << QRect(0, 90, 400, 300) << QRect(95, 135, 40, 20);
+        QTest::newRow("icon cut by the top edge") << QPointF(100, 80) << QRect(0, 90, 400, 300) << QRect(95, 115, 40, 20);
+        QTest::newRow("no room below either") << QPointF(100, 100) << QRect(0, 90, 400, 60) << QRect(95, 90, 40, 20);
+        QTest::newRow("left edge") << QPointF(10, 100) << QRect(10, 0, 400, 300) << QRect(10, 75, 40, 20);
+        QTest::newRow("right edge") << QPointF(100, 100) << QRect(0, 0, 120, 300) << QRect(80, 75, 40, 20);
+        QTest::newRow("top left corner") << QPointF(190, 300) << QRect(190, 290, 400, 300) << QRect(190, 335, 40, 20);
+    }
+
+    void thumbnailOnTheVisibleMap()
+    {
+        QFETCH(QPointF, corner);
+        QFETCH(QRect, visible);
+        QFETCH(QRect, shower);
+        MapFixture f;
+        f.addObject("Shop", "Mill", float(corner.x()), float(corner.y()));
+        f.doc.Objects[1].thum = "mill.png";
+        QVERIFY(solid(QSize(40, 20), Qt::green).save(f.path("thumbnails/mill.png")));
+        MapScene scene(f.doc);
+        scene.icons().rebuild(f.doc);
+        QVERIFY(scene.showThumbnail(1, visible));
+        QCOMPARE(scene.showerRect(), shower);
+        if (!visible.isNull())
+            QVERIFY(visible.contains(scene.showerRect()));
+    }
+
+    void thumbnailOfAnotherIconGoes()
+    {
+        MapFixture f;
+        f.addObject("Shop", "Mill", 100, 100);
+        f.addObject("Shop", "Bakery", 200, 100);
+        f.doc.Objects[1].thum = "mill.png";
+        QVERIFY(solid(QSize(40, 20), Qt::green).save(f.path("thumbnails/mill.png")));
+        MapScene scene(f.doc);
+        scene.icons().rebuild(f.doc);
+        QSignalSpy changed(&scene, &MapScene::changed);
+
+        QVERIFY(scene.showThumbnail(1));
+        QCOMPARE(scene.showerIcon(), 1);
+        QVERIFY(!scene.showThumbnail(2));  // no thumbnail: the mill's must not pass for the bakery's
+        QVERIFY(!scene.showerShown());
+        QCOMPARE(scene.showerIcon(), 0);
+
+        QVERIFY(scene.showThumbnail(1));
+        scene.hideShowerOf(2);
+        QVERIFY(scene.showerShown());
+        changed.clear();
+        scene.hideShowerOf(1);
+        QVERIFY(!scene.showerShown());
+        QCOMPARE(changed.size(), 1);  // repainted without it
+    }
+
     void paintShowsCanvasIconsAndArrow()
     {
         MapFixture f;

@@ -436,6 +436,37 @@ private slots:
         QVERIFY(!s.view->scene().showerShown());
     }
 
+    void thumbnailPopUpOnTheView()
+    {
+        Setup s;
+        s.f.addObject("Shop", "Mill", 100, 100);
+        s.f.addObject("Shop", "Bakery", 200, 100);
+        s.f.doc.Objects[1].thum = "mill.png";
+        QVERIFY(solid(QSize(40, 20), Qt::green).save(s.f.path("thumbnails/mill.png")));
+        s.view->rebuildIcons();
+        s.view->reDraw();
+
+        // Scrolled so that the mill sits at the top of the view: there is no
+        // room above it, so the pop-up shows under it, inside the view.
+        s.view->viewport().setCanvasPosition(-50, -90);
+        s.view->update();
+        QTest::mouseClick(s.view.get(), Qt::LeftButton, {}, s.at(QPointF(110, 110)));
+        QVERIFY(s.view->scene().showerShown());
+        QCOMPARE(s.view->scene().showerRect(), QRect(95, 135, 40, 20));
+
+        // An object without a thumbnail clicked next: no pop-up of the mill
+        // passing for the bakery's.
+        QTest::mouseClick(s.view.get(), Qt::LeftButton, {}, s.at(QPointF(210, 110)));
+        QCOMPARE(s.f.doc.ActiveObject, 2);
+        QVERIFY(!s.view->scene().showerShown());
+
+        // "Refresh" leaves no pop-up behind.
+        QTest::mouseClick(s.view.get(), Qt::LeftButton, {}, s.at(QPointF(110, 110)));
+        QVERIFY(s.view->scene().showerShown());
+        findAction(s.view->popupMenu(), "Refresh")->trigger();
+        QVERIFY(!s.view->scene().showerShown());
+    }
+
     void toolTips()
     {
         Setup s;

@@ -68,6 +68,8 @@ private slots:
     void iconsBlockedWhileMoving();
     void openRelativeLink_data();
     void openRelativeLink();
+    void linkNotOpenedIsReported_data();
+    void linkNotOpenedIsReported();
 };
 
 void TestObjectEditor::createConfirmed()
@@ -519,6 +521,54 @@ void TestObjectEditor::openRelativeLink()
     QCOMPARE(calls.size(), 1);
     const QString expected = opened.startsWith('=') ? opened.mid(1) : s.city.data.AppFolder + "/" + opened;
     QCOMPARE(calls[0].text, expected);
+}
+
+void TestObjectEditor::linkNotOpenedIsReported_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("desktopOpens");
+    QTest::addColumn<QString>("handedOver");  // to the desktop; "" = nothing
+    QTest::addColumn<QString>("message");     // "" = none
+
+    const QString noApp = QStringLiteral("no application is set up for it.");
+    const QString nothing = QStringLiteral("there is no such file, and it is not a web address.");
+    QTest::newRow("opened") << "https://example.org" << true << "https://example.org" << "";
+    QTest::newRow("no application") << "https://example.org" << false << "https://example.org"
+                                    << "Cannot open \"https://example.org\": " + noApp;
+    QTest::newRow("named as written") << "  www.example.org " << false << "http://www.example.org"
+                                      << "Cannot open \"www.example.org\": " + noApp;
+    QTest::newRow("missing file") << "\\docs\\gone.txt" << true << ""
+                                  << "Cannot open \"\\docs\\gone.txt\": " + nothing;
+    QTest::newRow("other scheme") << "javascript:alert(1)" << true << ""
+                                  << "Cannot open \"javascript:alert(1)\": " + nothing;
+    QTest::newRow("blank") << "  " << true << "" << "";
+}
+
+void TestObjectEditor::linkNotOpenedIsReported()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, desktopOpens);
+    QFETCH(QString, handedOver);
+    QFETCH(QString, message);
+    Setup s;
+    const int n = s.city.addObject("Bakery", "Shop");
+    s.city.data.Objects[n].html = link;
+    s.city.data.ActiveObject = n;
+    s.platform.queueShellResult(desktopOpens);
+
+    s.editor.OpenObjectLink();
+
+    const auto shell = s.platform.calls(Kind::OpenWithShell);
+    QCOMPARE(shell.size(), handedOver.isEmpty() ? 0 : 1);
+    if (!handedOver.isEmpty())
+        QCOMPARE(shell[0].text, handedOver);
+    const auto messages = s.platform.calls(Kind::Message);
+    QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(messages[0].text, message);
+        QCOMPARE(messages[0].icon, Platform::Icon::Exclamation);
+        QCOMPARE(messages[0].buttons, Platform::Buttons::Ok);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestObjectEditor)

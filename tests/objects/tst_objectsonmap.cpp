@@ -1,10 +1,12 @@
 // The object subsystem wired to a real map view, as the main window wires
 // it: placing, moving, the icon pop-up and the double-click on the map.
 #include "mapview/mapview.h"
+#include "objects/frmobjtypes.h"
 #include "objects/mapobjecticons.h"
 #include "objects/objectsui.h"
 #include "objects/objprop.h"
 #include "support/scriptedplatform.h"
+#include "support/testcity.h"
 
 #include "document/citydata.h"
 
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +93,9 @@ private slots:
     void placeThroughThePopUp();
     void moveOnTheMap();
     void rightPressAndDoubleClick();
+    void placingChecksTheTypeInTheTypeList();
+    void thumbnailGoesWithItsObject_data();
+    void thumbnailGoesWithItsObject();
 };
 
 void TestObjectsOnMap::placeThroughThePopUp_data()
@@ -158,6 +164,70 @@ void TestObjectsOnMap::rightPressAndDoubleClick()
     m.dialogs.clear();
     QTest::mouseDClick(m.view, Qt::LeftButton, {}, m.at(QPointF(100, 100)));
     QCOMPARE(m.dialogs, QStringList{"Object Properties"});
+}
+
+void TestObjectsOnMap::placingChecksTheTypeInTheTypeList()
+{
+    OnMap m;
+    frmObjTypes *types = m.ui->createTypesWindow();
+    QListWidget *list = types->list();
+    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    list->setCurrentRow(0);
+
+    m.placeShopAt(QPointF(400, 300));
+
+    QVERIFY(m.doc.ObjectTypes[1].ObjVisible);
+    QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(list->currentRow(), 0);
+    // The mark is the type's again: taking it off hides the type.
+    list->item(0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!m.doc.ObjectTypes[1].ObjVisible);
+}
+
+void TestObjectsOnMap::thumbnailGoesWithItsObject_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("moving starts") << "move" << false;
+    QTest::newRow("deleted") << "delete" << false;
+    QTest::newRow("properties confirmed") << "edit" << false;
+    QTest::newRow("another object moved") << "move other" << true;
+}
+
+void TestObjectsOnMap::thumbnailGoesWithItsObject()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, stays);
+    OnMap m;
+    m.doc.ObjectTypes[1].ObjVisible = true;
+    test::addObject(m.doc, "Shop", "Mill", 100, 100);
+    test::addObject(m.doc, "Shop", "Bakery", 300, 100);
+    m.doc.Objects[1].thum = "mill.png";
+    QDir(m.dir.path()).mkpath("thumbnails");
+    QImage thumbnail(40, 20, QImage::Format_RGB32);
+    thumbnail.fill(Qt::green);
+    QVERIFY(thumbnail.save(m.dir.filePath("thumbnails/mill.png"), "PNG"));
+    m.view->rebuildIcons();
+    m.view->reDraw();
+    QTest::mouseClick(m.view, Qt::LeftButton, {}, m.at(QPointF(110, 110)));
+    QVERIFY(m.view->scene().showerShown());
+
+    if (change == "move") {
+        m.ui->editor().StartMoveObject();
+    } else if (change == "delete") {
+        m.platform.queueAnswer(Platform::Answer::Yes);
+        m.ui->editor().DeleteActiveObject();
+        QVERIFY(!m.view->scene().icons().exists(1));
+    } else if (change == "edit") {
+        m.ui->editor().ObjProperties(1);
+        QCOMPARE(m.dialogs, QStringList{"Object Properties"});
+    } else {
+        m.doc.ActiveObject = 2;
+        m.ui->editor().StartMoveObject();
+        m.view->PressOnMap(Qt::LeftButton, Qt::NoModifier, QPointF(500, 300));
+        QCOMPARE(m.doc.Objects[2].objx, 485.0f);
+    }
+    QCOMPARE(m.view->scene().showerShown(), stays);
 }
 
 QTEST_MAIN(TestObjectsOnMap)

@@ -60,12 +60,14 @@ private slots:
     void printerDialogFailure();
     void shellUrl_data();
     void shellUrl();
+    void shellWithNothingToOpen();
     void keepOnTop();
 
     void scriptedAnswersInOrder();
     void scriptedDefaults();
     void scriptedSaveSuffix();
     void scriptedColour();
+    void scriptedShellResults();
     void scriptedClock();
 };
 
@@ -261,6 +263,14 @@ void TestPlatform::shellUrl()
     QCOMPARE(QtPlatform::shellUrl(target), url);
 }
 
+void TestPlatform::shellWithNothingToOpen()
+{
+    // Nothing reaches the desktop, and the caller hears that nothing opened.
+    QtPlatform platform;
+    QVERIFY(!platform.OpenWithShell(QString()));
+    QVERIFY(!platform.OpenWithShell("   "));
+}
+
 void TestPlatform::keepOnTop()
 {
     QWidget owner;
@@ -333,6 +343,21 @@ void TestPlatform::scriptedDefaults()
     QCOMPARE(p.calls().size(), 7);
     for (const auto &call : p.calls())
         QVERIFY(!call.scripted);
+}
+
+void TestPlatform::scriptedShellResults()
+{
+    ScriptedPlatform p;
+    p.queueShellResult(false);
+    QCOMPARE(p.pendingAnswers(), 1);
+    QVERIFY(!p.OpenWithShell("first"));
+    QVERIFY(p.OpenWithShell("second"));  // nothing queued: the desktop opened it
+    QCOMPARE(p.pendingAnswers(), 0);
+    const auto calls = p.calls(Kind::OpenWithShell);
+    QCOMPARE(calls.size(), 2);
+    QVERIFY(calls[0].scripted);
+    QVERIFY(!calls[1].scripted);
+    QCOMPARE(calls[1].text, QString("second"));
 }
 
 void TestPlatform::scriptedSaveSuffix()

@@ -25,7 +25,7 @@ QStringList ScriptedPlatform::messages() const
 int ScriptedPlatform::pendingAnswers() const
 {
     return int(m_answers.size() + m_openFiles.size() + m_saveFiles.size() + m_colours.size() + m_printers.size()
-               + m_inputs.size());
+               + m_inputs.size() + m_shellResults.size());
 }
 
 void ScriptedPlatform::clear()
@@ -37,6 +37,7 @@ void ScriptedPlatform::clear()
     m_colours.clear();
     m_printers.clear();
     m_inputs.clear();
+    m_shellResults.clear();
 }
 
 ScriptedPlatform::Call &ScriptedPlatform::record(Kind kind, const QString &text, const QString &title)
@@ -100,9 +101,13 @@ void ScriptedPlatform::KeepOnTop(QWidget *window, bool onTop)
     call.onTop = onTop;
 }
 
-void ScriptedPlatform::OpenWithShell(const QString &target)
+bool ScriptedPlatform::OpenWithShell(const QString &target)
 {
-    record(Kind::OpenWithShell, target, QString());
+    Call &call = record(Kind::OpenWithShell, target, QString());
+    if (m_shellResults.isEmpty())
+        return true;
+    call.scripted = true;
+    return m_shellResults.dequeue();
 }
 
 Platform::Answer ScriptedPlatform::message(const QString &text, Buttons buttons, Icon icon, const QString &title,

@@ -29,6 +29,7 @@ namespace moravel {
 //   ChooseColour      cancelled (stores 0 as the chosen colour)
 //   ChoosePrinter     false (cancelled)
 //   inputBox          null string (cancelled)
+//   OpenWithShell     true (the desktop opened it)
 // ChooseSaveFile appends ".morv" to a queued path without an extension, as
 // the real dialog does. The clock stands still at now() until setNow() or
 // advance() moves it; it starts at 2024-01-01 12:00:00 local time.
@@ -60,6 +61,7 @@ public:
     void queueColourCancel() { m_colours.enqueue(std::nullopt); }
     void queuePrinter(bool ok) { m_printers.enqueue(ok); }
     void queueInput(const QString &text) { m_inputs.enqueue(text); }  // a null string cancels
+    void queueShellResult(bool opened) { m_shellResults.enqueue(opened); }
 
     // What was asked, in order.
     const QList<Call> &calls() const { return m_calls; }
@@ -83,7 +85,7 @@ public:
     bool ChooseColour() override;
     bool ChoosePrinter(QPrinter *printer) override;
     void KeepOnTop(QWidget *window, bool onTop) override;
-    void OpenWithShell(const QString &target) override;
+    bool OpenWithShell(const QString &target) override;
     Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                    const QString &title = QString(), Answer defaultAnswer = Answer::Yes) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
@@ -99,6 +101,7 @@ private:
     QQueue<std::optional<qint32>> m_colours;  // empty = cancel
     QQueue<bool> m_printers;
     QQueue<QString> m_inputs;
+    QQueue<bool> m_shellResults;
     QString m_initialFolder;
     qint32 m_chosenColour = 200 | (230 << 8) | (180 << 16);
     QDateTime m_now = QDateTime(QDate(2024, 1, 1), QTime(12, 0));
