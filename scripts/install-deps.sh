@@ -1,8 +1,19 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
+#   ./scripts/install-deps.sh          the build, the program and the tests
+#   ./scripts/install-deps.sh fuzz     also clang and its sanitizer runtimes
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth fonts-dejavu-core"
+# libFuzzer and clang's address/undefined runtimes come with libclang-rt-14-dev.
+FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+
+for set in "$@"; do
+    case "$set" in
+        fuzz) PACKAGES="$PACKAGES $FUZZ_PACKAGES" ;;
+        *) echo "install-deps.sh: unknown set '$set' (known: fuzz)" >&2; exit 2 ;;
+    esac
+done
 
 missing=""
 for p in $PACKAGES; do
