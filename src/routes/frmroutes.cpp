@@ -66,15 +66,18 @@ frmRoutes::frmRoutes(CityData &doc, MapView &map, RouteHighlight &highlight, Rou
     m_combo1->setCurrentIndex(0);
 
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &frmRoutes::UpdateList);
-    // A press on a new row selects it: that is the click. A click on the row
-    // already selected changes nothing in the list and is a click too.
-    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling && row >= 0)
-            List1_Click();
+    // A press or key that selects a title is the click; a click on the title
+    // already selected changes no selection and is a click too.
+    connect(m_list1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_filling)
+            return;
+        m_pressClicked = true;
+        List1_Click();
     });
-    connect(m_list1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (m_list1->row(item) == m_rowAtPress)
+    connect(m_list1, &QListWidget::itemClicked, this, [this] {
+        if (!m_pressClicked)
             List1_Click();
+        m_pressClicked = true;
     });
     connect(m_list1, &QListWidget::itemDoubleClicked, this, &frmRoutes::Command2_Click);
     m_list1->viewport()->installEventFilter(this);
@@ -88,9 +91,9 @@ bool frmRoutes::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list1->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
-            m_rowAtPress = m_list1->currentRow();
+            m_pressClicked = false;
         else if (event->type() == QEvent::MouseButtonDblClick)
-            m_rowAtPress = -2;  // the second click of a double-click is not a click
+            m_pressClicked = true;  // the second click of a double-click is not a click
     }
     return QWidget::eventFilter(watched, event);
 }

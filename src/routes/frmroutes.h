@@ -55,7 +55,8 @@ private:
     QPushButton *m_command1;
     QPushButton *m_command2;
     bool m_filling = false;
-    int m_rowAtPress = -1;
+    // The press under way has made its click already.
+    bool m_pressClicked = true;
 };
 
 } // namespace moravel
