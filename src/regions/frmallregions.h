@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace moravel {
+
+class CityData;
+class MapView;
+
+// The region list tool window "Regions": the titles sorted, each with a
+// check box for the region's visibility, and the "Region" and "View" menus.
+// Made by the regions subsystem's tool window, destroyed by its close box.
+class frmAllRegions : public QWidget
+{
+    Q_OBJECT
+public:
+    // `options` opens the properties of a region by number.
+    frmAllRegions(CityData &doc, MapView &map, std::function<void(int)> options, QWidget *parent = nullptr);
+
+    void UpdateList();
+    void RegionOptions(int index);
+
+    QListWidget *list() const { return m_list; }
+
+public slots:
+    void editRegion();
+    void deleteRegion();
+    void showAll();
+    void hideAll();
+
+private:
+    void List1_Click(QListWidgetItem *item);
+    void List1_ItemCheck(QListWidgetItem *item);
+    // Visibility from the item's check box; true when it changed.
+    bool applyCheck(QListWidgetItem *item);
+    void setAll(bool visible);
+
+    CityData &m_doc;
+    MapView &m_map;
+    std::function<void(int)> m_options;
+    QListWidget *m_list;
+    bool m_filling = false;
+};
+
+} // namespace moravel

@@ -1,0 +1,265 @@
+#include "regionpainter.h"
+
+#include "regionrules.h"
+#include "regionscan.h"
+
+#include "document/citydata.h"
+#include "mapview/mapcanvas.h"
+#include "mapview/mapvariants.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+
+namespace moravel {
+
+namespace {
+
+// Corners beyond this are clipped before the painter sees them.
+constexpr qint64 kPainterRange = 1 << 20;
+
+// Draws on a 32-bit image; other formats go through a 32-bit copy.
+template <typename F>
+void on32Bit(QImage &target, F draw)
+{
+    if (target.isNull())
+        return;
+    const QImage::Format format = target.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied) {
+        draw(target);
+        return;
+    }
+    QImage work = target.convertToFormat(QImage::Format_RGB32);
+    draw(work);
+    target = work.convertToFormat(format);
+}
+
+struct CopyPen
+{
+    QRgb pen;
+    void operator()(QRgb &d) const { d = pen; }
+};
+
+struct MergePenNot
+{
+    QRgb pen;
+    void operator()(QRgb &d) const { d = (pen | ~d) | 0xff000000; }
+};
+
+struct OtherOp
+{
+    RasterOp::Mode mode;
+    QRgb pen;
+    void operator()(QRgb &d) const { d = RasterOp::combine(mode, pen, d); }
+};
+
+// The columns of a row a style inks, as residues of the map x modulo 8 (or
+// the whole row). Hatches are lined up with the map, so the pattern does
+// not shift between the canvas, a printed page and a picture.
+struct RowPattern
+{
+    bool full = false;
+    int count = 0;
+    int residue[2] = {0, 0};
+};
+
+RowPattern patternOf(int style, qint64 y)
+{
+    RowPattern p;
+    const int ry = int(y & 7);
+    switch (style) {
+    case 0: p.full = true; break;                       // solid
+    case 2: p.full = ry == 0; break;                    // horizontal lines
+    case 3: p.count = 1; p.residue[0] = 0; break;       // vertical lines
+    case 4: p.count = 1; p.residue[0] = (8 - ry) & 7; break;  // rising to the right: x + y = 0 (mod 8)
+    case 5: p.count = 1; p.residue[0] = ry; break;      // falling to the right: x - y = 0 (mod 8)
+    case 6:                                             // cross
+        p.full = ry == 0;
+        p.count = 1;
+        p.residue[0] = 0;
+        break;
+    case 7:  // diagonal cross; where both diagonals meet, the pixel is inked once
+        p.residue[0] = (8 - ry) & 7;
+        p.residue[1] = ry;
+        p.count = p.residue[0] == p.residue[1] ? 1 : 2;
+        break;
+    default: break;  // transparent, or no such style
+    }
+    return p;
+}
+
+template <typename Op>
+void fillRows(QImage &target, QPoint origin, const RegionScan &scan, int style, Op op)
+{
+    const qint64 w = target.width(), h = target.height();
+    const qint64 ox = origin.x(), oy = origin.y();
+    uchar *bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    scan.forEachRow(oy, oy + h - 1, [&](qint64 y, const std::vector<RegionScan::Span> &spans) {
+        const RowPattern pattern = patternOf(style, y);
+        if (!pattern.full && pattern.count == 0)
+            return;
+        QRgb *row = reinterpret_cast<QRgb *>(bits + (y - oy) * stride);
+        for (const RegionScan::Span &s : spans) {
+            const qint64 a = qMax(s.from, ox), b = qMin(s.to, ox + w);
+            if (a >= b)
+                continue;
+            if (pattern.full) {
+                for (qint64 x = a; x < b; ++x)
+                    op(row[x - ox]);
+                continue;
+            }
+            // Map columns a.. whose residue modulo 8 is inked.
+            for (int k = 0; k < pattern.count; ++k)
+                for (qint64 x = a + ((pattern.residue[k] - a) & 7); x < b; x += 8)
+                    op(row[x - ox]);
+        }
+    });
+}
+
+// Liang-Barsky: the part of segment a-b inside `box`; false when none.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = qMax(t0, t);
+        else
+            t1 = qMin(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF from = a;
+    a = QPointF(from.x() + t0 * dx, from.y() + t0 * dy);
+    b = QPointF(from.x() + t1 * dx, from.y() + t1 * dy);
+    return true;
+}
+
+} // namespace
+
+QColor RegionPainter::fillColour(BgrColor colour)
+{
+    return colour == 0 ? QColor(150, 220, 150) : MapCanvas::fromBgr(colour);
+}
+
+RasterOp::Mode RegionPainter::modeFor(int mapType)
+{
+    return mapType == MapVariants::Simple ? RasterOp::Copy : RasterOp::MergePenNot;
+}
+
+void RegionPainter::fill(QImage &target, QPoint origin, const RegionScan &scan, int style, QRgb pen,
+                         RasterOp::Mode mode)
+{
+    if (style < 0 || style >= RegionRules::FillStyleCount || style == 1 || scan.isEmpty() || target.isNull()
+        || target.depth() != 32)
+        return;
+    pen |= 0xff000000;
+    if (mode == RasterOp::Copy)
+        fillRows(target, origin, scan, style, CopyPen{pen});
+    else if (mode == RasterOp::MergePenNot)
+        fillRows(target, origin, scan, style, MergePenNot{pen});
+    else
+        fillRows(target, origin, scan, style, OtherOp{mode, pen});
+}
+
+void RegionPainter::outline(QImage &target, QPoint origin, const Region &region, QColor colour, RasterOp::Mode mode)
+{
+    const OneBased<MapPoint> &c = region.rPoints;
+    const int n = c.upper();
+    QPainter p(&target);
+    RasterOp::apply(p, mode);
+    p.setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.translate(-origin);
+    bool near = true;
+    for (int i = 1; i <= n && near; ++i)
+        near = std::llabs(qint64(c[i].x) - origin.x()) < kPainterRange
+               && std::llabs(qint64(c[i].y) - origin.y()) < kPainterRange;
+    if (near) {
+        if (n == 1) {
+            p.drawPoint(c[1].x, c[1].y);
+        } else if (n == 2) {
+            p.drawLine(c[1].x, c[1].y, c[2].x, c[2].y);
+        } else {
+            QPolygon polygon(n);
+            for (int i = 1; i <= n; ++i)
+                polygon.setPoint(i - 1, c[i].x, c[i].y);
+            p.drawPolygon(polygon);
+        }
+        return;
+    }
+    // Far corners: only the parts of the edges near the image are drawn.
+    const QRectF box = QRectF(QPointF(origin), QSizeF(target.size())).adjusted(-4, -4, 4, 4);
+    const int edges = n == 2 ? 1 : n;
+    for (int i = 1; i <= edges; ++i) {
+        const MapPoint &from = c[i], &to = c[i == n ? 1 : i + 1];
+        QPointF a(from.x, from.y), b(to.x, to.y);
+        if (n == 1) {
+            if (box.contains(a))
+                p.drawPoint(a);
+            break;
+        }
+        if (clipSegment(a, b, box))
+            p.drawLine(QLineF(a, b));
+    }
+}
+
+void RegionPainter::drawOne(QImage &target, QPoint origin, const Region &region, bool outlined, RasterOp::Mode mode)
+{
+    if (region.rPoints.upper() < 1)
+        return;
+    const QColor colour = fillColour(region.rColor);
+    fill(target, origin, RegionScan(region.rPoints), region.rFillStyle, colour.rgb(), mode);
+    if (outlined)
+        outline(target, origin, region, colour, mode);
+}
+
+void RegionPainter::DrawRegion(QImage &target, QPoint origin, const Region &region, bool outlined, int mapType)
+{
+    on32Bit(target, [&](QImage &image) { drawOne(image, origin, region, outlined, modeFor(mapType)); });
+}
+
+void RegionPainter::drawTitles(QImage &target, QPoint origin, const CityData &doc)
+{
+    const qint64 h = m_titles.textHeight();
+    const qint64 top = origin.y() - 2 * h, bottom = qint64(origin.y()) + target.height() + 2 * h;
+    for (int i = 1; i <= doc.Regions.upper(); ++i) {
+        const Region &r = doc.Regions[i];
+        if (r.rPoints.upper() < 1 || r.rTitle.isEmpty())
+            continue;
+        qint32 cx = 0, cy = 0;
+        RegionRules::TitlePoint(r, &cx, &cy);
+        if (cy < top || cy > bottom)
+            continue;  // too far above or below to show
+        if (!RegionRules::PointInRegion(r, cx, cy))
+            continue;  // a crescent's centre lies outside: no title
+        const double advance = m_titles.textAdvance(r.rTitle);
+        const qint64 left = qint64(std::floor(cx - advance / 2 + 0.5)) - origin.x();
+        const qint64 titleTop = qint64(std::floor(cy - h / 2.0 + 0.5)) - origin.y();
+        m_titles.drawTitle(target, left, titleTop, r.rTitle, MapCanvas::fromBgr(r.rColor).rgb());
+    }
+}
+
+void RegionPainter::DrawRegions(QImage &target, QPoint origin, const CityData &doc)
+{
+    on32Bit(target, [&](QImage &image) {
+        const RasterOp::Mode mode = modeFor(doc.MapType);
+        for (int i = 1; i <= doc.Regions.upper(); ++i)
+            if (doc.Regions[i].rVisible)
+                drawOne(image, origin, doc.Regions[i], false, mode);
+        drawTitles(image, origin, doc);
+    });
+}
+
+} // namespace moravel
