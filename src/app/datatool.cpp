@@ -3,10 +3,17 @@
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"
+#include "document/textcodec.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTextStream>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace moravel;
 
@@ -44,16 +51,38 @@ int usage(const QString &problem)
     return kUsage;
 }
 
+// The folder holding path, made absolute without touching the names' bytes.
+QString absoluteFolder(const QString &path)
+{
+    QString absolute = path;
+    if (!path.startsWith(u'/')) {
+        QByteArray cwd(PATH_MAX, '\0');
+        if (::getcwd(cwd.data(), size_t(cwd.size())))
+            absolute = TextCodec::decodeFileName(QByteArray(cwd.constData())) + u'/' + path;
+    }
+    const qsizetype slash = absolute.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
 // Loads like the program: the folder of the file stands in for the
-// application folder.
+// application folder. Only regular files: a FIFO or a device would block or
+// never end.
 int load(CityData &doc, const QString &path, LoadResult *loaded = nullptr)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return usage(QStringLiteral("no such file: %1").arg(path));
-    if (info.isDir() || !info.isReadable())
+    const QByteArray native = TextCodec::encodeFileName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return usage(QStringLiteral("no such file: %1").arg(path));
+        return usage(QStringLiteral("cannot read: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (S_ISDIR(st.st_mode))
+        return usage(QStringLiteral("cannot read: %1 (it is a folder)").arg(path));
+    if (!S_ISREG(st.st_mode))
+        return usage(QStringLiteral("cannot read: %1 (not a regular file)").arg(path));
+    if (::access(native.constData(), R_OK) != 0)
         return usage(QStringLiteral("cannot read: %1").arg(path));
-    doc.AppFolder = info.absolutePath();
+    doc.AppFolder = absoluteFolder(path);
     doc.DataFile = path;
     const LoadResult result = doc.LoadData();
     if (loaded)
@@ -96,7 +125,11 @@ int rewrite(const QString &in, const QString &outPath, bool forExport)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // File names are bytes: taken from argv as they are, not through the
+    // locale, which would turn a byte that is no UTF-8 into another name.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(TextCodec::decodeFileName(QByteArray(argv[i])));
     if (args.isEmpty())
         return usage(QStringLiteral("missing command"));
     const QString command = args.takeFirst();

@@ -1,9 +1,20 @@
 // The moravel-data command line: counts, canonical rewrites, failures and
 // usage errors with their exit codes.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -34,6 +45,51 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Runs the tool with argument bytes as they are, which QProcess would pass
+// through the locale; the exit status, or -1.
+int runRaw(const QList<QByteArray> &args)
+{
+    QList<QByteArray> all{QByteArray(MORAVEL_DATA_TOOL)};
+    all += args;
+    std::vector<char *> argv;
+    for (QByteArray &a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+QByteArray readNative(const QByteArray &path)
+{
+    QByteArray out;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return out;
+    char block[4096];
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;)
+        out.append(block, n);
+    ::close(fd);
+    return out;
+}
+
+bool writeNative(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    return ::close(fd) == 0 && ok;
+}
+
 } // namespace
 
 class TstDataTool : public QObject
@@ -48,6 +104,9 @@ private slots:
     void failedLoadWritesNothing();
     void usageErrors_data();
     void usageErrors();
+    void onlyRegularFilesAreRead();
+    void fileNamesAreBytes();
+    void fullDiskIsNamed();
 };
 
 void TstDataTool::checkPrintsCounts()
@@ -146,6 +205,78 @@ void TstDataTool::usageErrors()
         QVERIFY(r.out.contains(QStringLiteral("Usage: moravel-data")));
     else
         QVERIFY(!r.err.isEmpty());
+}
+
+// A FIFO would block the tool for ever.
+void TstDataTool::onlyRegularFilesAreRead()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.morv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero")}) {
+        const Run r = run({QStringLiteral("check"), path});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("not a regular file")), qPrintable(r.err));
+    }
+}
+
+// Names with bytes that are not UTF-8 are read and written under exactly
+// those bytes.
+void TstDataTool::fileNamesAreBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray in = folder + "/in\xFF.morv";
+    const QByteArray out = folder + "/out\xFF\xFE.morv";
+    const QByteArray example = readAll(data("example.morv"));
+    QVERIFY(writeNative(in, example));
+    QCOMPARE(runRaw({"check", in}), 0);
+    QCOMPARE(runRaw({"resave", in, out}), 0);
+    QCOMPARE(readNative(out), example);
+    QCOMPARE(runRaw({"check", folder + "/in\xFE.morv"}), 2);
+    // No file of another name; QDir cannot list such names, nor remove them.
+    QStringList names;
+    if (DIR *d = ::opendir(folder.constData())) {
+        while (const dirent *e = ::readdir(d))
+            if (qstrcmp(e->d_name, ".") && qstrcmp(e->d_name, ".."))
+                names.append(QString::fromLatin1(QByteArray(e->d_name).toHex()));
+        ::closedir(d);
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{QString::fromLatin1(QByteArray("in\xFF.morv").toHex()), QString::fromLatin1(QByteArray("out\xFF\xFE.morv").toHex())}));
+    ::unlink(in.constData());
+    ::unlink(out.constData());
+}
+
+// A full disk is named as such, and the previous file stays. The disk is a
+// small tmpfs in a mount namespace of its own; without one the test cannot
+// run.
+void TstDataTool::fullDiskIsNamed()
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare is not installed");
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.morv"));
+    QFile f(big);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<Urbexa>\r\n<CityTitle>" + QByteArray(200000, 'x') + "</CityTitle>\r\n</Urbexa>\r\n");
+    f.close();
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; printf old > \"$1/out.morv\"; "
+        "\"$2\" resave \"$3\" \"$1/out.morv\"; status=$?; cat \"$1/out.morv\"; ls -A \"$1\" >&2; exit $status");
+    QProcess p;
+    p.start(unshare, {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                      dir.filePath(QStringLiteral("disk")), QStringLiteral(MORAVEL_DATA_TOOL), big});
+    QVERIFY(p.waitForFinished(30000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 99 || err.contains(QStringLiteral("unshare:")))
+        QSKIP(qPrintable(QStringLiteral("no private tmpfs can be mounted here: %1").arg(err.trimmed())));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(err.contains(QStringLiteral("No space left on device")), qPrintable(err));
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("old"));
+    QVERIFY2(err.endsWith(QStringLiteral("\nout.morv\n")), qPrintable(err));  // no temporary file left
 }
 
 QTEST_GUILESS_MAIN(TstDataTool)
