@@ -1,5 +1,6 @@
 #include "frmunit.h"
 
+#include "captionwidth.h"
 #include "unitrules.h"
 
 #include "platform/platform.h"
@@ -39,17 +40,21 @@ frmUnit::frmUnit(CityData &data, Platform &platform, QWidget *parent)
     m_tel = addBox(QStringLiteral("Telephones"), false);
     m_email = addBox(QStringLiteral("E-mails"), false);
     m_fax = addBox(QStringLiteral("Faxes"), false);
+    // Wide enough for an e-mail address as people have them; the other
+    // boxes take the same width.
+    m_email->setMinimumWidth(m_email->fontMetrics().horizontalAdvance(
+                                 QStringLiteral("firstname.lastname@organisation.example"))
+                             + 2 * m_email->fontMetrics().averageCharWidth());
 
     auto *save = new QPushButton(QStringLiteral("Save"), this);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
-    save->setAutoDefault(false);
-    close->setAutoDefault(false);
+    save->setDefault(true);  // Enter; Escape closes
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    setFixedWidth(300);
+    layout->addSpacerItem(captionSpacer(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(save, &QPushButton::clicked, this, &frmUnit::saveClicked);

@@ -28,7 +28,8 @@ frmUnits::frmUnits(CityData &data, Platform &platform, ModalRunner &modal, QWidg
                                    &frmUnits::closeClicked};
     for (int i = 0; i < 4; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(captions[i]), this);
-        b->setAutoDefault(false);
+        // Enter shows the unit chosen in the list, as a double-click does.
+        b->setDefault(handlers[i] == &frmUnits::showClicked);
         grid->addWidget(b, 1, i);
         connect(b, &QPushButton::clicked, this, handlers[i]);
     }

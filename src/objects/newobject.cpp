@@ -1,5 +1,6 @@
 #include "newobject.h"
 
+#include "captionwidth.h"
 #include "objectfolders.h"
 #include "objecttyperules.h"
 
@@ -21,16 +22,24 @@ NewObject::NewObject(const QString &appFolder, const ObjectTypeRules &rules, QWi
     setModal(true);
 
     m_name = new QLineEdit(this);
+    // A framed 32 x 32 place, so that an empty preview still shows where the
+    // chosen icon will appear.
     m_preview = new QLabel(this);
-    m_preview->setFixedSize(32, 32);
+    m_preview->setFrameShape(QFrame::Box);
+    m_preview->setFrameShadow(QFrame::Sunken);
+    m_preview->setFixedSize(QSize(32, 32) + QSize(2, 2) * m_preview->frameWidth());
     m_preview->setAlignment(Qt::AlignCenter);
     m_icon = new QComboBox(this);
     m_icon->setEditable(true);
     m_icon->setInsertPolicy(QComboBox::NoInsert);
+    // Its label, inside the box while it is empty.
+    m_icon->lineEdit()->setPlaceholderText(QStringLiteral("icon file"));
+    m_icon->setToolTip(QStringLiteral("The icon file, from the icons folder"));
+    m_icon->setAccessibleName(QStringLiteral("Icon"));
+    m_icon->setMinimumContentsLength(16);
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    ok->setDefault(true);  // Enter; Escape cancels
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Tag"), this), 0, 0, 1, 2);
@@ -39,6 +48,7 @@ NewObject::NewObject(const QString &appFolder, const ObjectTypeRules &rules, QWi
     grid->addWidget(m_icon, 2, 1);
     grid->addWidget(ok, 3, 0);
     grid->addWidget(cancel, 3, 1);
+    grid->addItem(captionSpacer(*this), 4, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok, &QPushButton::clicked, this, &NewObject::okClicked);
@@ -79,7 +89,7 @@ void NewObject::loadPreview(const QString &iconFile)
 {
     QPixmap picture;
     if (picture.load(ObjectFolders::icons(m_appFolder) + iconFile))
-        m_preview->setPixmap(picture.scaled(m_preview->size(), Qt::KeepAspectRatio));
+        m_preview->setPixmap(picture.scaled(m_preview->contentsRect().size(), Qt::KeepAspectRatio));
 }
 
 void NewObject::iconChosen(int row)

@@ -37,6 +37,11 @@ QString ObjectPropertyRules::withoutLineBreaks(const QString &text)
     return s;
 }
 
+QString ObjectPropertyRules::storedDescription(const QString &typed)
+{
+    return withoutLineBreaks(typed).replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
 ObjectPropertyRules::PhotoResult ObjectPropertyRules::addPhotograph(const QString &appFolder,
                                                                    const QString &chosenPath, QStringList &images)
 {

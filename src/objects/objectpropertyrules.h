@@ -21,6 +21,9 @@ public:
     // The description is kept on one line: line breaks are dropped, nothing
     // put in their place.
     static QString withoutLineBreaks(const QString &text);
+    // What the Description box stores: one line, and a blank for every tab
+    // (a pasted one; the box's Tab key moves on).
+    static QString storedDescription(const QString &typed);
 
     enum class PhotoResult { Added, NotChosen, AlreadyListed, CopyFailed };
     // "Add...": puts the chosen picture into the images folder (a file of the

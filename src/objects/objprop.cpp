@@ -1,5 +1,6 @@
 #include "objprop.h"
 
+#include "captionwidth.h"
 #include "objectfolders.h"
 #include "objectpropertyrules.h"
 
@@ -26,10 +27,11 @@ namespace moravel {
 
 namespace {
 
+// Enter presses the button that has the focus, else OK.
 QPushButton *button(const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -51,6 +53,8 @@ ObjProp::ObjProp(CityData &data, Platform &platform, QWidget *parent)
     m_description = new QPlainTextEdit(this);
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_description->setFixedHeight(70);
+    // Tab moves on, as in every other box; a tab is never part of the text.
+    m_description->setTabChangesFocus(true);
     m_contacts = new QLineEdit(this);
     m_units = button(QStringLiteral("UNITS"), this);
     QFont bold = m_units->font();
@@ -80,6 +84,7 @@ ObjProp::ObjProp(CityData &data, Platform &platform, QWidget *parent)
 
     m_special = new QCheckBox(QStringLiteral("This object is special"), this);
     auto *okButton = button(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
     auto *closeButton = button(QStringLiteral("Close"), this);
 
     auto *layout = new QVBoxLayout(this);
@@ -109,6 +114,7 @@ ObjProp::ObjProp(CityData &data, Platform &platform, QWidget *parent)
     buttons->addWidget(okButton);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
+    layout->addSpacerItem(captionSpacer(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_tag, &QComboBox::activated, this, &ObjProp::tagChosen);
@@ -278,7 +284,7 @@ void ObjProp::okClicked()
     m_result.iconPicture = m_iconPicture;
     m_result.html = m_related->text();
     m_result.tag = m_tag->currentText();
-    m_result.description = ObjectPropertyRules::withoutLineBreaks(m_description->toPlainText());
+    m_result.description = ObjectPropertyRules::storedDescription(m_description->toPlainText());
     m_result.title = m_title->text();
     m_result.telephone = m_contacts->text();
     m_result.thumbnail = m_thumbnail->currentText();

@@ -37,6 +37,8 @@ private slots:
     void titleCheck();
     void lineBreaks_data();
     void lineBreaks();
+    void storedDescription_data();
+    void storedDescription();
     void addPhotograph();
     void addPhotographKeepsExistingFile();
     void addPhotographFailedCopy();
@@ -108,6 +110,24 @@ void TestObjectPropertyRules::lineBreaks()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QCOMPARE(ObjectPropertyRules::withoutLineBreaks(typed), stored);
+}
+
+void TestObjectPropertyRules::storedDescription_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("pasted tab") << "Open\tdaily" << "Open daily";
+    QTest::newRow("tabs and lines") << "a\t\r\nb\n\tc" << "a b c";
+    QTest::newRow("two tabs") << "a\t\tb" << "a  b";
+    QTest::newRow("neither") << "  as typed  " << "  as typed  ";
+}
+
+void TestObjectPropertyRules::storedDescription()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(ObjectPropertyRules::storedDescription(typed), stored);
 }
 
 void TestObjectPropertyRules::addPhotograph()

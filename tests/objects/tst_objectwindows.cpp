@@ -175,6 +175,17 @@ private slots:
     void typesCommand();
     void typeListAfterLoad();
     void realModalLoop();
+    void propertiesKeys_data();
+    void propertiesKeys();
+    void descriptionTabMovesOn();
+    void typeDialogKeys_data();
+    void typeDialogKeys();
+    void unitKeys_data();
+    void unitKeys();
+    void unitListEnterShows();
+    void captionsFitTheirWindows_data();
+    void captionsFitTheirWindows();
+    void typeDialogPreviewAndIconBox();
 };
 
 void TestObjectWindows::createThroughTheDialog()
@@ -971,6 +982,256 @@ void TestObjectWindows::realModalLoop()
     w.ui.editor().ObjProperties(n);
     QCOMPARE(w.ui.objProp(), dialog);
     QCOMPARE(w.city.data.Objects[n].text, QStringLiteral("Bakery & Cafe"));
+}
+
+void TestObjectWindows::propertiesKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("open");  // the dialog after the key
+
+    QTest::newRow("Enter in Title") << "title" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Enter in Tag") << "tag" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("keypad Enter in Contacts") << "contacts" << int(Qt::Key_Enter) << true << false;
+    QTest::newRow("Enter in the link") << "related" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Enter in Images") << "images" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Enter in the thumbnail box") << "thumbnail" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Enter on the special box") << "special" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Enter on browse presses browse") << "browse" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("Enter in Description is a new line") << "description" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("Escape in Title") << "title" << int(Qt::Key_Escape) << false << false;
+    QTest::newRow("Escape in Description") << "description" << int(Qt::Key_Escape) << false << false;
+}
+
+void TestObjectWindows::propertiesKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, stored);
+    QFETCH(bool, open);
+    Windows w;
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.city.data.Objects[n].images = QStringList{"hall.jpg"};
+    bool openAfterKey = false;
+    w.onProperties = [&](ObjProp &p) {
+        p.titleBox()->setText(QStringLiteral("Bakery & Cafe"));
+        QWidget *target = nullptr;
+        if (focus == "title")
+            target = p.titleBox();
+        else if (focus == "tag")
+            target = p.tagBox();
+        else if (focus == "contacts")
+            target = p.contactsBox();
+        else if (focus == "related")
+            target = p.relatedBox();
+        else if (focus == "images")
+            target = p.imagesList();
+        else if (focus == "thumbnail")
+            target = p.thumbnailBox();
+        else if (focus == "special")
+            target = p.specialBox();
+        else if (focus == "description")
+            target = p.descriptionBox();
+        else
+            for (QPushButton *b : p.findChildren<QPushButton *>())
+                if (b->text() == focus)
+                    target = b;
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        openAfterKey = p.isVisible();
+        if (openAfterKey)
+            p.closeClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(openAfterKey, open);
+    QCOMPARE(w.city.data.Objects[n].text == QStringLiteral("Bakery & Cafe"), stored);
+    QCOMPARE(w.platform.calls(Kind::OpenFile).size(), focus == "browse" ? 1 : 0);
+}
+
+void TestObjectWindows::descriptionTabMovesOn()
+{
+    Windows w;
+    const int n = w.city.addObject("Bakery", "Shop");
+    w.city.data.Objects[n].desc = QStringLiteral("Fresh bread");
+    QWidget *afterTab = nullptr;
+    QWidget *afterBacktab = nullptr;
+    w.onProperties = [&](ObjProp &p) {
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QPlainTextEdit *description = p.descriptionBox();
+        description->setFocus();
+        description->moveCursor(QTextCursor::End);
+        QTest::keyClick(description, Qt::Key_Tab);
+        afterTab = QApplication::focusWidget();
+        description->setFocus();
+        QTest::keyClick(description, Qt::Key_Tab, Qt::ShiftModifier);
+        afterBacktab = QApplication::focusWidget();
+        QCOMPARE(description->toPlainText(), QStringLiteral("Fresh bread"));
+        p.okClicked();
+    };
+    w.ui.editor().ObjProperties(n);
+    QCOMPARE(afterTab, w.ui.objProp()->contactsBox());
+    QCOMPARE(afterBacktab, w.ui.objProp()->titleBox());
+    QCOMPARE(w.city.data.Objects[n].desc, QStringLiteral("Fresh bread"));
+}
+
+void TestObjectWindows::typeDialogKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("Enter in the name") << "name" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter in the icon box") << "icon" << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape in the name") << "name" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Escape in the icon box") << "icon" << int(Qt::Key_Escape) << false;
+}
+
+void TestObjectWindows::typeDialogKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, created);
+    Windows w;
+    w.ui.typesAction()->trigger();
+    bool openAfterKey = true;
+    w.onType = [&](NewObject &t) {
+        t.nameBox()->setText(QStringLiteral("Kiosk"));
+        t.iconBox()->setEditText(QStringLiteral("market.ico"));
+        QWidget *target = focus == "name" ? static_cast<QWidget *>(t.nameBox()) : t.iconBox();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        openAfterKey = t.isVisible();
+    };
+    w.ui.typesWindow()->newType();
+    QVERIFY(!openAfterKey);
+    QCOMPARE(rows(w.ui.typesWindow()->list()),
+             created ? (QStringList{"Shop", "Bank", "Kiosk"}) : (QStringList{"Shop", "Bank"}));
+    QCOMPARE(w.ui.typesWindow()->typeDialog()->CancelError(), !created);
+}
+
+void TestObjectWindows::unitKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Enter in the title") << "title" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter in E-mails") << "email" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter in Faxes") << "fax" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Escape in E-mails") << "email" << int(Qt::Key_Escape) << false;
+}
+
+void TestObjectWindows::unitKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, saved);
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    bool openAfterKey = true;
+    w.onUnits = [](frmUnits &l) { l.addClicked(); };
+    w.onUnit = [&](frmUnit &u) {
+        u.titleBox()->setText(QStringLiteral("Reception"));
+        u.emailBox()->setText(QStringLiteral("desk@example.org"));
+        QWidget *target = focus == "title" ? u.titleBox() : focus == "email" ? u.emailBox() : u.faxBox();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        openAfterKey = u.isVisible();
+    };
+    w.ui.showUnits(n);
+    QVERIFY(!openAfterKey);
+    QCOMPARE(w.city.data.Objects[n].units[1].u_email, saved ? QStringLiteral("desk@example.org") : QString());
+}
+
+void TestObjectWindows::unitListEnterShows()
+{
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    OneBased<Unit> &units = w.city.data.Objects[n].units;
+    units.resize(2);
+    units[1].u_title = QStringLiteral("Reception");
+    units[2].u_title = QStringLiteral("Archive");
+    units[2].u_tel = QStringLiteral("555-2");
+    QStringList shownTel;
+    bool listOpen = false;
+    w.onUnits = [&](frmUnits &l) {
+        l.list()->setFocus();
+        QTest::keyClick(l.list(), Qt::Key_Return);  // nothing chosen yet: nothing
+        l.list()->setCurrentRow(1);
+        QTest::keyClick(l.list(), Qt::Key_Return);
+        listOpen = l.isVisible();
+        QTest::keyClick(l.list(), Qt::Key_Escape);
+    };
+    w.onUnit = [&](frmUnit &u) {
+        shownTel << u.telBox()->text();
+        u.closeClicked();
+    };
+    w.ui.showUnits(n);
+    QCOMPARE(shownTel, QStringList{"555-2"});
+    QVERIFY(listOpen);  // Enter showed the unit; the list stays for the next one
+    QVERIFY(!w.ui.unitList()->isVisible());
+}
+
+void TestObjectWindows::captionsFitTheirWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("properties") << "ObjProp";
+    QTest::newRow("unit list") << "frmUnits";
+    QTest::newRow("unit") << "frmUnit";
+    QTest::newRow("type dialog") << "NewObject";
+}
+
+void TestObjectWindows::captionsFitTheirWindows()
+{
+    QFETCH(QString, window);
+    Windows w;
+    QWidget *shown = nullptr;
+    if (window == "ObjProp")
+        shown = w.ui.objProp();
+    else if (window == "frmUnits")
+        shown = w.ui.unitList();
+    else if (window == "frmUnit")
+        shown = w.ui.unitList()->unitDialog();
+    else
+        shown = w.ui.createTypesWindow()->typeDialog();
+    shown->show();
+    // The caption in a bold title font, with room for the title bar's icon
+    // and three buttons and their spacing: on a desktop with a 14-pixel font
+    // these took 118 pixels, and 188 cut "Unit Properties".
+    QFont bold = shown->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QVERIFY2(shown->width() >= metrics.horizontalAdvance(shown->windowTitle()) + 118 * metrics.height() / 14,
+             qPrintable(QString::number(shown->width())));
+    // Every label shows its whole text.
+    for (QLabel *label : shown->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    if (window == "frmUnit") {
+        auto *unit = static_cast<frmUnit *>(shown);
+        const QString address = QStringLiteral("firstname.lastname@organisation.example");
+        QVERIFY(unit->emailBox()->width() >= unit->emailBox()->fontMetrics().horizontalAdvance(address));
+    }
+}
+
+void TestObjectWindows::typeDialogPreviewAndIconBox()
+{
+    Windows w;
+    NewObject *dialog = w.ui.createTypesWindow()->typeDialog();
+    QLabel *preview = dialog->preview();
+    QCOMPARE(preview->frameShape(), QFrame::Box);
+    QCOMPARE(preview->contentsRect().size(), QSize(32, 32));  // the picture's place inside the frame
+    // The drop-down says what it is for while it is empty.
+    dialog->prepare(QString(), QString(), 0);
+    QVERIFY(!dialog->iconBox()->lineEdit()->placeholderText().isEmpty());
+    QVERIFY(!dialog->iconBox()->toolTip().isEmpty());
+    QCOMPARE(dialog->iconBox()->currentText(), QString());
+
+    // A 32 x 32 icon fills the place inside the frame unscaled.
+    savePicture(w.city.iconPath("big.gif"), QSize(32, 32), "PNG");
+    dialog->prepare(QStringLiteral("Big"), QStringLiteral("big.gif"), 0);
+    QCOMPARE(preview->pixmap().size(), QSize(32, 32));
 }
 
 QTEST_MAIN(TestObjectWindows)
