@@ -115,6 +115,11 @@ void MatrixUi::afterLoad(const LoadResult &)
     emit dotsRenumbered();
 }
 
+dMatrix *MatrixUi::dialog() const
+{
+    return m_dialog;
+}
+
 bool MatrixUi::drawingOn() const
 {
     return m_map.isModeOn(MapModeSlot::StreetBuilding) || m_map.isModeOn(MapModeSlot::RouteDrawing)

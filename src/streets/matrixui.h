@@ -48,7 +48,7 @@ public:
     DotMarkers &markers() { return m_markers; }
     List5 &deleteList() { return m_list5; }
     // The dot dialog once a marker was double-clicked; null before.
-    dMatrix *dialog() const { return m_dialog; }
+    dMatrix *dialog() const;
     QAction *mnMatrixShow() const { return m_showAction; }
     QAction *mnExpand() const { return m_expandAction; }
 
