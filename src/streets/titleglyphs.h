@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QPoint>
+#include <QRgb>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QImage;
+
+namespace moravel {
+
+// Hard-edged glyphs of one font, rendered once per character and whole
+// degree and kept as runs of ink, so that the titles put thousands of
+// characters on the canvas without the painter. A glyph is placed by the
+// top left corner of its character cell, about which it is rotated
+// counter-clockwise; the painter draws it the same way, so a cached glyph
+// gives exactly the pixels of drawing the character there.
+class TitleGlyphs
+{
+public:
+    explicit TitleGlyphs(const QFont &font);
+
+    const QFont &font() const { return m_font; }
+    // Whole pixels the pen moves after the character, unrotated.
+    qreal advance(QChar c);
+
+    // Puts character c with its cell's top left corner at pixel `at` of the
+    // image, turned `angle` degrees counter-clockwise, in `colour`.
+    void draw(QImage &image, QPoint at, QChar c, int angle, QRgb colour);
+
+    // The glyphs made so far and the memory they take.
+    int glyphCount() const { return int(m_glyphs.size()); }
+    qsizetype bytes() const;
+    void clear();
+
+    // -179..180.
+    static int normalAngle(int angle);
+
+private:
+    struct Span
+    {
+        qint16 dy;  // row, relative to the corner
+        qint16 x0;  // first and one-past-last column, relative to the corner
+        qint16 x1;
+    };
+    struct Glyph
+    {
+        QList<Span> ink;
+    };
+    // Latin, Cyrillic and the punctuation between them.
+    static constexpr int kFast = 0x500;
+    using FastTable = std::array<const Glyph *, kFast>;
+
+    const Glyph &glyph(QChar c, int angle);
+    const Glyph &makeGlyph(QChar c, int angle);
+
+    QFont m_font;
+    int m_ascent = 0;
+    int m_reach = 0;  // no ink lies farther from the corner in any direction
+    std::unordered_map<quint64, Glyph> m_glyphs;  // node-based: the tables' pointers stay valid
+    std::vector<std::unique_ptr<FastTable>> m_fast;  // by angle + 179
+    std::unordered_map<char16_t, qreal> m_advances;
+};
+
+} // namespace moravel
