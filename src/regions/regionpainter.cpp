@@ -190,7 +190,10 @@ void RegionPainter::outline(QImage &target, QPoint origin, const Region &region,
         if (n == 1) {
             p.drawPoint(c[1].x, c[1].y);
         } else if (n == 2) {
+            // The painter leaves a flat-capped line's last pixel out.
             p.drawLine(c[1].x, c[1].y, c[2].x, c[2].y);
+            if (c[2].x != c[1].x || c[2].y != c[1].y)
+                p.drawPoint(c[2].x, c[2].y);
         } else {
             QPolygon polygon(n);
             for (int i = 1; i <= n; ++i)
