@@ -4,8 +4,12 @@
 #include "mapview/rasterop.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace moravel {
 
@@ -57,6 +61,108 @@ void begin(QPainter &p, QColor colour, int width)
     p.setBrush(Qt::NoBrush);
 }
 
+struct Edge
+{
+    double top, bottom;  // top < bottom
+    double x;            // at `top`
+    double slope;        // dx / dy
+    int dir;
+};
+
+// Not-xor of the pixels whose centres lie inside the outline (non-zero
+// winding), row by row. A pixel's centre is its integer coordinate, so a
+// line of odd width lies centred on the row of its corners. Raster-op fills
+// of complex shapes through QPainter are several times slower.
+void notXorFill(QImage &image, const QPainterPath &outline, QRgb pen)
+{
+    QVarLengthArray<Edge, 256> edges;
+    for (const QPolygonF &polygon : outline.toSubpathPolygons()) {
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (a.y() == b.y())
+                continue;
+            int dir = 1;
+            if (a.y() > b.y()) {
+                std::swap(a, b);
+                dir = -1;
+            }
+            edges.append(Edge{a.y(), b.y(), a.x(), (b.x() - a.x()) / (b.y() - a.y()), dir});
+        }
+    }
+    if (edges.isEmpty())
+        return;
+    std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.top < b.top; });
+    double bottom = edges.first().bottom;
+    for (const Edge &e : edges)
+        bottom = std::max(bottom, e.bottom);
+    const int firstRow = std::max(0, int(std::ceil(edges.first().top)));
+    const int lastRow = std::min(image.height() - 1, int(std::ceil(bottom)) - 1);
+    const int width = image.width();
+    const quint32 flip = ~pen & 0x00ffffffu;  // not (pen xor dest) = dest xor not pen
+
+    struct Crossing
+    {
+        double x;
+        int dir;
+    };
+    QVarLengthArray<int, 64> active;
+    QVarLengthArray<Crossing, 64> crossings;
+    qsizetype next = 0;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        while (next < edges.size() && edges[next].top <= y)
+            active.append(int(next++));
+        crossings.clear();
+        for (qsizetype k = 0; k < active.size();) {
+            const Edge &e = edges[active[k]];
+            if (e.bottom <= y) {
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            const Crossing c{e.x + (y - e.top) * e.slope, e.dir};
+            qsizetype j = crossings.size();  // few crossings a row: insertion sort
+            crossings.append(c);
+            while (j > 0 && crossings[j - 1].x > c.x) {
+                crossings[j] = crossings[j - 1];
+                --j;
+            }
+            crossings[j] = c;
+            ++k;
+        }
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        const auto *ahead = y + 8 < image.height() ? reinterpret_cast<const quint32 *>(image.constScanLine(y + 8)) : nullptr;
+        int winding = 0;
+        double start = 0;
+        for (const Crossing &c : crossings) {
+            const int before = winding;
+            winding += c.dir;
+            if (before == 0 && winding != 0) {
+                start = c.x;
+            } else if (before != 0 && winding == 0) {
+                const int x0 = std::max(0, int(std::ceil(start)));
+                const int x1 = std::min(width, int(std::ceil(c.x)));
+                // The rows are far apart in memory: ask for the one coming.
+                if (ahead && x0 < width)
+                    __builtin_prefetch(ahead + x0, 1);
+                for (int x = x0; x < x1; ++x)
+                    line[x] ^= flip;
+            }
+        }
+    }
+}
+
+bool xorFillable(const QImage &image)
+{
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QList<QList<QPointF>> RoutePainter::clipped(const QList<MapPoint> &corners, const QRectF &bounds, QPoint origin)
@@ -101,10 +207,27 @@ void RoutePainter::draw(QImage &image, QPoint origin, const RouteFigure &figure)
     const QList<QList<QPointF>> pieces = clipped(figure.corners, boundsFor(image, origin, figure.width), origin);
     if (pieces.isEmpty())
         return;
-    QPainter p(&image);
-    begin(p, MapCanvas::fromBgr(figure.colour), figure.width);
-    for (const QList<QPointF> &piece : pieces)
-        p.drawPolyline(piece.constData(), int(piece.size()));
+    const QColor colour = MapCanvas::fromBgr(figure.colour);
+    if (!xorFillable(image)) {
+        QPainter p(&image);
+        begin(p, colour, figure.width);
+        for (const QList<QPointF> &piece : pieces)
+            p.drawPolyline(piece.constData(), int(piece.size()));
+        return;
+    }
+    // One outline for all pieces: where the route crosses itself a pixel is
+    // still changed once.
+    QPainterPath path;
+    for (const QList<QPointF> &piece : pieces) {
+        path.moveTo(piece.first());
+        for (qsizetype k = 1; k < piece.size(); ++k)
+            path.lineTo(piece[k]);
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(figure.width);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    notXorFill(image, stroker.createStroke(path), colour.rgb());
 }
 
 void RoutePainter::drawConstructionLine(QImage &image, MapPoint corner, MapPoint previous, BgrColor colour)

@@ -11,9 +11,11 @@ namespace moravel {
 
 // Draws routes and the route under construction with the not-xor raster
 // operation on an image showing the map from `origin` on, so drawing the
-// same figure again restores the image exactly. Corners may be any 32-bit
-// values: segments are clipped to a margin around the image first, so no
-// coordinate the rasteriser sees is far outside it.
+// same figure again restores the image exactly. A route is one outline
+// (flat ends, mitred corners) whose pixels change once each, crossings
+// included, filled scan line by scan line on 32-bit images. Corners may be
+// any 32-bit values: segments are clipped to a margin around the image
+// first, so no coordinate the rasteriser sees is far outside it.
 class RoutePainter
 {
 public:
@@ -21,8 +23,8 @@ public:
     static constexpr int CornerRadius = 3;
     static QColor cornerColour() { return QColor(150, 30, 0); }
 
-    // The polyline at the figure's width, flat caps; fewer than two corners
-    // draw nothing.
+    // The polyline at the figure's width; fewer than two corners draw
+    // nothing.
     static void draw(QImage &image, QPoint origin, const RouteFigure &figure);
     static void draw(QImage &image, const RouteFigure &figure) { draw(image, QPoint(), figure); }
 

@@ -90,6 +90,22 @@ private slots:
         QCOMPARE(image.pixel(10, 50), before.pixel(10, 50));  // flat ends: nothing before the first corner
     }
 
+    void crossingIsDrawnOnce()
+    {
+        // Where the route crosses itself the pixels are changed once, not
+        // twice (which would cancel under not-xor).
+        const QImage before = varied(QSize(200, 100));
+        QImage image = before;
+        RoutePainter::draw(image, figure({{20, 50}, {180, 50}, {100, 10}, {100, 90}}, 5));
+        for (const QPoint &p : {QPoint(100, 50), QPoint(101, 51), QPoint(99, 49)})
+            QVERIFY2(image.pixel(p) != before.pixel(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        // Odd widths lie centred on the corners' row and column.
+        for (int y = 48; y <= 52; ++y)
+            QVERIFY(image.pixel(60, y) != before.pixel(60, y));
+        QCOMPARE(image.pixel(60, 47), before.pixel(60, 47));
+        QCOMPARE(image.pixel(60, 53), before.pixel(60, 53));
+    }
+
     void widthIsClamped_data()
     {
         QTest::addColumn<int>("routeWidth");
