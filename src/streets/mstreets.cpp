@@ -54,11 +54,11 @@ mStreets::mStreets(CityData &doc, Platform &platform, StreetRules &rules, QWidge
     layout->addWidget(m_thickness, 4, 1);
     setFixedSize(260, 340);
 
-    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this, &mStreets::List1_Click);
-    // The keyboard moves the selection too; a press waits for its click.
+    // The arrow keys move the selection too (the focus alone does not).
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *current) {
-        if (!m_filling && !m_mouseDown && current)
+        if (!m_filling && m_keyDown && current)
             List1_Click(current);
     });
     connect(m_thickness, &QComboBox::activated, this, [this](int index) { Combo1_Click(m_thickness->itemText(index)); });
@@ -83,11 +83,11 @@ bool mStreets::event(QEvent *event)
 
 bool mStreets::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_mouseDown = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_mouseDown = false;
+    if (watched == m_list) {
+        if (event->type() == QEvent::KeyPress)
+            m_keyDown = true;
+        else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+            m_keyDown = false;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -74,7 +74,7 @@ private:
     QPushButton *m_delete;
     QComboBox *m_thickness;
     bool m_filling = false;
-    bool m_mouseDown = false;
+    bool m_keyDown = false;
 };
 
 } // namespace moravel
