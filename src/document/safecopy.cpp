@@ -3,7 +3,6 @@
 #include "document/datawriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace moravel {
 
@@ -24,9 +23,11 @@ bool SafeCopy::copy(const QString &source, const QString &target, QString *error
         *error = QStringLiteral("The file \"%1\" is read only.").arg(target);
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
-        *error = QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString());
+    // The data file's own safe replace: short temporary name, synced file
+    // and folder, in place when the folder takes no new file.
+    const SaveResult written = DataWriter::writeFile(target, content);
+    if (!written.ok()) {
+        *error = written.message;
         return false;
     }
     return true;

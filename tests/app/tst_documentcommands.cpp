@@ -1,4 +1,5 @@
 #include "document/documentcommands.h"
+#include "document/datawriter.h"
 #include "document/citydata.h"
 #include "support/scriptedplatform.h"
 #include "support/testcity.h"
@@ -142,6 +143,15 @@ QString TestDocumentCommands::unreplaceableFile()
     put(file, city("Long"));
     return file;
 }
+
+namespace {
+// Every write meets a full disk while it lives.
+struct FullDisk
+{
+    FullDisk() { DataWriter::simulate({false, true}); }
+    ~FullDisk() { DataWriter::simulate({}); }
+};
+} // namespace
 
 void TestDocumentCommands::chooseDataFile_data()
 {
@@ -339,6 +349,7 @@ void TestDocumentCommands::failedWriteReported()
     const QString target = unreplaceableFile();
     const QByteArray before = get(target);
     openDocument(target);
+    FullDisk full;
     m_doc->CityTitle = "Changed";
     m_doc->MarkModified();
     bool written = true;

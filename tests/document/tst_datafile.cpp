@@ -51,7 +51,7 @@ LoadResult loadContent(CityData &doc, const QByteArray &content)
 
 } // namespace
 
-class TstDataFile : public QObject
+class TestDataFile : public QObject
 {
     Q_OBJECT
 private slots:
@@ -75,7 +75,7 @@ private slots:
     void commitChange();
 };
 
-void TstDataFile::workedExampleReads()
+void TestDataFile::workedExampleReads()
 {
     CityData doc;
     doc.DataFile = data("example.morv");
@@ -106,7 +106,7 @@ void TstDataFile::workedExampleReads()
     QCOMPARE(doc.Events[1].e_place, QStringLiteral("School No. 5"));
 }
 
-void TstDataFile::workedExampleRoundTrip()
+void TestDataFile::workedExampleRoundTrip()
 {
     CityData doc;
     doc.DataFile = data("example.morv");
@@ -123,7 +123,7 @@ void TstDataFile::workedExampleRoundTrip()
 // One input holding the reader's quirks; its normal-form output is the
 // golden file, and that output is stable under a second load except for
 // the titles that gain "_copy" again.
-void TstDataFile::edgeCasesGolden()
+void TestDataFile::edgeCasesGolden()
 {
     CityData doc;
     doc.DataFile = data("edge_input.morv");
@@ -147,7 +147,7 @@ void TstDataFile::edgeCasesGolden()
     QCOMPARE(written, golden);
 }
 
-void TstDataFile::failures_data()
+void TestDataFile::failures_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("line");
@@ -173,7 +173,7 @@ void TstDataFile::failures_data()
     QTest::newRow("stops at first") << QByteArray("<object>\n<objx>a</objx>\n<objy>b</objy>\n") << 2 << LoadResult::TypeMismatch << "objx";
 }
 
-void TstDataFile::failures()
+void TestDataFile::failures()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, line);
@@ -190,7 +190,7 @@ void TstDataFile::failures()
     QVERIFY2(text.contains(element), qPrintable(text));
 }
 
-void TstDataFile::failureKeepsRecordsRead()
+void TestDataFile::failureKeepsRecordsRead()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("broken.morv"));
@@ -206,7 +206,7 @@ void TstDataFile::failureKeepsRecordsRead()
     QVERIFY(!doc.Saved);  // a failed load does not claim the file is in memory
 }
 
-void TstDataFile::missingFileIsEmptyDocument()
+void TestDataFile::missingFileIsEmptyDocument()
 {
     QTemporaryDir dir;
     for (const QString &name : {dir.filePath(QStringLiteral("none.morv")), QStringLiteral("   ")}) {
@@ -227,7 +227,7 @@ void TstDataFile::missingFileIsEmptyDocument()
 
 // With nothing read every array still holds one empty record; the writer
 // shows that as one dot at 0,0 and empty sections.
-void TstDataFile::emptyDocumentShape()
+void TestDataFile::emptyDocumentShape()
 {
     CityData doc;
     QVERIFY(loadContent(doc, crlf("<Options>\n<option>p_grid=1</option>\n</Options>\n")).ok);
@@ -245,7 +245,7 @@ void TstDataFile::emptyDocumentShape()
     QVERIFY(!out.contains("<Routes>"));
 }
 
-void TstDataFile::codePageCp1251()
+void TestDataFile::codePageCp1251()
 {
     CityData doc;
     doc.CityTitle = QStringLiteral("Моравель");
@@ -275,7 +275,7 @@ void TstDataFile::codePageCp1251()
     QVERIFY(ok);
 }
 
-void TstDataFile::codePageUtf8WhenNeeded()
+void TestDataFile::codePageUtf8WhenNeeded()
 {
     CityData doc;
     doc.CityTitle = QStringLiteral("Łódź — 東京 Садовая");
@@ -292,7 +292,7 @@ void TstDataFile::codePageUtf8WhenNeeded()
     QVERIFY(plain.CityTitle != doc.CityTitle);
 }
 
-void TstDataFile::linesEndInCrLfAndLfIsRead()
+void TestDataFile::linesEndInCrLfAndLfIsRead()
 {
     CityData doc;
     doc.DataFile = data("example.morv");
@@ -310,7 +310,7 @@ void TstDataFile::linesEndInCrLfAndLfIsRead()
     QCOMPARE(DataWriter::serialize(back, false), out);
 }
 
-void TstDataFile::failedWriteKeepsPreviousFile()
+void TestDataFile::failedWriteKeepsPreviousFile()
 {
     QTemporaryDir dir;
     CityData doc;
@@ -335,7 +335,7 @@ void TstDataFile::failedWriteKeepsPreviousFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("city.morv")});
 }
 
-void TstDataFile::readOnlyFileIsLeftAlone()
+void TestDataFile::readOnlyFileIsLeftAlone()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("locked.morv"));
@@ -352,7 +352,7 @@ void TstDataFile::readOnlyFileIsLeftAlone()
     QCOMPARE(readAll(path), QByteArray("precious"));
 }
 
-void TstDataFile::typesSurviveLoads()
+void TestDataFile::typesSurviveLoads()
 {
     CityData doc;
     doc.DataFile = data("example.morv");
@@ -374,7 +374,7 @@ void TstDataFile::typesSurviveLoads()
     QVERIFY(!doc.iconVisibleByType(QStringLiteral("Unknown")));
 }
 
-void TstDataFile::optionsKeepValuesAFileLacks()
+void TestDataFile::optionsKeepValuesAFileLacks()
 {
     CityData doc;
     QVERIFY(loadContent(doc, crlf("<option>p_objectcaptions=1</option>\n<option>p_mainwindowstate=2</option>\n"
@@ -398,7 +398,7 @@ void TstDataFile::optionsKeepValuesAFileLacks()
     QVERIFY(DataWriter::serialize(doc, false).contains("<option>p_strechicons=1.5</option>\r\n"));
 }
 
-void TstDataFile::optionsWrittenInOrder()
+void TestDataFile::optionsWrittenInOrder()
 {
     CityData doc;
     const QByteArray out = DataWriter::serialize(doc, false);
@@ -414,7 +414,7 @@ void TstDataFile::optionsWrittenInOrder()
     QCOMPARE(optionKeyName(OptionId::BackPicture), QStringLiteral("p_backpicture"));
 }
 
-void TstDataFile::deletedObjectDisappearsAfterSave()
+void TestDataFile::deletedObjectDisappearsAfterSave()
 {
     CityData doc;
     QVERIFY(loadContent(doc, crlf("<object>\n<text>A</text>\n<objx>1</objx>\n<objy>1</objy>\n</object>\n"
@@ -430,7 +430,7 @@ void TstDataFile::deletedObjectDisappearsAfterSave()
     QCOMPARE(back.Objects[1].text, QStringLiteral("B"));
 }
 
-void TstDataFile::commitChange()
+void TestDataFile::commitChange()
 {
     QTemporaryDir dir;
     CityData doc;
@@ -457,5 +457,5 @@ void TstDataFile::commitChange()
     QVERIFY(readAll(doc.DataFile).contains("<option>p_x=-120</option>"));
 }
 
-QTEST_GUILESS_MAIN(TstDataFile)
+QTEST_GUILESS_MAIN(TestDataFile)
 #include "tst_datafile.moc"

@@ -94,7 +94,7 @@ Loaded loadBoth(const QByteArray &content)
 
 } // namespace
 
-class TstDataReading : public QObject
+class TestDataReading : public QObject
 {
     Q_OBJECT
 private slots:
@@ -116,7 +116,7 @@ private slots:
     void manyTypes();
 };
 
-void TstDataReading::textForms_data()
+void TestDataReading::textForms_data()
 {
     QTest::addColumn<QByteArray>("content");
     const QString text = exampleText();
@@ -142,7 +142,7 @@ void TstDataReading::textForms_data()
 }
 
 // Every form reads as the same document as the written file.
-void TstDataReading::textForms()
+void TestDataReading::textForms()
 {
     QFETCH(QByteArray, content);
     CityData reference;
@@ -162,7 +162,7 @@ void TstDataReading::textForms()
 // The file is read in blocks of 1 MB: a CR LF split between two blocks is
 // one line end, a line longer than a block is read whole, and CR-only lines
 // are counted alike.
-void TstDataReading::linesAcrossReadBlocks()
+void TestDataReading::linesAcrossReadBlocks()
 {
     const qsizetype block = qsizetype(1) << 20;
     for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
@@ -192,7 +192,7 @@ void TstDataReading::linesAcrossReadBlocks()
     }
 }
 
-void TstDataReading::notADataFile_data()
+void TestDataReading::notADataFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("picture") << readAll(data("picture.png"));
@@ -207,7 +207,7 @@ void TstDataReading::notADataFile_data()
 
 // Not one line of the format: refused at line 1, so that Save cannot
 // replace a picture opened by mistake with an empty city.
-void TstDataReading::notADataFile()
+void TestDataReading::notADataFile()
 {
     QFETCH(QByteArray, content);
     const Loaded l = loadBoth(content);
@@ -227,7 +227,7 @@ void TstDataReading::notADataFile()
     QVERIFY(!doc.Saved);  // the failure path: nothing claims the file was read
 }
 
-void TstDataReading::emptyFileIsEmptyDocument()
+void TestDataReading::emptyFileIsEmptyDocument()
 {
     QTemporaryDir dir;
     CityData doc;
@@ -242,7 +242,7 @@ void TstDataReading::emptyFileIsEmptyDocument()
     QVERIFY(loadBoth("GIF89a\r\n</Urbexa>\r\n").fromFile.ok);
 }
 
-void TstDataReading::invalidText_data()
+void TestDataReading::invalidText_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("line");
@@ -265,7 +265,7 @@ void TstDataReading::invalidText_data()
 
 // Text that cannot be what the file says it is stops the load at its line,
 // rather than turning into U+FFFD that the next save makes permanent.
-void TstDataReading::invalidText()
+void TestDataReading::invalidText()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, line);
@@ -280,7 +280,7 @@ void TstDataReading::invalidText()
     QVERIFY(l.fileDoc.contains("<CityTitle>Kept</CityTitle>"));  // lines before it were read
 }
 
-void TstDataReading::onlyRegularFiles_data()
+void TestDataReading::onlyRegularFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("FIFO") << "fifo";
@@ -290,7 +290,7 @@ void TstDataReading::onlyRegularFiles_data()
 
 // A FIFO or a device would block or never end; a file whose size is not
 // what it holds is taken as changing while read.
-void TstDataReading::onlyRegularFiles()
+void TestDataReading::onlyRegularFiles()
 {
     QFETCH(QString, kind);
     QTemporaryDir dir;
@@ -316,7 +316,7 @@ void TstDataReading::onlyRegularFiles()
 
 // Another program truncating and rewriting the file while it is read: every
 // load ends, as a document or as a failure, never as a crash.
-void TstDataReading::fileChangingWhileRead()
+void TestDataReading::fileChangingWhileRead()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("busy.morv"));
@@ -354,7 +354,7 @@ void TstDataReading::fileChangingWhileRead()
     QCOMPARE(loaded + refused, 200);
 }
 
-void TstDataReading::strayRegionClose_data()
+void TestDataReading::strayRegionClose_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("regions");
@@ -369,7 +369,7 @@ void TstDataReading::strayRegionClose_data()
     QTest::newRow("real pair carries the region") << "<Region>\n<rTitle>A</rTitle>\n" + corner + corner + "</Region>\n<Region>\n</Region>\n" << 2 << 2;
 }
 
-void TstDataReading::strayRegionClose()
+void TestDataReading::strayRegionClose()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, regions);
@@ -382,7 +382,7 @@ void TstDataReading::strayRegionClose()
         QCOMPARE(doc.Regions[regions].rPoints.upper(), corners);
 }
 
-void TstDataReading::limits_data()
+void TestDataReading::limits_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<LoadResult::Failure>("failure");  // None: it loads
@@ -405,7 +405,7 @@ void TstDataReading::limits_data()
     QTest::newRow("zeros then commas") << zerosThenCommas << LoadResult::None << QByteArray("<Streets>\r\n</Streets>");
 }
 
-void TstDataReading::limits()
+void TestDataReading::limits()
 {
     QFETCH(QByteArray, content);
     QFETCH(LoadResult::Failure, failure);
@@ -426,7 +426,7 @@ void TstDataReading::limits()
 // As many types as a file may hold, looked up by trimmed, case-insensitive
 // name: a second load, or a name differing only in case or blanks, adds
 // none, and the first type of a name is the one that takes its lines.
-void TstDataReading::manyTypes()
+void TestDataReading::manyTypes()
 {
     QByteArray content;
     for (int i = 1; i <= 32767; ++i)
@@ -454,5 +454,5 @@ void TstDataReading::manyTypes()
     QVERIFY(!two.ObjectTypes[2].ObjVisible);
 }
 
-QTEST_GUILESS_MAIN(TstDataReading)
+QTEST_GUILESS_MAIN(TestDataReading)
 #include "tst_datareading.moc"

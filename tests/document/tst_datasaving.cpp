@@ -100,7 +100,7 @@ SaveResult writeStopped(Stop stop, bool noTemporaryFile, const CityData &doc, co
 
 } // namespace
 
-class TstDataSaving : public QObject
+class TestDataSaving : public QObject
 {
     Q_OBJECT
 private slots:
@@ -118,7 +118,7 @@ private slots:
     void folderUserMayNotWrite();
 };
 
-void TstDataSaving::longFileNames_data()
+void TestDataSaving::longFileNames_data()
 {
     QTest::addColumn<int>("length");
     QTest::newRow("249 bytes") << 249;
@@ -127,7 +127,7 @@ void TstDataSaving::longFileNames_data()
 
 // The temporary name does not grow with the file's name: a name as long as
 // the folder allows still saves.
-void TstDataSaving::longFileNames()
+void TestDataSaving::longFileNames()
 {
     QFETCH(int, length);
     QTemporaryDir dir;
@@ -142,7 +142,7 @@ void TstDataSaving::longFileNames()
     QCOMPARE(entries(dir.path()), QStringList{name});
 }
 
-void TstDataSaving::replaceKeepsPermissions()
+void TestDataSaving::replaceKeepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("city.morv"));
@@ -161,7 +161,7 @@ void TstDataSaving::replaceKeepsPermissions()
 }
 
 // The link stays a link; the file it names gets the new content.
-void TstDataSaving::throughSymbolicLink()
+void TestDataSaving::throughSymbolicLink()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
@@ -176,7 +176,7 @@ void TstDataSaving::throughSymbolicLink()
     QCOMPARE(entries(dir.filePath(QStringLiteral("real"))), QStringList{QStringLiteral("city.morv")});
 }
 
-void TstDataSaving::failedWriteKeepsPreviousFile_data()
+void TestDataSaving::failedWriteKeepsPreviousFile_data()
 {
     QTest::addColumn<Stop>("stop");
     QTest::addColumn<QString>("cause");
@@ -186,7 +186,7 @@ void TstDataSaving::failedWriteKeepsPreviousFile_data()
 
 // A write that fails part-way (the file system refuses more bytes) names
 // the cause and leaves the previous file and no temporary file.
-void TstDataSaving::failedWriteKeepsPreviousFile()
+void TestDataSaving::failedWriteKeepsPreviousFile()
 {
     QFETCH(Stop, stop);
     QFETCH(QString, cause);
@@ -203,7 +203,7 @@ void TstDataSaving::failedWriteKeepsPreviousFile()
 }
 
 // A FIFO or a device where the file should be is not replaced by a file.
-void TstDataSaving::notRegularTargetIsRefused()
+void TestDataSaving::notRegularTargetIsRefused()
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.morv"));
@@ -220,7 +220,7 @@ void TstDataSaving::notRegularTargetIsRefused()
 
 // No temporary file can be made beside the file, but the file itself may
 // be written: it is written in place, shorter or longer than before.
-void TstDataSaving::inPlaceWhenNoTemporaryFile()
+void TestDataSaving::inPlaceWhenNoTemporaryFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("city.morv"));
@@ -236,14 +236,14 @@ void TstDataSaving::inPlaceWhenNoTemporaryFile()
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("city.morv")});
 }
 
-void TstDataSaving::inPlaceFailurePutsBack_data()
+void TestDataSaving::inPlaceFailurePutsBack_data()
 {
     failedWriteKeepsPreviousFile_data();
 }
 
 // An in-place write that fails part-way puts the previous content back and
 // names both causes.
-void TstDataSaving::inPlaceFailurePutsBack()
+void TestDataSaving::inPlaceFailurePutsBack()
 {
     QFETCH(Stop, stop);
     QFETCH(QString, cause);
@@ -263,7 +263,7 @@ void TstDataSaving::inPlaceFailurePutsBack()
 }
 
 // Save As into a folder that exists but takes no new file says so.
-void TstDataSaving::newFileInRefusingFolder()
+void TestDataSaving::newFileInRefusingFolder()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("new.morv"));
@@ -276,7 +276,7 @@ void TstDataSaving::newFileInRefusingFolder()
 }
 
 // The real case: a file the user may write in a folder the user may not.
-void TstDataSaving::folderUserMayNotWrite()
+void TestDataSaving::folderUserMayNotWrite()
 {
     if (::geteuid() == 0)
         QSKIP("root may write every folder, so a folder's permissions cannot refuse the temporary file; "
@@ -296,5 +296,5 @@ void TstDataSaving::folderUserMayNotWrite()
     QVERIFY2(fresh.message.contains(QStringLiteral("does not allow a new file there (Permission denied)")), qPrintable(fresh.message));
 }
 
-QTEST_GUILESS_MAIN(TstDataSaving)
+QTEST_GUILESS_MAIN(TestDataSaving)
 #include "tst_datasaving.moc"

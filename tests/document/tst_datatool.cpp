@@ -92,7 +92,7 @@ bool writeNative(const QByteArray &path, const QByteArray &content)
 
 } // namespace
 
-class TstDataTool : public QObject
+class TestDataTool : public QObject
 {
     Q_OBJECT
 private slots:
@@ -109,14 +109,14 @@ private slots:
     void fullDiskIsNamed();
 };
 
-void TstDataTool::checkPrintsCounts()
+void TestDataTool::checkPrintsCounts()
 {
     const Run r = run({QStringLiteral("check"), data("example.morv")});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QStringLiteral("types=2 objects=1 dots=2 streets=1 regions=1 routes=1 events=1\n"));
 }
 
-void TstDataTool::checkNamesTheFailingLine()
+void TestDataTool::checkNamesTheFailingLine()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bad.morv"));
@@ -130,7 +130,7 @@ void TstDataTool::checkNamesTheFailingLine()
     QVERIFY2(r.err.contains(QStringLiteral("dx")), qPrintable(r.err));
 }
 
-void TstDataTool::resaveIsCanonical()
+void TestDataTool::resaveIsCanonical()
 {
     QTemporaryDir dir;
     for (const char *name : {"example.morv", "edge_expected.morv"}) {
@@ -147,7 +147,7 @@ void TstDataTool::resaveIsCanonical()
     QCOMPARE(readAll(twice), readAll(once));
 }
 
-void TstDataTool::resaveTakesAppliedValues()
+void TestDataTool::resaveTakesAppliedValues()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.morv"));
@@ -158,7 +158,7 @@ void TstDataTool::resaveTakesAppliedValues()
     QVERIFY(text.contains("<option>p_backpicture=/maps/custom.png</option>"));
 }
 
-void TstDataTool::exportQuotesPhotographs()
+void TestDataTool::exportQuotesPhotographs()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.xml"));
@@ -168,7 +168,7 @@ void TstDataTool::exportQuotesPhotographs()
     QCOMPARE(readAll(out), expected);
 }
 
-void TstDataTool::failedLoadWritesNothing()
+void TestDataTool::failedLoadWritesNothing()
 {
     QTemporaryDir dir;
     const QString bad = dir.filePath(QStringLiteral("bad.morv"));
@@ -181,7 +181,7 @@ void TstDataTool::failedLoadWritesNothing()
     QVERIFY(!QFile::exists(out));
 }
 
-void TstDataTool::usageErrors_data()
+void TestDataTool::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
@@ -195,7 +195,7 @@ void TstDataTool::usageErrors_data()
     QTest::newRow("unwritable output") << QStringList{QStringLiteral("resave"), data("example.morv"), QStringLiteral("/nonexistent/out.morv")} << 2;
 }
 
-void TstDataTool::usageErrors()
+void TestDataTool::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(int, status);
@@ -208,7 +208,7 @@ void TstDataTool::usageErrors()
 }
 
 // A FIFO would block the tool for ever.
-void TstDataTool::onlyRegularFilesAreRead()
+void TestDataTool::onlyRegularFilesAreRead()
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.morv"));
@@ -222,7 +222,7 @@ void TstDataTool::onlyRegularFilesAreRead()
 
 // Names with bytes that are not UTF-8 are read and written under exactly
 // those bytes.
-void TstDataTool::fileNamesAreBytes()
+void TestDataTool::fileNamesAreBytes()
 {
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
@@ -251,7 +251,7 @@ void TstDataTool::fileNamesAreBytes()
 // A full disk is named as such, and the previous file stays. The disk is a
 // small tmpfs in a mount namespace of its own; without one the test cannot
 // run.
-void TstDataTool::fullDiskIsNamed()
+void TestDataTool::fullDiskIsNamed()
 {
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty())
@@ -279,5 +279,5 @@ void TstDataTool::fullDiskIsNamed()
     QVERIFY2(err.endsWith(QStringLiteral("\nout.morv\n")), qPrintable(err));  // no temporary file left
 }
 
-QTEST_GUILESS_MAIN(TstDataTool)
+QTEST_GUILESS_MAIN(TestDataTool)
 #include "tst_datatool.moc"

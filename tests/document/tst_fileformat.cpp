@@ -10,7 +10,7 @@ using namespace moravel::fileformat;
 
 Q_DECLARE_METATYPE(moravel::fileformat::ConvertError)
 
-class TstFileFormat : public QObject
+class TestFileFormat : public QObject
 {
     Q_OBJECT
 private slots:
@@ -32,7 +32,7 @@ private slots:
     void parseStreet();
 };
 
-void TstFileFormat::tagAndValue_data()
+void TestFileFormat::tagAndValue_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("tag");
@@ -52,7 +52,7 @@ void TstFileFormat::tagAndValue_data()
     QTest::newRow("closing line") << "</Region>" << "/Region" << "</Region>";
 }
 
-void TstFileFormat::tagAndValue()
+void TestFileFormat::tagAndValue()
 {
     QFETCH(QString, line);
     QFETCH(QString, tag);
@@ -61,7 +61,7 @@ void TstFileFormat::tagAndValue()
     QCOMPARE(ValueOf(line).toString(), value);
 }
 
-void TstFileFormat::optionKeyAndValue_data()
+void TestFileFormat::optionKeyAndValue_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
@@ -74,7 +74,7 @@ void TstFileFormat::optionKeyAndValue_data()
     QTest::newRow("blanks kept") << " P_GRID =1" << " P_GRID " << "1";
 }
 
-void TstFileFormat::optionKeyAndValue()
+void TestFileFormat::optionKeyAndValue()
 {
     QFETCH(QString, text);
     QFETCH(QString, key);
@@ -83,7 +83,7 @@ void TstFileFormat::optionKeyAndValue()
     QCOMPARE(OptionValue(text).toString(), value);
 }
 
-void TstFileFormat::number_data()
+void TestFileFormat::number_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
@@ -109,14 +109,14 @@ void TstFileFormat::number_data()
     QTest::newRow("too large") << "-1e400" << -HUGE_VAL;
 }
 
-void TstFileFormat::number()
+void TestFileFormat::number()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(fileformat::number(text), expected);
 }
 
-void TstFileFormat::int16_data()
+void TestFileFormat::int16_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<ConvertError>("error");
@@ -133,7 +133,7 @@ void TstFileFormat::int16_data()
     QTest::newRow("huge") << 1e300 << ConvertError::OutOfRange << 0;
 }
 
-void TstFileFormat::int16()
+void TestFileFormat::int16()
 {
     QFETCH(double, value);
     QFETCH(ConvertError, error);
@@ -144,7 +144,7 @@ void TstFileFormat::int16()
         QCOMPARE(int(out), expected);
 }
 
-void TstFileFormat::int32Range()
+void TestFileFormat::int32Range()
 {
     qint32 out = 0;
     QCOMPARE(toInt32(2147483647.0, &out), ConvertError::None);
@@ -160,7 +160,7 @@ void TstFileFormat::int32Range()
     QCOMPARE(f, -12.25f);
 }
 
-void TstFileFormat::localeNumberAndFlag_data()
+void TestFileFormat::localeNumberAndFlag_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<ConvertError>("numberError");
@@ -180,7 +180,7 @@ void TstFileFormat::localeNumberAndFlag_data()
     QTest::newRow("overflow") << "1e999" << ConvertError::OutOfRange << 0.0 << ConvertError::OutOfRange << false;
 }
 
-void TstFileFormat::localeNumberAndFlag()
+void TestFileFormat::localeNumberAndFlag()
 {
     QFETCH(QString, text);
     QFETCH(ConvertError, numberError);
@@ -197,7 +197,7 @@ void TstFileFormat::localeNumberAndFlag()
         QCOMPARE(b, flag);
 }
 
-void TstFileFormat::dayCountText_data()
+void TestFileFormat::dayCountText_data()
 {
     QTest::addColumn<double>("day");
     QTest::addColumn<QString>("text");
@@ -209,7 +209,7 @@ void TstFileFormat::dayCountText_data()
     QTest::newRow("before the epoch") << -1.5 << "-1.5";
 }
 
-void TstFileFormat::dayCountText()
+void TestFileFormat::dayCountText()
 {
     QFETCH(double, day);
     QFETCH(QString, text);
@@ -218,7 +218,7 @@ void TstFileFormat::dayCountText()
     QCOMPARE(fileformat::dayCountText(fileformat::number(text)), text);
 }
 
-void TstFileFormat::writtenNumbers()
+void TestFileFormat::writtenNumbers()
 {
     QCOMPARE(wholeText(412.9), QStringLiteral("412"));
     QCOMPARE(wholeText(-0.5), QStringLiteral("-1"));
@@ -231,7 +231,7 @@ void TstFileFormat::writtenNumbers()
     QCOMPARE(singleText(1e10f), QStringLiteral("10000000000"));
 }
 
-void TstFileFormat::parseStreet_data()
+void TestFileFormat::parseStreet_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
@@ -260,7 +260,7 @@ void TstFileFormat::parseStreet_data()
     QTest::newRow("32768 dots") << list + QStringLiteral(",2}") << "" << 0 << QList<int>{} << true;
 }
 
-void TstFileFormat::parseStreet()
+void TestFileFormat::parseStreet()
 {
     QFETCH(QString, text);
     QFETCH(QString, name);
@@ -279,5 +279,5 @@ void TstFileFormat::parseStreet()
     QCOMPARE(got, dots);
 }
 
-QTEST_APPLESS_MAIN(TstFileFormat)
+QTEST_APPLESS_MAIN(TestFileFormat)
 #include "tst_fileformat.moc"
