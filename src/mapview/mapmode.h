@@ -21,6 +21,9 @@ public:
     // Shift, Ctrl or Alt make the walk pass a mode unless it observes those
     // presses too (the street photographs do).
     virtual bool takesModifiedPresses() const { return false; }
+    // A mode that only looks at presses and never consumes one (the street
+    // photographs): while it is on, a double-click is still the map's.
+    virtual bool observesOnly() const { return false; }
     // While on, clicks on object icons do nothing (moving an object).
     virtual bool blocksIcons() const { return false; }
     // Key pressed on the map while the mode is on; true skips the view's own

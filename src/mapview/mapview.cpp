@@ -279,7 +279,8 @@ bool MapView::modeTakesPress(Qt::KeyboardModifiers modifiers) const
 {
     const bool modifier = (modifiers & kModifierKeys) != 0;
     for (const auto &[slot, mode] : m_modes)
-        if (slot != MapModeSlot::Always && mode->isOn() && (!modifier || mode->takesModifiedPresses()))
+        if (slot != MapModeSlot::Always && mode->isOn() && !mode->observesOnly()
+            && (!modifier || mode->takesModifiedPresses()))
             return true;
     return false;
 }
