@@ -1,0 +1,33 @@
+#include "distancepainter.h"
+
+#include "mapview/rasterop.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+namespace moravel {
+
+QFont DistancePainter::font()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(16);  // 12 point on a 96-dpi canvas
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+void DistancePainter::draw(QImage &canvas, QPointF first, QPointF second, const QString &text)
+{
+    QPainter p(&canvas);
+    RasterOp::apply(p, RasterOp::Copy);
+    const QFont f = font();
+    p.setFont(f);
+    const qreal ascent = QFontMetricsF(f).ascent();
+    QPen pen(colour(), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawText(QPointF(first.x(), first.y() + ascent), text);
+    p.drawLine(first, second);
+    p.drawText(QPointF(second.x(), second.y() + ascent), text);
+}
+
+} // namespace moravel
