@@ -4,8 +4,15 @@
 #include "platform/platform.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace moravel {
 
@@ -13,9 +20,24 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
+constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
 QSize frameExtra(const QWidget *w)
 {
     return w->frameGeometry().size() - w->geometry().size();
+}
+
+qint64 area(const QRect &r)
+{
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
+// Squared distance from a point to a rectangle, 0 inside it.
+qint64 distance2(QPoint p, const QRect &r)
+{
+    const qint64 dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
+    const qint64 dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+    return dx * dx + dy * dy;
 }
 
 } // namespace
@@ -39,6 +61,17 @@ void WindowOptions::setMainWindow(QWidget *window)
 // frame at every start.
 bool WindowOptions::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving the state a file gave it, the window takes the file's place,
+    // once the window system has put it where it remembers it.
+    if (watched == m_main && event->type() == QEvent::WindowStateChange && m_restore.isValid()
+        && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & kNotNormal) && mainWindowNormal()) {
+        const QRect place = m_restore;
+        m_restore = QRect();
+        QTimer::singleShot(0, this, [this, place] {
+            if (m_main && mainWindowNormal())
+                setOuterFrame(m_main, onScreen(place, availableScreens(), true));  // the screens may have changed
+        });
+    }
     if (watched == m_main && (m_pendingOuterWidth > 0 || m_pendingOuterHeight > 0)) {
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
@@ -69,7 +102,111 @@ int WindowOptions::toTwips(int pixels, double dpi)
 
 bool WindowOptions::mainWindowNormal() const
 {
-    return !(m_main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    return !(m_main->windowState() & kNotNormal);
+}
+
+QRect WindowOptions::onScreen(const QRect &frame, const QList<QRect> &screens, bool resizable)
+{
+    if (screens.isEmpty() || frame.isEmpty())
+        return frame;
+    QRegion shown;
+    for (const QRect &screen : screens)
+        shown += screen & frame;
+    qint64 onScreens = 0;
+    for (const QRect &part : shown)
+        onScreens += area(part);
+    if (2 * onScreens >= area(frame))
+        return frame;
+
+    // The screen it overlaps most, else the one nearest to its centre.
+    QRect nearest = screens.first();
+    qint64 bestOverlap = -1;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (const QRect &screen : screens) {
+        const qint64 overlap = area(screen & frame);
+        const qint64 distance = distance2(frame.center(), screen);
+        if (overlap > bestOverlap || (overlap == bestOverlap && distance < bestDistance)) {
+            nearest = screen;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    QRect placed = frame;
+    if (resizable)
+        placed.setSize(placed.size().boundedTo(nearest.size()));
+    // Inside it; one still larger keeps its top left corner on the screen.
+    const auto inside = [](int at, int extent, int start, int room) {
+        return std::max(start, std::min(at, start + room - extent));
+    };
+    placed.moveLeft(inside(placed.left(), placed.width(), nearest.left(), nearest.width()));
+    placed.moveTop(inside(placed.top(), placed.height(), nearest.top(), nearest.height()));
+    return placed;
+}
+
+QList<QRect> WindowOptions::availableScreens()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+
+QRect WindowOptions::storedMainFrame() const
+{
+    const ViewOptions &o = m_doc.Options;
+    const double dpiX = m_main->logicalDpiX();
+    const double dpiY = m_main->logicalDpiY();
+    return QRect(toPixels(o.mainWindowLeft, dpiX), toPixels(o.mainWindowTop, dpiY), toPixels(o.mainWindowWidth, dpiX),
+                 toPixels(o.mainWindowHeight, dpiY));
+}
+
+QRect WindowOptions::outerFrame(const QWidget *w) const
+{
+    const QSize extra = frameExtra(w);
+    if (w->isVisible() && !extra.isNull())
+        return w->frameGeometry();
+    // Before the frame is known the stored outer size waits to be applied.
+    QSize outer = w->size();
+    if (w == m_main) {
+        if (m_pendingOuterWidth > 0)
+            outer.setWidth(m_pendingOuterWidth);
+        if (m_pendingOuterHeight > 0)
+            outer.setHeight(m_pendingOuterHeight);
+    }
+    return QRect(w->pos(), outer);
+}
+
+void WindowOptions::setOuterFrame(QWidget *w, const QRect &frame)
+{
+    const QSize extra = frameExtra(w);
+    const bool frameKnown = w->isVisible() && !extra.isNull();
+    if (frame.size() != outerFrame(w).size()) {
+        w->resize(std::max(1, frame.width() - extra.width()), std::max(1, frame.height() - extra.height()));
+        if (w == m_main && !frameKnown) {
+            m_pendingOuterWidth = frame.width();
+            m_pendingOuterHeight = frame.height();
+        }
+    }
+    w->move(frame.topLeft());
+}
+
+void WindowOptions::keepMainWindowOnScreen()
+{
+    if (!m_main || !mainWindowNormal())
+        return;
+    const QRect frame = outerFrame(m_main);
+    const QRect placed = onScreen(frame, availableScreens(), true);
+    if (placed != frame)
+        setOuterFrame(m_main, placed);
+}
+
+// Only their positions are stored: a tool window is moved, never resized.
+void WindowOptions::keepToolOnScreen(QWidget *w)
+{
+    const QRect frame = outerFrame(w);
+    const QRect placed = onScreen(frame, availableScreens(), false);
+    if (placed != frame)
+        w->move(placed.topLeft());
 }
 
 void WindowOptions::applyMainWindow(OptionId key)
@@ -77,8 +214,8 @@ void WindowOptions::applyMainWindow(OptionId key)
     const ViewOptions &o = m_doc.Options;
     QWidget *w = m_main;
     if (key == OptionId::MainWindowState) {
-        Qt::WindowStates state =
-            w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+        m_restore = QRect();  // a new state: the keys that follow tell the place
+        Qt::WindowStates state = w->windowState() & ~kNotNormal;
         if (o.mainWindowState == 1)
             state |= Qt::WindowMinimized;
         else if (o.mainWindowState == 2)
@@ -120,17 +257,23 @@ void WindowOptions::applyMainWindow(OptionId key)
 void WindowOptions::apply(const QList<OptionId> &keys)
 {
     const ViewOptions &o = m_doc.Options;
+    bool mainPlaced = false;
+    QList<QWidget *> toolsPlaced;
     for (const OptionId key : keys) {
         const int k = int(key);
         if (k >= int(OptionId::MainWindowState) && k <= int(OptionId::MainWindowTop)) {
-            if (m_main)
+            if (m_main) {
                 applyMainWindow(key);
+                mainPlaced = mainPlaced || key != OptionId::MainWindowState;
+            }
         } else if (k >= int(OptionId::NX) && k <= int(OptionId::YY)) {
             const int tool = (k - int(OptionId::NX)) / 2;
             QWidget *w = m_tools[tool];
             if (!w)
                 continue;
             m_placed[tool] = true;
+            if (!toolsPlaced.contains(w))
+                toolsPlaced << w;
             if ((k - int(OptionId::NX)) % 2 == 0)
                 w->move(toPixels(o.toolX[tool], w->logicalDpiX()), w->pos().y());
             else
@@ -145,6 +288,17 @@ void WindowOptions::apply(const QList<OptionId> &keys)
             }
         }
     }
+    // Once every key is in: the place as a whole decides whether it is on a
+    // screen.
+    if (mainPlaced) {
+        if (mainWindowNormal())
+            keepMainWindowOnScreen();
+        else
+            m_restore = onScreen(storedMainFrame(), availableScreens(), true);
+    }
+    for (QWidget *w : std::as_const(toolsPlaced))
+        if (w)
+            keepToolOnScreen(w);
 }
 
 void WindowOptions::adoptToolWindow(ViewOptions::Tool tool, QWidget *window, std::function<bool()> shown)
@@ -152,9 +306,11 @@ void WindowOptions::adoptToolWindow(ViewOptions::Tool tool, QWidget *window, std
     m_tools[tool] = window;
     m_shown[tool] = std::move(shown);
     // A window made anew comes back where the last one was left.
-    if (window && m_placed[tool])
+    if (window && m_placed[tool]) {
         window->move(toPixels(m_doc.Options.toolX[tool], window->logicalDpiX()),
                      toPixels(m_doc.Options.toolY[tool], window->logicalDpiY()));
+        keepToolOnScreen(window);
+    }
 }
 
 void WindowOptions::releaseToolWindow(ViewOptions::Tool tool)

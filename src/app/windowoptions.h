@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -18,6 +19,12 @@ class Platform;
 // position and the tool windows' positions and visibility, between the
 // windows and the document's Options (in twips). Tool windows that do not
 // exist leave their option values untouched, so they survive a save.
+//
+// A stored place that would leave a window mostly off every screen (a file
+// from a larger desktop, a screen since removed) is pulled back onto the
+// nearest one. A file saved maximised or minimised does not apply the stored
+// size and position, but keeps them (on a screen) as the place the window
+// takes when it becomes normal again.
 class WindowOptions : public QObject
 {
     Q_OBJECT
@@ -45,6 +52,17 @@ public:
     static int toPixels(int twips, double dpi);
     static int toTwips(int pixels, double dpi);
 
+    // Where a window with the outer rectangle `frame` goes, given the screens'
+    // available areas: where it is while at least half of it lies on them;
+    // otherwise inside the nearest area, shrunk to it when `resizable`.
+    static QRect onScreen(const QRect &frame, const QList<QRect> &screens, bool resizable);
+    // The available areas of the screens there are now.
+    static QList<QRect> availableScreens();
+
+    // Where the main window goes when it leaves the maximised or minimised
+    // state a file gave it; null when there is no such place.
+    QRect restorePlace() const { return m_restore; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -52,6 +70,12 @@ private:
     void applyMainWindow(OptionId key);
     void collectTool(int tool);
     bool mainWindowNormal() const;
+    QRect storedMainFrame() const;
+    // The window's outer rectangle as it will be shown.
+    QRect outerFrame(const QWidget *w) const;
+    void setOuterFrame(QWidget *w, const QRect &frame);
+    void keepMainWindowOnScreen();
+    void keepToolOnScreen(QWidget *w);
 
     CityData &m_doc;
     Platform &m_platform;
@@ -64,6 +88,8 @@ private:
     // Stored outer width and height (0 = none), kept until the frame is known.
     int m_pendingOuterWidth = 0;
     int m_pendingOuterHeight = 0;
+    // The stored outer rectangle of a window a file maximised or minimised.
+    QRect m_restore;
 };
 
 } // namespace moravel

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,14 @@ private slots:
     void applyMaximisedIgnoresSize();
     void toolWindows();
     void collect();
+    void onScreen_data();
+    void onScreen();
+    void mainWindowPulledOnScreen_data();
+    void mainWindowPulledOnScreen();
+    void toolWindowPulledOnScreen();
+    void restoredToTheStoredPlace_data();
+    void restoredToTheStoredPlace();
+    void startUpOffScreen();
 
     void menus_data();
     void menus();
@@ -263,6 +272,184 @@ void TestMain::collect()
     main.setWindowState(Qt::WindowMinimized);
     options.collect();
     QCOMPARE(m_doc->Options.mainWindowState, 1);
+}
+
+void TestMain::onScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<bool>("resizable");
+    QTest::addColumn<QRect>("placed");
+
+    const QList<QRect> one{QRect(0, 0, 800, 800)};
+    // A wide screen with a panel at the bottom, and a second one to its right.
+    const QList<QRect> two{QRect(0, 0, 1600, 970), QRect(1600, 0, 1280, 1024)};
+    QTest::newRow("on the screen") << QRect(100, 100, 600, 400) << one << true << QRect(100, 100, 600, 400);
+    QTest::newRow("half off stays") << QRect(500, 100, 600, 400) << one << true << QRect(500, 100, 600, 400);
+    QTest::newRow("mostly off the right") << QRect(600, 100, 600, 400) << one << true << QRect(200, 100, 600, 400);
+    QTest::newRow("far away") << QRect(10000, 9000, 600, 400) << one << true << QRect(200, 400, 600, 400);
+    QTest::newRow("far up and left") << QRect(-5000, -3000, 600, 400) << one << true << QRect(0, 0, 600, 400);
+    QTest::newRow("above the top") << QRect(100, -350, 600, 400) << one << true << QRect(100, 0, 600, 400);
+    QTest::newRow("larger than the screen") << QRect(0, 0, 3000, 2000) << one << true << QRect(0, 0, 800, 800);
+    QTest::newRow("larger, fixed size") << QRect(-2500, 0, 3000, 2000) << one << false << QRect(0, 0, 3000, 2000);
+    QTest::newRow("on the second screen") << QRect(1700, 100, 600, 400) << two << true << QRect(1700, 100, 600, 400);
+    QTest::newRow("across both") << QRect(1300, 100, 600, 400) << two << true << QRect(1300, 100, 600, 400);
+    QTest::newRow("off the second screen") << QRect(2700, 600, 600, 400) << two << true << QRect(2280, 600, 600, 400);
+    QTest::newRow("second screen gone") << QRect(1700, 100, 600, 400) << one << true << QRect(200, 100, 600, 400);
+    QTest::newRow("below the panel") << QRect(100, 900, 600, 400) << two << true << QRect(100, 570, 600, 400);
+    QTest::newRow("nearest of two") << QRect(3000, 2000, 200, 200) << two << true << QRect(2680, 824, 200, 200);
+    QTest::newRow("no screens") << QRect(9000, 9000, 600, 400) << QList<QRect>() << true << QRect(9000, 9000, 600, 400);
+}
+
+void TestMain::onScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(bool, resizable);
+    QFETCH(QRect, placed);
+    QCOMPARE(WindowOptions::onScreen(frame, screens, resizable), placed);
+}
+
+void TestMain::mainWindowPulledOnScreen_data()
+{
+    // Stored in twips, 15 to a pixel on the 800 x 800 offscreen screen.
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("frame");
+    QTest::newRow("from a wider desktop") << 150000 << 1500 << 9000 << 6000 << QRect(200, 100, 600, 400);
+    QTest::newRow("above the screen") << 1500 << -6000 << 9000 << 6000 << QRect(100, 0, 600, 400);
+    QTest::newRow("larger than the screen") << 0 << 0 << 60000 << 30000 << QRect(0, 0, 800, 800);
+    QTest::newRow("mostly on the screen") << 6000 << 1500 << 9000 << 6000 << QRect(400, 100, 600, 400);
+}
+
+void TestMain::mainWindowPulledOnScreen()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QRect, frame);
+    QCOMPARE(WindowOptions::availableScreens(), QList<QRect>{QRect(0, 0, 800, 800)});
+    QWidget window;
+    WindowOptions options(*m_doc, *m_platform);
+    options.setMainWindow(&window);
+    m_doc->Options.mainWindowState = 0;
+    m_doc->Options.mainWindowLeft = left;
+    m_doc->Options.mainWindowTop = top;
+    m_doc->Options.mainWindowWidth = width;
+    m_doc->Options.mainWindowHeight = height;
+    options.apply({OptionId::MainWindowState, OptionId::MainWindowWidth, OptionId::MainWindowHeight,
+                   OptionId::MainWindowLeft, OptionId::MainWindowTop});
+    QCOMPARE(window.pos(), frame.topLeft());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.frameGeometry(), frame);  // the outer size, frame included
+    QVERIFY(!options.restorePlace().isValid());
+}
+
+void TestMain::toolWindowPulledOnScreen()
+{
+    QWidget main;
+    auto *types = new QWidget;
+    types->setFixedSize(240, 300);
+    WindowOptions options(*m_doc, *m_platform);
+    options.setMainWindow(&main);
+    options.setToolWindow(ViewOptions::TypeList, types);
+    m_doc->Options.toolX[ViewOptions::TypeList] = 150000;
+    m_doc->Options.toolY[ViewOptions::TypeList] = -3000;
+    options.apply({OptionId::YX, OptionId::YY});
+    QCOMPARE(types->pos(), QPoint(560, 0));
+    QCOMPARE(types->size(), QSize(240, 300));  // only its position is stored
+
+    // A window made anew after the close box goes where the last one was
+    // left; the stored place is off the screen again (another desktop).
+    options.releaseToolWindow(ViewOptions::TypeList);
+    delete types;
+    m_doc->Options.toolX[ViewOptions::TypeList] = -150000;
+    auto *again = new QWidget;
+    again->setFixedSize(240, 300);
+    options.adoptToolWindow(ViewOptions::TypeList, again);
+    QCOMPARE(again->pos(), QPoint(0, 0));
+    // A place on the screen is kept as it is.
+    m_doc->Options.toolX[ViewOptions::TypeList] = 7500;
+    m_doc->Options.toolY[ViewOptions::TypeList] = 750;
+    options.apply({OptionId::YX, OptionId::YY});
+    QCOMPARE(again->pos(), QPoint(500, 50));
+    delete again;
+}
+
+void TestMain::restoredToTheStoredPlace_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QRect>("restored");
+    QTest::newRow("maximised") << 2 << 1500 << QRect(100, 150, 600, 400);
+    QTest::newRow("minimised") << 1 << 1500 << QRect(100, 150, 600, 400);
+    QTest::newRow("maximised, stored off the screen") << 2 << 150000 << QRect(200, 150, 600, 400);
+}
+
+void TestMain::restoredToTheStoredPlace()
+{
+    QFETCH(int, state);
+    QFETCH(int, left);
+    QFETCH(QRect, restored);
+    QWidget window;
+    window.resize(500, 300);
+    window.move(10, 10);
+    WindowOptions options(*m_doc, *m_platform);
+    options.setMainWindow(&window);
+    m_doc->Options.mainWindowState = state;
+    m_doc->Options.mainWindowWidth = 9000;
+    m_doc->Options.mainWindowHeight = 6000;
+    m_doc->Options.mainWindowLeft = left;
+    m_doc->Options.mainWindowTop = 2250;
+    options.apply({OptionId::MainWindowState, OptionId::MainWindowWidth, OptionId::MainWindowHeight,
+                   OptionId::MainWindowLeft, OptionId::MainWindowTop});
+    // Not applied while the file's state holds...
+    QCOMPARE(window.size(), QSize(500, 300));
+    QCOMPARE(window.pos(), QPoint(10, 10));
+    QCOMPARE(options.restorePlace(), restored);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window) || state == 1);
+    if (state == 2)
+        QTRY_VERIFY(window.frameGeometry().width() > 600);
+
+    // ...but taken when the window becomes normal, instead of the size it
+    // had before the file was read.
+    window.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(window.frameGeometry(), restored);
+    QVERIFY(!options.restorePlace().isValid());
+    // Once only: maximised and restored again, it is the window system's.
+    window.setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(window.frameGeometry().width() > 600);
+    window.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(window.frameGeometry(), restored);
+}
+
+void TestMain::startUpOffScreen()
+{
+    // A file from a desktop with a second screen on the right.
+    put(path("default.morv"), city("Default", {}, {"p_mainwindowwidth=9000", "p_mainwindowheight=6000",
+                                                    "p_mainwindowleft=30000", "p_mainwindowtop=1500",
+                                                    "p_o_x=27000", "p_o_y=600", "p_objects=1"}));
+    auto main = makeMain();
+    auto *objects = new QWidget(main.get(), Qt::Tool);
+    objects->setFixedSize(200, 300);
+    ToolWindow objectList(*m_platform, new QAction(main.get()), [&] { return objects; });
+    main->addToolWindow(ViewOptions::ObjectList, objectList);
+    start(*main);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.contains(main->frameGeometry()));
+    QCOMPARE(main->frameGeometry(), QRect(200, 100, 600, 400));
+    QVERIFY(objects->isVisible());
+    // Shown before its place was checked: along the right edge, frame and all.
+    QVERIFY(screen.contains(objects->frameGeometry()));
+    QCOMPARE(objects->frameGeometry().right(), screen.right());
+    QCOMPARE(objects->pos().y(), 40);
 }
 
 void TestMain::menus_data()

@@ -851,7 +851,8 @@ private slots:
         QTest::newRow("room above") << QPointF(100, 100) << QRect(0, 0, 400, 300) << QRect(95, 75, 40, 20);
         QTest::newRow("no limit") << QPointF(100, 10) << QRect() << QRect(95, -15, 40, 20);
         QTest::newRow("under the top edge") << QPointF(100, 100) << QRect(0, 90, 400, 300) << QRect(95, 135, 40, 20);
-        QTest::newRow("icon cut by the top edge") << QPointF(100, 80) << QRect(0, 90, 400, 300) << QRect(95, 115, 40, 20);
+        QTest::newRow("icon cut by the top edge")
+            << QPointF(100, 80) << QRect(0, 90, 400, 300) << QRect(95, 115, 40, 20);
         QTest::newRow("no room below either") << QPointF(100, 100) << QRect(0, 90, 400, 60) << QRect(95, 90, 40, 20);
         QTest::newRow("left edge") << QPointF(10, 100) << QRect(10, 0, 400, 300) << QRect(10, 75, 40, 20);
         QTest::newRow("right edge") << QPointF(100, 100) << QRect(0, 0, 120, 300) << QRect(80, 75, 40, 20);
