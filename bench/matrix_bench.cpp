@@ -121,6 +121,7 @@ int main(int argc, char **argv)
     ScriptedPlatform platform;
     MapView view(doc, platform);
     view.resize(1600, 1000);
+    view.show();  // updates of a shown view are really scheduled
     MapScene &scene = view.scene();
     scene.canvas().setPicture(city.mapPicture());
     doc.MapType = 1;  // a prepared map: the picture is the base layer

@@ -87,7 +87,7 @@ void MatrixPainter::drawLink(QImage &canvas, QPoint from, QPoint to)
     p.drawLine(from, to);
 }
 
-void MatrixPainter::drawDotMark(QImage &canvas, QPoint centre, double x, double y, int number)
+void MatrixPainter::drawDotMark(QImage &canvas, QPoint at, int number)
 {
     const int w = canvas.width(), h = canvas.height();
     uchar *bits = canvas.bits();
@@ -96,7 +96,7 @@ void MatrixPainter::drawDotMark(QImage &canvas, QPoint centre, double x, double 
 
     const QRgb red = circleColour().rgb();
     for (const QPoint &o : m_circle) {
-        const int px = centre.x() + o.x(), py = centre.y() + o.y();
+        const int px = at.x() + o.x(), py = at.y() + o.y();
         if (px >= 0 && px < w && py >= 0 && py < h)
             row(py)[px] = red;
     }
@@ -112,17 +112,17 @@ void MatrixPainter::drawDotMark(QImage &canvas, QPoint centre, double x, double 
         digits[count++] = 10;
 
     const QRgb ink = textColour().rgb();
-    const int top = int(std::floor(y));
-    qreal pen = x;
+    const int top = at.y();
+    qreal pen = at.x();
     for (int k = count - 1; k >= 0; --k) {
         const Glyph &g = m_digits[digits[k]];
         // Hard-edged glyphs sit on the whole pixel at or left of the pen.
-        const int at = int(std::floor(pen));
+        const int x = int(std::floor(pen));
         for (const Span &s : g.ink) {
             const int r = top + s.dy;
             if (r < 0 || r >= h)
                 continue;
-            const int a = std::max(0, at + s.x0), b = std::min(w, at + s.x1);
+            const int a = std::max(0, x + s.x0), b = std::min(w, x + s.x1);
             if (a < b)
                 std::fill(row(r) + a, row(r) + b, ink);
         }
@@ -138,7 +138,7 @@ void MatrixPainter::drawDotMarks(QImage &canvas, const OneBased<MatrixDot> &matr
         const MatrixDot &d = matrix[i];
         if (!DotIndex::placeable(d.dx, d.dy))
             continue;
-        drawDotMark(canvas, DotIndex::centrePixel(d.dx, d.dy), d.dx, d.dy, i);
+        drawDotMark(canvas, DotIndex::centrePixel(d.dx, d.dy), i);
     }
 }
 

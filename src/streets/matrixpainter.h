@@ -36,9 +36,9 @@ public:
     static void drawLink(QImage &canvas, QPoint from, QPoint to);
     // Circle and number at every dot, in dot order.
     void drawDotMarks(QImage &canvas, const OneBased<MatrixDot> &matrix);
-    // One dot's circle around `centre` and `number` printed with the top
-    // left of its character cell at (x, y).
-    void drawDotMark(QImage &canvas, QPoint centre, double x, double y, int number);
+    // One dot's circle around the dot's whole pixel and `number` printed
+    // with the top left of its character cell there.
+    void drawDotMark(QImage &canvas, QPoint at, int number);
 
     // Height of the character cell the numbers are printed in.
     int textHeight() const { return m_height; }

@@ -299,6 +299,20 @@ private slots:
         QCOMPARE(m.shot().pixelColor(press), markerColour());
     }
 
+    void expandingStopsAtTheLimit()
+    {
+        MatrixMap m;
+        m.doc.Matrix.resize(MatrixRules::MaxDots);  // dots 5.. lie at (0, 0)
+        m.showMatrix();
+        m.ui->mnExpand()->trigger();
+        QTest::mouseClick(m.view.get(), Qt::LeftButton, {}, m.at(QPointF(420, 330)));
+        QCOMPARE(m.doc.Matrix.upper(), MatrixRules::MaxDots);
+        QVERIFY(m.doc.Saved);
+        QCOMPARE(m.platform.messages(), QStringList{MatrixRules::limitMessage()});
+        QVERIFY(MatrixRules::limitMessage().contains(QLatin1String("32767")));
+        QCOMPARE(m.ui->markers().markerAt(QPointF(420, 330)), 0);
+    }
+
     void presses_data()
     {
         // Presses on a marker are the marker's; only the bare map ends the
