@@ -10,36 +10,147 @@
 #include <QImage>
 #include <QPainter>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace moravel {
 
 namespace {
-
-// Widths 2, 4, ... 10 by thickness 1..5; index 0 holds width 2 as well.
-constexpr int kWidths = 6;
-
-int widthIndex(int thickness)
-{
-    return thickness >= 1 && thickness <= 5 ? thickness : 0;
-}
 
 int pixel(float v)
 {
     return int(std::nearbyint(v));
 }
 
-// Lines of one colour and width, drawn in one call: in copy mode the order
-// within a pass does not change a pixel.
-void strokeBatch(QPainter &p, const QList<QLine> &lines, QColor colour, int width)
+// Thick lines in copy mode written straight into the scan lines: a line of
+// width w with square ends is the rectangle around it, half w wide on each
+// side and half w longer at each end, and a pixel belongs to it when its
+// centre lies inside (as the painter fills without antialiasing). The lines
+// are collected first and then written band by band down the image, in the
+// order they came, so that the rows being written stay in the processor's
+// cache: a map's network touches the whole of a canvas far larger than it.
+class LineWriter
 {
-    if (lines.isEmpty())
-        return;
-    // Square ends close the joints between a street's segments.
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawLines(lines.constData(), int(lines.size()));
-}
+public:
+    LineWriter(QImage &image, QPoint origin)
+        : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()), m_height(image.height()),
+          m_origin(origin), m_bands((image.height() + kBand - 1) / kBand)
+    {
+        if (image.depth() != 32 || image.isNull())
+            m_bands.clear();
+    }
+
+    void setPen(QColor colour, int width)
+    {
+        m_colour = colour.rgb();
+        m_half = float(width) / 2;
+    }
+
+    void line(QPoint p1, QPoint p2)
+    {
+        if (m_bands.isEmpty())
+            return;
+        Line l;
+        l.x1 = float(p1.x() - m_origin.x());
+        l.y1 = float(p1.y() - m_origin.y());
+        l.x2 = float(p2.x() - m_origin.x());
+        l.y2 = float(p2.y() - m_origin.y());
+        l.half = m_half;
+        l.colour = m_colour;
+        const float h = m_half * 1.5f;  // the ends reach half a width beyond, diagonally more
+        if (std::max(l.x1, l.x2) + h < 0 || std::min(l.x1, l.x2) - h > float(m_width)
+            || std::max(l.y1, l.y2) + h < 0 || std::min(l.y1, l.y2) - h > float(m_height))
+            return;
+        const int top = std::max(0, int(std::floor(std::min(l.y1, l.y2) - h)));
+        const int bottom = std::min(m_height - 1, int(std::ceil(std::max(l.y1, l.y2) + h)));
+        const int index = int(m_lines.size());
+        m_lines.append(l);
+        for (int b = top / kBand; b <= bottom / kBand; ++b)
+            m_bands[b].append(index);
+    }
+
+    void write()
+    {
+        for (int b = 0; b < m_bands.size(); ++b) {
+            const int from = b * kBand, to = std::min(m_height, from + kBand);
+            for (int i : std::as_const(m_bands[b]))
+                fill(m_lines[i], from, to);
+        }
+    }
+
+private:
+    static constexpr int kBand = 32;
+
+    struct Line
+    {
+        float x1, y1, x2, y2;
+        float half;
+        QRgb colour;
+    };
+
+    // The rows of line l from `from` to before `to`.
+    void fill(const Line &l, int from, int to)
+    {
+        const float dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        const float ux = len > 0 ? dx / len : 1, uy = len > 0 ? dy / len : 0;
+        const float h = l.half;
+        if (dx == 0 || dy == 0) {
+            // Along a row or a column: the rectangle itself.
+            const float left = std::min(l.x1, l.x2) - h, right = std::max(l.x1, l.x2) + h;
+            const float top = std::min(l.y1, l.y2) - h, bottom = std::max(l.y1, l.y2) + h;
+            const int c0 = std::max(0, int(std::ceil(left - 0.5f)));
+            const int c1 = std::min(m_width, int(std::ceil(right - 0.5f)));
+            const int row0 = std::max(from, int(std::ceil(top - 0.5f)));
+            const int row1 = std::min(to, int(std::ceil(bottom - 0.5f)));
+            for (int row = row0; row < row1 && c0 < c1; ++row) {
+                auto *line = reinterpret_cast<QRgb *>(m_bits + row * m_stride);
+                std::fill(line + c0, line + c1, l.colour);
+            }
+            return;
+        }
+        const float ax = l.x1 - ux * h, ay = l.y1 - uy * h, bx = l.x2 + ux * h, by = l.y2 + uy * h;
+        const float nx = -uy * h, ny = ux * h;
+        // A slanted rectangle: its highest and lowest corners are opposite,
+        // the other two bound it on the left and on the right.
+        QPointF c[4] = {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+        std::sort(std::begin(c), std::end(c), [](QPointF p, QPointF q) { return p.y() < q.y(); });
+        const QPointF top = c[0], bottom = c[3];
+        const QPointF left = c[1].x() < c[2].x() ? c[1] : c[2];
+        const QPointF right = c[1].x() < c[2].x() ? c[2] : c[1];
+        const auto slope = [](QPointF p, QPointF q) {
+            return q.y() > p.y() ? float((q.x() - p.x()) / (q.y() - p.y())) : 0.0f;
+        };
+        const float sTL = slope(top, left), sLB = slope(left, bottom);
+        const float sTR = slope(top, right), sRB = slope(right, bottom);
+        const float tx = float(top.x()), ty = float(top.y());
+        const float lx = float(left.x()), ly = float(left.y()), rx = float(right.x()), ry = float(right.y());
+        const int row0 = std::max(from, int(std::ceil(ty - 0.5f)));
+        const int row1 = std::min(to, int(std::ceil(float(bottom.y()) - 0.5f)));
+        for (int row = row0; row < row1; ++row) {
+            const float yc = float(row) + 0.5f;
+            const float xl = yc < ly ? tx + (yc - ty) * sTL : lx + (yc - ly) * sLB;
+            const float xr = yc < ry ? tx + (yc - ty) * sTR : rx + (yc - ry) * sRB;
+            const int c0 = std::max(0, int(std::ceil(xl - 0.5f)));
+            const int c1 = std::min(m_width, int(std::ceil(xr - 0.5f)));
+            if (c0 < c1) {
+                auto *line = reinterpret_cast<QRgb *>(m_bits + row * m_stride);
+                std::fill(line + c0, line + c1, l.colour);
+            }
+        }
+    }
+
+    uchar *m_bits;
+    qsizetype m_stride;
+    int m_width;
+    int m_height;
+    QPoint m_origin;
+    QList<QList<int>> m_bands;
+    QList<Line> m_lines;
+    QRgb m_colour = 0;
+    float m_half = 1;
+};
 
 } // namespace
 
@@ -63,54 +174,40 @@ void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
     QList<QPoint> at(dots + 1);
     for (int i = 1; i <= dots; ++i)
         at[i] = QPoint(pixel(matrix[i].dx), pixel(matrix[i].dy));
+    const auto isDot = [dots](int d) { return d >= 1 && d <= dots; };
 
-    // Segments by width; the Strategic shadows are the same lines moved.
-    std::array<QList<QLine>, kWidths> segments;
-    for (int s = 1; s <= doc.Streets.upper(); ++s) {
-        const Street &street = doc.Streets[s];
-        QList<QLine> &into = segments[widthIndex(street.thickness)];
-        for (int k = 1; k < street.dots.upper(); ++k) {
-            const int a = street.dots[k], b = street.dots[k + 1];
-            if (a >= 1 && a <= dots && b >= 1 && b <= dots)
-                into.append(QLine(at[a], at[b]));
+    LineWriter out(target.image, target.origin);
+    // Every segment of every street in its width; entries naming no dot
+    // are passed over.
+    const auto eachSegment = [&](const std::function<void(QPoint, QPoint)> &draw, QColor colour) {
+        for (int s = 1; s <= doc.Streets.upper(); ++s) {
+            const Street &street = doc.Streets[s];
+            out.setPen(colour, lineWidth(street.thickness));
+            for (int k = 1; k < street.dots.upper(); ++k) {
+                const int a = street.dots[k], b = street.dots[k + 1];
+                if (isDot(a) && isDot(b))
+                    draw(at[a], at[b]);
+            }
         }
-    }
-
-    QList<QLine> links;
-    links.reserve(dots * 2);
-    for (int i = 1; i <= dots; ++i) {
-        for (const qint16 r : matrix[i].r) {
-            if (r < 1 || r > dots)
-                continue;
-            // Held by both dots: the lower one draws it.
-            if (r < i && NetworkQueries::AreLinked(doc, r, i))
-                continue;
-            links.append(QLine(at[i], at[r]));
-        }
-    }
-
-    QPainter p(&target.image);
-    RasterOp::apply(p, RasterOp::Copy);
-    p.translate(-target.origin);
+    };
 
     if (doc.MapType == MapVariants::Strategic) {
-        QList<QLine> shifted;
-        for (int w = 0; w < kWidths; ++w) {
-            shifted.clear();
-            for (const QLine &l : segments[w])
-                shifted.append(l.translated(-2, -2));
-            strokeBatch(p, shifted, QColor(130, 150, 130), lineWidth(w));
-        }
-        for (int w = 0; w < kWidths; ++w) {
-            shifted.clear();
-            for (const QLine &l : segments[w])
-                shifted.append(QLine(l.p1() - QPoint(2, 2), l.p2() - QPoint(1, 1)));
-            strokeBatch(p, shifted, QColor(120, 130, 120), lineWidth(w));
+        eachSegment([&](QPoint a, QPoint b) { out.line(a - QPoint(2, 2), b - QPoint(2, 2)); }, QColor(130, 150, 130));
+        eachSegment([&](QPoint a, QPoint b) { out.line(a - QPoint(2, 2), b - QPoint(1, 1)); }, QColor(120, 130, 120));
+    }
+    out.setPen(QColor(220, 220, 220), 6);
+    for (int i = 1; i <= dots; ++i) {
+        for (const qint16 r : matrix[i].r) {
+            if (!isDot(r))
+                continue;
+            // Held by both dots: the lower one draws it (the same pixels).
+            if (r < i && NetworkQueries::AreLinked(doc, r, i))
+                continue;
+            out.line(at[i], at[r]);
         }
     }
-    strokeBatch(p, links, QColor(220, 220, 220), 6);
-    for (int w = 0; w < kWidths; ++w)
-        strokeBatch(p, segments[w], QColor(255, 225, 255), lineWidth(w));
+    eachSegment([&](QPoint a, QPoint b) { out.line(a, b); }, QColor(255, 225, 255));
+    out.write();
 }
 
 QList<QLine> StreetPainter::streetLines(const CityData &doc, int street)

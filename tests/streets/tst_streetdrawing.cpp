@@ -163,6 +163,48 @@ private slots:
         QCOMPARE(c.doc.Streets[1].thickness, qint16(thickness));  // kept as it was
     }
 
+    // A slanted line covers the pixels whose centres lie within half its
+    // width of it, and half a width beyond its ends.
+    void slantedLine_data()
+    {
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<int>("thickness");
+        QTest::newRow("gentle, width 2") << QPoint(100, 60) << 0;
+        QTest::newRow("gentle, width 6") << QPoint(100, 60) << 3;
+        QTest::newRow("steep, width 10") << QPoint(40, 85) << 5;
+        QTest::newRow("diagonal, width 4") << QPoint(65, 85) << 2;
+        QTest::newRow("up to the left, width 6") << QPoint(4, 2) << 3;
+    }
+
+    void slantedLine()
+    {
+        QFETCH(QPoint, to);
+        QFETCH(int, thickness);
+        CityData doc;
+        emptyNetwork(doc);
+        addStreet(doc, QStringLiteral("A"), {addDot(doc, 20, 40), addDot(doc, float(to.x()), float(to.y()))},
+                  thickness);
+        const QImage image = network(doc);
+        const QPointF a(20, 40), b(to);
+        const double half = StreetPainter::lineWidth(thickness) / 2.0;
+        const QPointF u = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QPointF c = QPointF(x + 0.5, y + 0.5) - a;
+                const double along = c.x() * u.x() + c.y() * u.y(), across = c.x() * -u.y() + c.y() * u.x();
+                const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+                const double margin = 0.01;  // centres on the edge may go either way
+                const bool inside = along > -half + margin && along < length + half - margin
+                                 && std::fabs(across) < half - margin;
+                const bool outside = along < -half - margin || along > length + half + margin
+                                  || std::fabs(across) > half + margin;
+                if (inside)
+                    QVERIFY2(image.pixel(x, y) == kStreet, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                else if (outside)
+                    QVERIFY2(image.pixel(x, y) == kWhite, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            }
+    }
+
     // A link entered in one dot or in both gives the same picture.
     void linkHeldOnceOrTwice_data()
     {
