@@ -30,6 +30,8 @@ public:
     bool contains(QPointF map) const override;
     bool press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF map) override;
     void release(Qt::MouseButton button, QPointF map) override;
+    // The pointer over the marker is not over the bare map.
+    bool hover(QPointF map) override { return contains(map); }
 
 private:
     QImage m_picture;

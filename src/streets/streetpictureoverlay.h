@@ -31,6 +31,8 @@ public:
     void paint(QPainter &painter, const QRectF &mapRect, QPoint offset) override;
     bool contains(QPointF map) const override;
     bool press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF map) override;
+    // The pointer over the photograph is not over the bare map.
+    bool hover(QPointF map) override { return contains(map); }
 
 private:
     QImage m_picture;

@@ -36,6 +36,8 @@ public:
     bool contains(QPointF map) const override { return thumbAt(map) != 0; }
     bool press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF map) override;
     void release(Qt::MouseButton button, QPointF map) override;
+    // The pointer over a thumbnail is not over the bare map.
+    bool hover(QPointF map) override { return contains(map); }
 
 private:
     struct Thumb

@@ -314,6 +314,23 @@ private slots:
         QCOMPARE(m.shown(QPointF(330, 150)), qRgb(255, 255, 255));
     }
 
+    void pointerOverTheItemsIsNotOverTheMap()
+    {
+        PhotoStreets m;
+        m.switchOn();
+        m.click(QPointF(300, 250));
+        m.click(m.ui->thumbRect(2).center());
+        QVERIFY(!m.ui->pictureShown());  // the east photograph has no large picture
+        m.click(m.ui->thumbRect(1).center());
+        QVERIFY(m.ui->pictureShown());
+        QSignalSpy moved(m.view.get(), &MapView::pointerMovedOnMap);
+        QTest::mouseMove(m.view.get(), m.at(QPointF(330, 200)));  // the photograph
+        QTest::mouseMove(m.view.get(), m.at(m.ui->thumbRect(2).center()));
+        QCOMPARE(moved.size(), 0);
+        QTest::mouseMove(m.view.get(), m.at(QPointF(560, 450)));
+        QCOMPARE(moved.size(), 1);
+    }
+
     void onlyALeftClickOnAThumbnailOpensIt()
     {
         PhotoStreets m;
