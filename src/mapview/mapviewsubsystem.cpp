@@ -9,7 +9,7 @@
 namespace moravel {
 
 MapViewSubsystem::MapViewSubsystem(CityData &doc, Platform &platform, DocumentCommands &commands, QObject *parent)
-    : QObject(parent), m_doc(doc), m_view(new MapView(doc, platform))
+    : QObject(parent), m_doc(doc), m_view(new MapView(doc, platform)), m_viewAlive(m_view)
 {
     connect(&commands, &DocumentCommands::restoreStarting, this, [this] { m_view->resetIconSize(); });
     connect(&commands, &DocumentCommands::documentReplaced, this, &MapViewSubsystem::showDocumentMap);
@@ -18,7 +18,7 @@ MapViewSubsystem::MapViewSubsystem(CityData &doc, Platform &platform, DocumentCo
 MapViewSubsystem::~MapViewSubsystem()
 {
     // Not attached: nobody else owns it.
-    if (m_view && !m_view->parent())
+    if (m_viewAlive && !m_view->parent())
         delete m_view;
 }
 

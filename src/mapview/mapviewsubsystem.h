@@ -3,6 +3,7 @@
 #include "platform/subsystem.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace moravel {
 
@@ -34,7 +35,9 @@ private:
     void showDocumentMap();
 
     CityData &m_doc;
-    MapView *m_view;  // owned by the main window once attached
+    MapView *m_view;
+    // Owned by the main window once attached, which may delete it first.
+    QPointer<QObject> m_viewAlive;
 };
 
 } // namespace moravel
