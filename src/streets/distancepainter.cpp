@@ -1,5 +1,6 @@
 #include "distancepainter.h"
 
+#include "mapview/captionpainter.h"
 #include "mapview/rasterop.h"
 
 #include <QFontMetricsF>
@@ -10,9 +11,10 @@ namespace moravel {
 
 QFont DistancePainter::font()
 {
-    QFont f(QStringLiteral("Tahoma"));
+    // The canvas keeps the face the captions print with; the count only
+    // makes it larger.
+    QFont f = CaptionPainter::captionFont();
     f.setPixelSize(16);  // 12 point on a 96-dpi canvas
-    f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 
