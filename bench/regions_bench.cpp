@@ -13,6 +13,7 @@
 #include "platform/shell.h"
 #include "platform/toolwindow.h"
 #include "regions/frmregions.h"
+#include "regions/regionrules.h"
 #include "regions/regionssubsystem.h"
 #include "support/scriptedplatform.h"
 
@@ -163,6 +164,15 @@ int main(int argc, char **argv)
         [&] { painter.DrawRegions(canvas, QPoint(), doc); });
     scene.canvas().setPicture(city.mapPicture());
     doc.MapType = 1;
+    // The titles' share: every region hidden still gets its title.
+    CityData titlesOnly;
+    titlesOnly.MapType = doc.MapType;
+    titlesOnly.Regions = doc.Regions;
+    titlesOnly.RegionCount = doc.RegionCount;
+    for (int i = 1; i <= titlesOnly.RegionCount; ++i)
+        titlesOnly.Regions[i].rVisible = false;
+    const double titles =
+        medianMs(7, [&] { scene.canvas().clear(); }, [&] { painter.DrawRegions(canvas, QPoint(), titlesOnly); });
 
     const double redraw = medianMs(7, {}, [&] { scene.reDraw(); });
 
@@ -186,36 +196,48 @@ int main(int argc, char **argv)
         [&] { regions->AddRegionCorner(drawn[kCorners].x, drawn[kCorners].y); });
     const bool cornerRight = regions->workingRegion().rPoints == drawn;
 
-    // The tooltip over no region and over the last one only.
+    // The tooltip over no region and over the last one only, away from the
+    // icons (which show their own titles).
     const Region &last = doc.Regions[kRegions];
-    int lx = 0, ly = 0;
-    for (int k = 1; k <= kCorners; ++k) {
-        lx += last.rPoints[k].x;
-        ly += last.rPoints[k].y;
-    }
-    const QPointF inLast(lx / kCorners, ly / kCorners);  // a star holds its centre
-    QPointF inNone(1, 1);
+    QPointF inLast(-1, -1);
+    const RegionBox box = RegionRules::RegionBounds(last);
+    for (int y = box.minY; y <= box.maxY && inLast.x() < 0; ++y)
+        for (int x = box.minX; x <= box.maxX && inLast.x() < 0; ++x) {
+            bool alone = RegionRules::PointInRegion(last, x, y) && scene.icons().iconAt(QPointF(x, y)) == 0;
+            for (int i = 1; i < kRegions && alone; ++i)
+                alone = !RegionRules::PointInRegion(doc.Regions[i], x, y);
+            if (alone)
+                inLast = QPointF(x, y);
+        }
+    QPointF inNone(-1, -1);
+    for (int y = 1; y < kMapSide && inNone.x() < 0; y += 37)
+        for (int x = 1; x < kMapSide && inNone.x() < 0; x += 41) {
+            bool none = scene.icons().iconAt(QPointF(x, y)) == 0;
+            for (int i = 1; i <= kRegions && none; ++i)
+                none = !RegionRules::PointInRegion(doc.Regions[i], x, y);
+            if (none)
+                inNone = QPointF(x, y);
+        }
     auto moveMs = [&](QPointF at) {
         constexpr int moves = 20000;
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < moves; ++i)
-            regions->RegionTooltip(at.x() + (i & 1), at.y());
+            regions->RegionTooltip(at.x(), at.y());
         return timer.nsecsElapsed() / 1e6 / moves;
     };
     const double tipNone = moveMs(inNone);
     const QString noneText = view.toolTipAt(inNone);
     const double tipLast = moveMs(inLast);
     const QString lastText = view.toolTipAt(inLast);
-    bool onlyLast = true;
-    for (int i = 1; i < kRegions; ++i)
-        onlyLast = onlyLast && !RegionRules::PointInRegion(doc.Regions[i], inLast.x(), inLast.y());
+    const bool onlyLast = inLast.x() >= 0 && inNone.x() >= 0;
 
     std::printf("map %d x %d, %d icons, %d star regions of %d corners, grid and captions on\n", kMapSide, kMapSide,
                 doc.ObjectCount, doc.RegionCount, kCorners);
     std::printf("plain copy of the map picture (MapCanvas::clear): %7.1f ms\n", copy);
     std::printf("DrawRegions on the picture:      %7.1f ms = %5.2fx the copy (goal <= 5x)\n", onPicture,
                 onPicture / copy);
+    std::printf("  of which the titles:           %7.1f ms\n", titles);
     std::printf("DrawRegions on the Simple map:   %7.1f ms = %5.2fx the copy (goal <= 5x)\n", onSimple, onSimple / copy);
     std::printf("reDraw of this city:             %7.1f ms = %5.2fx the copy (goal <= 12x)\n", redraw, redraw / copy);
     std::printf("AddRegionCorner, 20th corner:    %7.1f ms = %5.2fx the copy (goal <= 1.5x)%s\n", corner,
@@ -223,7 +245,7 @@ int main(int argc, char **argv)
     std::printf("RegionTooltip, in no region:     %7.4f ms a move \"%s\" (goal < 0.02 ms)\n", tipNone,
                 qPrintable(noneText));
     std::printf("RegionTooltip, in the last only: %7.4f ms a move \"%s\"%s (goal < 0.02 ms)\n", tipLast,
-                qPrintable(lastText), onlyLast ? "" : "  (not only in the last!)");
+                qPrintable(lastText), onlyLast ? "" : "  (no such point!)");
     std::fflush(stdout);
 
     BenchGoals goals;

@@ -8,33 +8,42 @@
 
 namespace moravel {
 
-const RegionHitIndex::Entry &RegionHitIndex::entry(const Region &region, int i)
+const RegionHitIndex::Entry &RegionHitIndex::entry(const Region &region, Entry &e)
 {
-    if (m_entries.size() <= i)
-        m_entries.resize(i + 1);
-    Entry &e = m_entries[i];
-    // Same data: one pointer comparison. Equal corners in new data: shared
-    // again, so the next test is cheap too.
-    if (e.known && e.corners == region.rPoints) {
-        e.corners = region.rPoints;
-        return e;
+    const OneBased<MapPoint> &corners = region.rPoints;
+    const OneBased<MapPoint> &kept = e.corners;
+    if (e.known && kept.upper() == corners.upper()) {
+        // The same data: one pointer comparison (the storage's slot 0 always
+        // exists). Equal corners in new data: shared again, so the next
+        // test is cheap too.
+        if (&kept[0] == &corners[0])
+            return e;
+        if (kept == corners) {
+            e.corners = corners;
+            return e;
+        }
     }
-    e.corners = region.rPoints;
+    e.corners = corners;
     e.known = true;
-    const int n = region.rPoints.upper();
+    const int n = corners.upper();
     e.empty = n < 1;
+    qint32 minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int k = 1; k <= n; ++k) {
-        const MapPoint &p = region.rPoints[k];
+        const MapPoint &p = corners[k];
         if (k == 1) {
-            e.minX = e.maxX = p.x;
-            e.minY = e.maxY = p.y;
+            minX = maxX = p.x;
+            minY = maxY = p.y;
             continue;
         }
-        e.minX = qMin<qint64>(e.minX, p.x);
-        e.maxX = qMax<qint64>(e.maxX, p.x);
-        e.minY = qMin<qint64>(e.minY, p.y);
-        e.maxY = qMax<qint64>(e.maxY, p.y);
+        minX = qMin(minX, p.x);
+        maxX = qMax(maxX, p.x);
+        minY = qMin(minY, p.y);
+        maxY = qMax(maxY, p.y);
     }
+    e.minX = minX;
+    e.minY = minY;
+    e.maxX = maxX;
+    e.maxY = maxY;
     return e;
 }
 
@@ -46,12 +55,15 @@ int RegionHitIndex::RegionAt(const CityData &doc, double x, double y)
     // minX <= px < maxX (row likewise).
     const double px = std::nearbyint(x), py = std::nearbyint(y);
     const int last = qMin(doc.RegionCount, doc.Regions.upper());
+    if (m_entries.size() <= last)
+        m_entries.resize(last + 1);
+    Entry *entries = m_entries.data();
     for (int i = 1; i <= last; ++i) {
         const Region &r = doc.Regions[i];
         if (!r.rVisible)
             continue;
-        const Entry &e = entry(r, i);
-        if (e.empty || px < double(e.minX) || px >= double(e.maxX) || py < double(e.minY) || py >= double(e.maxY))
+        const Entry &e = entry(r, entries[i]);
+        if (e.empty || px < e.minX || px >= e.maxX || py < e.minY || py >= e.maxY)
             continue;
         if (RegionRules::PointInRegion(r, x, y))
             return i;

@@ -28,9 +28,9 @@ private:
         OneBased<MapPoint> corners;
         bool known = false;
         bool empty = true;
-        qint64 minX = 0, minY = 0, maxX = 0, maxY = 0;
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
     };
-    const Entry &entry(const Region &region, int i);
+    const Entry &entry(const Region &region, Entry &e);
 
     QList<Entry> m_entries;
 };

@@ -11,6 +11,8 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace moravel {
 
@@ -18,6 +20,8 @@ namespace {
 
 // Corners beyond this are clipped before the painter sees them.
 constexpr qint64 kPainterRange = 1 << 20;
+// Rows filled together by DrawRegions.
+constexpr qint64 kBand = 32;
 
 // Draws on a 32-bit image; other formats go through a 32-bit copy.
 template <typename F>
@@ -90,14 +94,15 @@ RowPattern patternOf(int style, qint64 y)
     return p;
 }
 
+// Rows `from`..`to` of the map (within the image's).
 template <typename Op>
-void fillRows(QImage &target, QPoint origin, const RegionScan &scan, int style, Op op)
+void fillRows(QImage &target, QPoint origin, const RegionScan &scan, int style, Op op, qint64 from, qint64 to)
 {
     const qint64 w = target.width(), h = target.height();
     const qint64 ox = origin.x(), oy = origin.y();
     uchar *bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
-    scan.forEachRow(oy, oy + h - 1, [&](qint64 y, const std::vector<RegionScan::Span> &spans) {
+    scan.forEachRow(qMax(from, oy), qMin(to, oy + h - 1), [&](qint64 y, const std::vector<RegionScan::Span> &spans) {
         const RowPattern pattern = patternOf(style, y);
         if (!pattern.full && pattern.count == 0)
             return;
@@ -158,19 +163,30 @@ RasterOp::Mode RegionPainter::modeFor(int mapType)
     return mapType == MapVariants::Simple ? RasterOp::Copy : RasterOp::MergePenNot;
 }
 
+bool RegionPainter::fills(int style)
+{
+    return style >= 0 && style < RegionRules::FillStyleCount && style != 1;
+}
+
 void RegionPainter::fill(QImage &target, QPoint origin, const RegionScan &scan, int style, QRgb pen,
                          RasterOp::Mode mode)
 {
-    if (style < 0 || style >= RegionRules::FillStyleCount || style == 1 || scan.isEmpty() || target.isNull()
-        || target.depth() != 32)
+    fillBand(target, origin, scan, style, pen, mode, std::numeric_limits<qint64>::min(),
+             std::numeric_limits<qint64>::max());
+}
+
+void RegionPainter::fillBand(QImage &target, QPoint origin, const RegionScan &scan, int style, QRgb pen,
+                             RasterOp::Mode mode, qint64 from, qint64 to)
+{
+    if (!fills(style) || scan.isEmpty() || target.isNull() || target.depth() != 32)
         return;
     pen |= 0xff000000;
     if (mode == RasterOp::Copy)
-        fillRows(target, origin, scan, style, CopyPen{pen});
+        fillRows(target, origin, scan, style, CopyPen{pen}, from, to);
     else if (mode == RasterOp::MergePenNot)
-        fillRows(target, origin, scan, style, MergePenNot{pen});
+        fillRows(target, origin, scan, style, MergePenNot{pen}, from, to);
     else
-        fillRows(target, origin, scan, style, OtherOp{mode, pen});
+        fillRows(target, origin, scan, style, OtherOp{mode, pen}, from, to);
 }
 
 void RegionPainter::outline(QImage &target, QPoint origin, const Region &region, QColor colour, RasterOp::Mode mode)
@@ -254,13 +270,42 @@ void RegionPainter::drawTitles(QImage &target, QPoint origin, const CityData &do
     }
 }
 
+// The fills go down the image band by band, each band taking the regions
+// that cross it in their order: the rows being written stay in the
+// processor's cache, and every pixel still sees the regions one after the
+// other, as the raster operation needs.
+void RegionPainter::fillVisible(QImage &target, QPoint origin, const CityData &doc)
+{
+    struct Fill
+    {
+        RegionScan scan;
+        int style;
+        QRgb pen;
+    };
+    const qint64 top = origin.y(), bottom = top + target.height() - 1;
+    std::vector<Fill> fills;
+    for (int i = 1; i <= doc.Regions.upper(); ++i) {
+        const Region &r = doc.Regions[i];
+        if (!r.rVisible || r.rPoints.upper() < 1 || !RegionPainter::fills(r.rFillStyle))
+            continue;
+        RegionScan scan(r.rPoints);
+        if (scan.isEmpty() || scan.lastRow() < top || scan.firstRow() > bottom)
+            continue;
+        fills.push_back(Fill{std::move(scan), r.rFillStyle, fillColour(r.rColor).rgb()});
+    }
+    const RasterOp::Mode mode = modeFor(doc.MapType);
+    for (qint64 band = top; band <= bottom; band += kBand) {
+        const qint64 last = qMin(bottom, band + kBand - 1);
+        for (const Fill &f : fills)
+            if (f.scan.lastRow() >= band && f.scan.firstRow() <= last)
+                fillBand(target, origin, f.scan, f.style, f.pen, mode, band, last);
+    }
+}
+
 void RegionPainter::DrawRegions(QImage &target, QPoint origin, const CityData &doc)
 {
     on32Bit(target, [&](QImage &image) {
-        const RasterOp::Mode mode = modeFor(doc.MapType);
-        for (int i = 1; i <= doc.Regions.upper(); ++i)
-            if (doc.Regions[i].rVisible)
-                drawOne(image, origin, doc.Regions[i], false, mode);
+        fillVisible(image, origin, doc);
         drawTitles(image, origin, doc);
     });
 }

@@ -38,10 +38,15 @@ public:
     // The fill of `scan` in `style` (0..7; others fill nothing), hatches
     // lined up with the map's pixels.
     static void fill(QImage &target, QPoint origin, const RegionScan &scan, int style, QRgb pen, RasterOp::Mode mode);
+    // Whether the style draws a fill at all.
+    static bool fills(int style);
 
     RegionTitlePainter &titles() { return m_titles; }
 
 private:
+    static void fillBand(QImage &target, QPoint origin, const RegionScan &scan, int style, QRgb pen,
+                         RasterOp::Mode mode, qint64 from, qint64 to);
+    void fillVisible(QImage &target, QPoint origin, const CityData &doc);
     void drawOne(QImage &target, QPoint origin, const Region &region, bool outlined, RasterOp::Mode mode);
     static void outline(QImage &target, QPoint origin, const Region &region, QColor colour, RasterOp::Mode mode);
     void drawTitles(QImage &target, QPoint origin, const CityData &doc);

@@ -75,6 +75,39 @@ qint64 RegionScan::threshold(const Edge &e, qint64 y) const
     return qint64(c);
 }
 
+RegionScan::Walk RegionScan::start(const Edge &e, qint64 y) const
+{
+    Walk w{threshold(e, y), 0, 0, 0, 2 * (e.y1 - e.y0), e.y1, &e};
+    if (m_wide)
+        return w;
+    const qint64 n = (2 * e.x0 - 1) * (e.y1 - e.y0) + (2 * (y - e.y0) + 1) * (e.x1 - e.x0);
+    w.r = w.q * w.d - n;
+    // Floor division of the step, so that 0 <= stepR < d.
+    const qint64 s = 2 * (e.x1 - e.x0);
+    w.stepQ = s / w.d;
+    w.stepR = s - w.stepQ * w.d;
+    if (w.stepR < 0) {
+        --w.stepQ;
+        w.stepR += w.d;
+    }
+    return w;
+}
+
+void RegionScan::step(Walk &w, qint64 y) const
+{
+    if (m_wide) {
+        if (y < w.y1)
+            w.q = threshold(*w.edge, y);
+        return;
+    }
+    w.q += w.stepQ;
+    w.r -= w.stepR;
+    if (w.r < 0) {
+        w.r += w.d;
+        ++w.q;
+    }
+}
+
 bool RegionScan::contains(qint64 x, qint64 y) const
 {
     if (y < m_firstRow || y > m_lastRow)

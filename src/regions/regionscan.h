@@ -48,8 +48,21 @@ private:
         qint64 x0, y0;  // upper end (y0 < y1)
         qint64 x1, y1;
     };
+    // An edge walked down the rows: q is its threshold on the current row,
+    // kept exactly as q = ceil(N / d) with the remainder r = q d - N, so the
+    // next row adds a constant instead of dividing again.
+    struct Walk
+    {
+        qint64 q, r;
+        qint64 stepQ, stepR;  // the row step of N, 2 dx, as stepQ d + stepR
+        qint64 d;
+        qint64 y1;
+        const Edge *edge;  // far corners: divided anew on every row
+    };
     // First column whose centre lies at or right of the edge on row y.
     qint64 threshold(const Edge &e, qint64 y) const;
+    Walk start(const Edge &e, qint64 y) const;
+    void step(Walk &w, qint64 y) const;
     static void sortSmall(qint64 *v, int n);
 
     QList<Edge> m_edges;  // by upper end
@@ -67,14 +80,14 @@ void RegionScan::forEachRow(qint64 top, qint64 bottom, F each) const
     bottom = qMin(bottom, m_lastRow);
     if (top > bottom)
         return;
-    std::vector<int> active;
+    std::vector<Walk> active;
     std::vector<qint64> cuts;
     std::vector<Span> spans;
     qsizetype next = 0;
     for (qint64 y = top; y <= bottom; ++y) {
         while (next < m_edges.size() && m_edges.at(next).y0 <= y)
-            active.push_back(int(next++));
-        std::erase_if(active, [&](int i) { return m_edges.at(i).y1 <= y; });
+            active.push_back(start(m_edges.at(next++), y));
+        std::erase_if(active, [y](const Walk &w) { return w.y1 <= y; });
         if (active.empty()) {
             if (next >= m_edges.size())
                 break;
@@ -84,7 +97,7 @@ void RegionScan::forEachRow(qint64 top, qint64 bottom, F each) const
         }
         cuts.resize(active.size());
         for (size_t k = 0; k < active.size(); ++k)
-            cuts[k] = threshold(m_edges.at(active[k]), y);
+            cuts[k] = active[k].q;
         sortSmall(cuts.data(), int(cuts.size()));
         spans.clear();
         for (size_t k = 0; k + 1 < cuts.size(); k += 2)
@@ -92,6 +105,8 @@ void RegionScan::forEachRow(qint64 top, qint64 bottom, F each) const
                 spans.push_back(Span{cuts[k], cuts[k + 1]});
         if (!spans.empty())
             each(y, spans);
+        for (Walk &w : active)
+            step(w, y + 1);
     }
 }
 

@@ -295,6 +295,26 @@ private slots:
         }
     }
 
+    void layerIsTheRegionsOneAfterAnother()
+    {
+        // Overlapping regions under merge-pen-not depend on their order: the
+        // layer gives what drawing them one by one in their order gives.
+        CityData doc;
+        doc.MapType = MapVariants::Default;
+        for (int s = 0; s < 8; ++s)
+            put(doc, star(QString("S%1").arg(s), QPoint(60 + 9 * s, 50 + 5 * s), 45, 0x102030 * (s + 1), s));
+        for (int i = 1; i <= doc.RegionCount; ++i)
+            doc.Regions[i].rTitle = QString();  // fills alone
+        const QImage base = varied(QSize(150, 130));
+        QImage layer = base, oneByOne = base;
+        RegionPainter painter;
+        painter.DrawRegions(layer, QPoint(0, -7), doc);
+        for (int i = 1; i <= doc.RegionCount; ++i)
+            painter.DrawRegion(oneByOne, QPoint(0, -7), doc.Regions[i], false, doc.MapType);
+        QCOMPARE(layer, oneByOne);
+        QVERIFY(layer != base);
+    }
+
     void anyImageFormat()
     {
         CityData doc;
