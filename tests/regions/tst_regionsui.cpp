@@ -179,6 +179,28 @@ private slots:
         QCOMPARE(ui.canvas().pixel(90, 50), RasterOp::combine(RasterOp::MergePenNot, qRgb(150, 220, 150), qRgb(10, 20, 30)));
     }
 
+    void drawingOnTheStrategicMap()
+    {
+        // The tiled base comes back under the region being drawn, as the
+        // rebuild lays it.
+        RegionsUi ui(MapVariants::Strategic);
+        QImage tile(16, 8, QImage::Format_RGB32);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                tile.setPixel(x, y, qRgb(x * 15, y * 30, 100));
+        ui.view->scene().setStrategicTile(tile);
+        put(ui.doc, rectangle("Old", QRect(300, 200, 60, 60), 0xff0000));
+        ui.view->reDraw();
+        QVERIFY(ui.canvas().pixel(310, 210) != tile.pixel((310 - 1) % 16, (210 - 1) % 8));
+        ui.startRegion("New", 1);  // transparent: only the outline
+        ui.regions->AddRegionCorner(10, 10);
+        ui.regions->AddRegionCorner(100, 10);
+        for (QPoint p : {QPoint(310, 210), QPoint(333, 251), QPoint(50, 50)})
+            QCOMPARE(ui.canvas().pixel(p), tile.pixel((p.x() - 1) % 16, (p.y() - 1) % 8));
+        QCOMPARE(ui.canvas().pixel(50, 10),
+                 RasterOp::combine(RasterOp::MergePenNot, kPen, tile.pixel((50 - 1) % 16, (10 - 1) % 8)));
+    }
+
     void cornersAreWholePixels_data()
     {
         QTest::addColumn<QPointF>("press");
@@ -368,6 +390,10 @@ private slots:
             d.cancelClicked();
         };
         ui.regions->newRegionAction()->trigger();
+        const auto onTop = ui.platform.calls(Kind::KeepOnTop);
+        QVERIFY(!onTop.isEmpty());
+        QCOMPARE(onTop.last().window, ui.regions->regionDialog());
+        QVERIFY(onTop.last().onTop);
         QCOMPARE(title, QString("First"));
         QCOMPARE(colour, 0x112233);
         QCOMPARE(style, 5);
