@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "mapview/mapviewsubsystem.h"
 #include "objects/objectssubsystem.h"
+#include "streets/streetssubsystem.h"
 
 namespace moravel {
 
@@ -12,6 +13,7 @@ Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObjec
     MapView &view = map->view();
     m_subsystems.push_back(std::move(map));
     // One line a subsystem, in the order they attach and hear of loads.
+    m_subsystems.push_back(std::make_unique<StreetsSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<ObjectsSubsystem>(doc, platform, view));
 
     for (const auto &s : m_subsystems)
