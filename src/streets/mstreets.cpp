@@ -61,7 +61,8 @@ mStreets::mStreets(CityData &doc, Platform &platform, StreetRules &rules, QWidge
         if (!m_filling && m_keyDown && current)
             List1_Click(current);
     });
-    connect(m_thickness, &QComboBox::activated, this, [this](int index) { Combo1_Click(m_thickness->itemText(index)); });
+    connect(m_thickness, &QComboBox::activated, this,
+            [this](int index) { Combo1_Click(m_thickness->itemText(index)); });
     // A typed value that is no item comes with Enter.
     connect(m_thickness->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (m_thickness->findText(m_thickness->currentText()) < 0)

@@ -130,10 +130,10 @@ bool StreetRules::RenameStreet(const QString &old, const QString &newName, int *
             continue;
         if (StreetExists(m_doc, newName))
             continue;
-        const Platform::Answer answer =
-            m_platform.message(QStringLiteral("Rename ") + old + QStringLiteral(" to ") + newName + QStringLiteral(" ?"),
-                               Platform::Buttons::YesNoCancel, Platform::Icon::Question,
-                               QStringLiteral("Renaming street"));
+        const QString question =
+            QStringLiteral("Rename ") + old + QStringLiteral(" to ") + newName + QStringLiteral(" ?");
+        const Platform::Answer answer = m_platform.message(question, Platform::Buttons::YesNoCancel,
+                                                           Platform::Icon::Question, QStringLiteral("Renaming street"));
         if (answer == Platform::Answer::Yes) {
             m_doc.Streets[i].name = newName;
             m_doc.CommitChange();

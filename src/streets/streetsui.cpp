@@ -20,6 +20,7 @@ StreetsUi::StreetsUi(CityData &doc, Platform &platform, MapView &map, QObject *p
       m_doc(doc),
       m_platform(platform),
       m_map(map),
+      m_mapAlive(&map),
       m_rules(doc, platform),
       m_builder(doc, platform),
       m_mode(m_builder, [this](double x, double y) { StreetClick(x, y); })
@@ -48,7 +49,9 @@ StreetsUi::StreetsUi(CityData &doc, Platform &platform, MapView &map, QObject *p
 
 StreetsUi::~StreetsUi()
 {
-    m_map.removeMode(&m_mode);
+    // The main window may have taken the map view with it already.
+    if (m_mapAlive)
+        m_map.removeMode(&m_mode);
     delete m_tool;
     delete m_titlesMenu;
 }

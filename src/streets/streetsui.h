@@ -8,6 +8,7 @@
 #include <QLine>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -73,6 +74,7 @@ private:
     CityData &m_doc;
     Platform &m_platform;
     MapView &m_map;
+    QPointer<MapView> m_mapAlive;
     StreetRules m_rules;
     StreetBuilder m_builder;
     StreetBuildingMode m_mode;

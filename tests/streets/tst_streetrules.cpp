@@ -206,13 +206,15 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const QString exists = QStringLiteral("Such Street Exists! Please Enter Another Title!");
         const QString bad = StreetRules::badNameMessage();
-        QTest::newRow("free") << QStringList{QStringLiteral(" Oak Lane ")} << QStringLiteral("Oak Lane") << QStringList{};
+        QTest::newRow("free") << QStringList{QStringLiteral(" Oak Lane ")} << QStringLiteral("Oak Lane")
+                              << QStringList{};
         QTest::newRow("in use with blanks and case")
             << QStringList{QStringLiteral("Main Street"), QStringLiteral("Oak Lane")} << QStringLiteral("Oak Lane")
             << QStringList{exists};
         QTest::newRow("empty ends") << QStringList{QStringLiteral("   ")} << QString() << QStringList{};
         QTest::newRow("cancel ends") << QStringList{QString()} << QString() << QStringList{};
-        QTest::newRow("bracket") << QStringList{QStringLiteral("Oak [Lane]"), QString()} << QString() << QStringList{bad};
+        QTest::newRow("bracket") << QStringList{QStringLiteral("Oak [Lane]"), QString()} << QString()
+                                 << QStringList{bad};
         QTest::newRow("brace") << QStringList{QStringLiteral("Oak {2}"), QStringLiteral("Oak")} << QStringLiteral("Oak")
                                << QStringList{bad};
         QTest::newRow("closing tag") << QStringList{QStringLiteral("a</street>b"), QString()} << QString()

@@ -499,6 +499,14 @@ private slots:
         QCOMPARE(ink, drawn);
     }
 
+    // At exit the main window may take the map view first.
+    void mapViewGoesFirst()
+    {
+        StreetMap m;
+        m.view.reset();
+        m.ui.reset();
+    }
+
     void layersInTheirPlaces()
     {
         StreetMap m;

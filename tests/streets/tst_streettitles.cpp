@@ -206,7 +206,8 @@ private slots:
             QCOMPARE(int(chars[i].angle), angle);
             const QPointF p = a + step * (10.0 * (i + 1) / len);
             const QPointF expected = Geometry::RotatedCharOffset(qint16(angle), float(p.x()), float(p.y()));
-            QVERIFY(std::fabs(chars[i].at.x() - expected.x()) < 1e-3 && std::fabs(chars[i].at.y() - expected.y()) < 1e-3);
+            QVERIFY(std::fabs(chars[i].at.x() - expected.x()) < 1e-3);
+            QVERIFY(std::fabs(chars[i].at.y() - expected.y()) < 1e-3);
         }
     }
 
