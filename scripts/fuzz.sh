@@ -14,7 +14,8 @@ cmake --build "$BUILD" --parallel --target fuzz-datareader
 
 mkdir -p "$BUILD/corpus" "$BUILD/seeds" "$BUILD/artifacts"
 cp tests/document/data/*.morv "$BUILD/seeds/"
-# Leaks stop the run as any other finding; UBSan findings abort (built so).
+# A leak or undefined behaviour stops the run as any other finding.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp"
 exec "$BUILD/fuzz/fuzz-datareader" "$BUILD/corpus" "$BUILD/seeds" \
     -dict=fuzz/datafile.dict -max_len=16384 -max_total_time="$SECONDS_TO_RUN" -print_final_stats=1 \
     -artifact_prefix="$BUILD/artifacts/" "$@"
