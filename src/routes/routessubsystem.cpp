@@ -70,7 +70,7 @@ void RoutesSubsystem::attach(Shell &shell)
     m_attachedMap = &m_map;
     // Every rebuild and every clear of the canvas wipes the highlight.
     m_forgetStep = m_map.addLayer(RedrawSlot::ForgetMarks, QStringLiteral("forget route highlight"),
-                   RedrawPipeline::ScreenStep([this] { m_highlight->forget(); }));
+                                  RedrawPipeline::ScreenStep([this] { m_highlight->forget(); }));
     connect(&m_map.scene(), &MapScene::canvasCleared, this, [this] { m_highlight->forget(); });
 
     m_tool = new ToolWindow(

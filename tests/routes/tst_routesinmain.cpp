@@ -85,9 +85,10 @@ private slots:
     }
     void cleanup()
     {
+        // The subsystems go first: the main window owns the map they refer to.
         m_routes.reset();
-        m_main.reset();
         m_map.reset();
+        m_main.reset();
         m_platform.reset();
         m_doc.reset();
         m_dir.reset();
