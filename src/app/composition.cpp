@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 #include "mapview/mapviewsubsystem.h"
 #include "objects/objectssubsystem.h"
+#include "regions/regionssubsystem.h"
+#include "routes/routessubsystem.h"
 #include "streets/streetssubsystem.h"
 
 namespace moravel {
@@ -14,6 +16,8 @@ Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObjec
     m_subsystems.push_back(std::move(map));
     // One line a subsystem, in the order they attach and hear of loads.
     m_subsystems.push_back(std::make_unique<StreetsSubsystem>(doc, platform, view));
+    m_subsystems.push_back(std::make_unique<RegionsSubsystem>(doc, platform, view));
+    m_subsystems.push_back(std::make_unique<RoutesSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<ObjectsSubsystem>(doc, platform, view));
 
     for (const auto &s : m_subsystems)
