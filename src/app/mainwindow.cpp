@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "moravel/version.h"
 
 #include "document/documentcommands.h"
 #include "app/welcome.h"
@@ -32,7 +33,7 @@ Main::Main(CityData &doc, Platform &platform, QWidget *parent)
       m_windowOptions(std::make_unique<WindowOptions>(doc, platform))
 {
     setObjectName(QStringLiteral("Main"));
-    setWindowTitle(QStringLiteral("Urbexa"));
+    setWindowTitle(QString::fromLatin1(product::kWindowCaption));
 
     auto *central = new QWidget(this);
     m_layout = new QVBoxLayout(central);
@@ -228,7 +229,7 @@ void Main::startUp(const Launch &launch)
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     m_doc.AppFolder = folder;
-    m_doc.CityTitle = QStringLiteral("Moravel");
+    m_doc.CityTitle = QString::fromLatin1(product::kName);
     m_doc.DataFile = DocumentCommands::chooseDataFile(launch.commandLine, m_doc.defaultDataFile());
 
     for (Subsystem *s : std::as_const(m_subsystems))

@@ -1,4 +1,5 @@
 #include "welcome.h"
+#include "moravel/version.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -23,7 +24,7 @@ Welcome::Welcome(Mode mode, std::function<void()> loader, QWidget *parent)
     // Nothing else is on screen yet to float above, so it stays on top of
     // everything until the main window is up.
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(QStringLiteral("Moravel"));
+    setWindowTitle(QString::fromLatin1(product::kName));
     setAutoFillBackground(true);
     QPalette back = palette();
     back.setColor(QPalette::Window, Qt::black);

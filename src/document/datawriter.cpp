@@ -1,4 +1,5 @@
 #include "datawriter.h"
+#include "moravel/version.h"
 
 #include "citydata.h"
 #include "fileformat.h"
@@ -23,9 +24,6 @@ using namespace fileformat;
 
 namespace {
 
-constexpr int kVersionMajor = 1;
-constexpr int kVersionMinor = 5;
-constexpr int kRevision = 0;
 
 // Appends lines to a byte buffer in one encoding; remembers whether some
 // text had no byte in Windows-1251.
@@ -368,7 +366,7 @@ void WriteOptions(Out &out, const CityData &doc)
 void writeAll(Out &out, const CityData &doc, bool forExport)
 {
     out.tagLine(0, "<Urbexa>");
-    out.lit("<Version>").num(kVersionMajor).lit(".").num(kVersionMinor).lit(".").num(kVersionMajor).lit(".").num(kRevision).lit("</Version>");
+    out.lit("<Version>").lit(product::kDataFileVersion).lit("</Version>");
     out.eol();
     out.element(0, "CityTitle", doc.CityTitle);
     out.tagLine(0, "<ObjectTypes>");

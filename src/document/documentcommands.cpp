@@ -196,6 +196,7 @@ bool DocumentCommands::Save()
 
 bool DocumentCommands::SaveAs()
 {
+    // Deliberately titled like the Open dialog: it has always been so.
     const QString path = m_platform.ChooseSaveFile(kDataFilter, QStringLiteral("Open Data File"));
     if (path.isEmpty())
         return false;

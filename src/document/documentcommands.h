@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/datareader.h"
+#include "moravel/version.h"
 
 #include <QObject>
 #include <QString>
@@ -53,7 +54,7 @@ public:
     // written over without the user's yes.
     bool holdsPartialFile() const;
 
-    static inline const QString appTitle = QStringLiteral("Moravel");
+    static inline const QString appTitle = QString::fromLatin1(product::kName);
 
 signals:
     // Auto Save switched, by the command or by a load.
