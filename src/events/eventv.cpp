@@ -1,0 +1,192 @@
+#include "eventv.h"
+
+#include "eventdates.h"
+#include "eventdialogs.h"
+#include "eventrules.h"
+
+#include "document/citydata.h"
+#include "platform/platform.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace moravel {
+
+EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToObject moveToObject, QWidget *parent)
+    : QWidget(parent, Qt::Tool),
+      m_doc(doc),
+      m_platform(platform),
+      m_dialogs(dialogs),
+      m_moveToObject(std::move(moveToObject))
+{
+    setObjectName(QStringLiteral("EventV"));
+    setWindowTitle(QStringLiteral("Events"));
+
+    m_filter = new QComboBox(this);
+    m_filter->setObjectName(QStringLiteral("Combo1"));
+    m_filter->addItems(EventRules::filterNames());
+    m_filter->setCurrentIndex(0);
+
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setUniformItemSizes(true);  // thousands of titles fill at once
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_model = new QStringListModel(this);
+    m_list->setModel(m_model);
+    m_list->setFixedSize(240, 200);
+
+    m_delete = new QPushButton(QStringLiteral("Delete"), this);
+    m_delete->setObjectName(QStringLiteral("cmdDelete"));
+    m_edit = new QPushButton(QStringLiteral("Edit"), this);
+    m_edit->setObjectName(QStringLiteral("cmdEdit"));
+    m_add = new QPushButton(QStringLiteral("Add"), this);
+    m_add->setObjectName(QStringLiteral("cmdAdd"));
+    for (QPushButton *b : {m_delete, m_edit, m_add})
+        b->setAutoDefault(false);
+
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("Label1"));
+    m_info->setWordWrap(true);
+    m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_info->setTextFormat(Qt::PlainText);
+    m_info->setFixedSize(240, 100);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_delete);
+    buttons->addWidget(m_edit);
+    buttons->addWidget(m_add);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_list);
+    layout->addLayout(buttons);
+    layout->addWidget(m_info);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_filter, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(m_list, &QListView::clicked, this, [this] { List1_Click(); });
+    connect(m_list, &QListView::doubleClicked, this, [this] { List1_DblClick(); });
+    // The arrow keys choose as a click does.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && m_list->hasFocus())
+                    List1_Click();
+            });
+    connect(m_delete, &QPushButton::clicked, this, &EventV::cmdDelete_Click);
+    connect(m_edit, &QPushButton::clicked, this, &EventV::cmdEdit_Click);
+    connect(m_add, &QPushButton::clicked, this, &EventV::cmdAdd_Click);
+
+    Refill();
+}
+
+QStringList EventV::titles() const
+{
+    return m_model->stringList();
+}
+
+int EventV::currentRow() const
+{
+    const QModelIndex i = m_list->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void EventV::setCurrentRow(int row)
+{
+    m_list->setCurrentIndex(m_model->index(row, 0));
+}
+
+int EventV::currentEvent() const
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_positions.size())
+        return 0;
+    const int n = m_positions.at(row);
+    // An entry whose event changed place since the fill stands for nothing.
+    if (n > EventRules::eventCount(m_doc) || m_doc.Events[n].e_title != m_model->stringList().at(row))
+        return 0;
+    return n;
+}
+
+void EventV::Refill()
+{
+    const int keep = currentEvent();
+    const QString keepTitle = keep ? m_doc.Events[keep].e_title : QString();
+    m_positions = EventRules::DayFilter(m_doc, m_filter->currentText(), m_platform.now());
+    m_model->setStringList(EventRules::titlesAt(m_doc, m_positions));
+    if (keep) {
+        const int row = int(m_positions.indexOf(keep));
+        if (row >= 0)
+            setCurrentRow(row);
+    }
+}
+
+QString EventV::infoText(const CityData &doc, int n)
+{
+    const CityEvent &e = doc.Events[n];
+    return QStringLiteral("Event: ") + e.e_title + QLatin1Char('\n') + QStringLiteral(" Date: ")
+           + EventDates::GeneralDate(e.e_date) + QLatin1Char('\n') + QStringLiteral(" Description: ")
+           + e.e_description + QLatin1Char('\n') + QStringLiteral(" Place: ") + e.e_place + QLatin1Char('\n')
+           + QStringLiteral(" Focal Point: ") + e.e_focalpoint;
+}
+
+void EventV::Combo1_Click()
+{
+    m_model->setStringList({});
+    m_positions.clear();
+    Refill();
+}
+
+void EventV::List1_Click()
+{
+    const int n = currentEvent();
+    if (!n)
+        return;
+    m_info->setText(infoText(m_doc, n));
+    if (m_moveToObject)
+        m_moveToObject(m_doc.Events[n].e_place, false);
+}
+
+void EventV::List1_DblClick()
+{
+    cmdEdit_Click();
+}
+
+void EventV::cmdAdd_Click()
+{
+    m_dialogs.addEvent();
+    Refill();
+}
+
+void EventV::cmdEdit_Click()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_dialogs.editEvents(m_model->stringList().at(row));
+    Refill();
+}
+
+void EventV::cmdDelete_Click()
+{
+    const int n = currentEvent();
+    if (n)
+        EventRules::DeleteEventAt(m_doc, n);
+    Refill();
+}
+
+bool EventV::event(QEvent *event)
+{
+    // Becoming active (also when a dialog opened from it closes): the list
+    // follows what changed elsewhere, such as an event set from the map.
+    if (event->type() == QEvent::WindowActivate)
+        Refill();
+    return QWidget::event(event);
+}
+
+} // namespace moravel
