@@ -72,12 +72,6 @@ EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToO
     connect(m_filter, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(m_list, &QListView::clicked, this, [this] { List1_Click(); });
     connect(m_list, &QListView::doubleClicked, this, [this] { List1_DblClick(); });
-    // The arrow keys choose as a click does.
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && m_list->hasFocus())
-                    List1_Click();
-            });
     connect(m_delete, &QPushButton::clicked, this, &EventV::cmdDelete_Click);
     connect(m_edit, &QPushButton::clicked, this, &EventV::cmdEdit_Click);
     connect(m_add, &QPushButton::clicked, this, &EventV::cmdAdd_Click);

@@ -1,0 +1,280 @@
+// The event list window: the day filters, the refill after Add and on
+// activation, Edit and Delete from the chosen entry, the details and the
+// move to the event's place.
+#include "eventfixture.h"
+
+#include "events/eventrules.h"
+
+#include <QTest>
+
+using namespace moravel;
+using namespace moravel::test;
+
+namespace {
+
+// Six events around 10 June 2024, 12:00.
+void sixEvents(EventsUi &ui)
+{
+    ui.addEvent("Last week", at(2024, 6, 3, 10));
+    ui.addEvent("Yesterday", at(2024, 6, 9, 18));
+    ui.addEvent("This morning", at(2024, 6, 10, 9));
+    ui.addEvent("Tonight", at(2024, 6, 10, 20));
+    ui.addEvent("Tomorrow", at(2024, 6, 11, 8));
+    ui.addEvent("Next month", at(2024, 7, 1, 8));
+}
+
+void choose(EventV &list, const QString &filter)
+{
+    list.filterBox()->setCurrentIndex(list.filterBox()->findText(filter));
+    list.Combo1_Click();
+}
+
+QPoint rowCentre(EventV &list, int row)
+{
+    return list.list()->visualRect(list.list()->model()->index(row, 0)).center();
+}
+
+} // namespace
+
+class TestEventList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void madeHiddenReadingAllEvents()
+    {
+        EventsUi ui;
+        EventV *list = ui.list();
+        QVERIFY(list);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(list->windowTitle(), QString("Events"));
+        QCOMPARE(list->filterBox()->currentText(), QString("All Events"));
+        QStringList entries;
+        for (int i = 0; i < list->filterBox()->count(); ++i)
+            entries << list->filterBox()->itemText(i);
+        QCOMPARE(entries, (QStringList{"All Events", "Today's Events", "Comming Events", "Tomorrow's Events",
+                                       "Yesterday's Events", "All Past Events"}));
+        QCOMPARE(ui.events->eventsAction()->text(), QString("Events"));
+        QCOMPARE(ui.events->eventsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QVERIFY(ui.shell.menu(MenuPlace::Window)->actions().contains(ui.events->eventsAction()));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("all") << "All Events"
+                             << QStringList{"Last week", "Yesterday", "This morning", "Tonight", "Tomorrow", "Next month"};
+        QTest::newRow("today") << "Today's Events" << QStringList{"This morning", "Tonight"};
+        QTest::newRow("coming") << "Comming Events" << QStringList{"Tonight", "Tomorrow", "Next month"};
+        QTest::newRow("tomorrow") << "Tomorrow's Events" << QStringList{"Tomorrow"};
+        QTest::newRow("yesterday") << "Yesterday's Events" << QStringList{"Yesterday"};
+        QTest::newRow("past") << "All Past Events" << QStringList{"Last week", "Yesterday", "This morning"};
+    }
+    void filters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, titles);
+        EventsUi ui;
+        sixEvents(ui);
+        EventV *list = ui.list();
+        choose(*list, filter);
+        QCOMPARE(list->titles(), titles);
+        // A refill, as after Add or on activation, keeps the filter.
+        list->Refill();
+        QCOMPARE(list->titles(), titles);
+        QCOMPARE(list->filterBox()->currentText(), filter);
+    }
+
+    void addRefillsWithTheFilterShown()
+    {
+        EventsUi ui;
+        sixEvents(ui);
+        EventV *list = ui.list();
+        choose(*list, "Today's Events");
+        ui.platform.setNow(at(2024, 6, 10, 12, 0, 30));
+        ui.answer("Lunch", [](frmAddEvent &d) { d.nowOption()->click(); });
+        list->addButton()->click();
+        QCOMPARE(ui.shown, QStringList{"Add Event"});
+        QCOMPARE(list->titles(), (QStringList{"This morning", "Tonight", "Lunch"}));
+        QCOMPARE(list->filterBox()->currentText(), QString("Today's Events"));
+    }
+
+    void activationRefills()
+    {
+        EventsUi ui;
+        ui.addEvent("Fair", at(2024, 6, 10, 9));
+        EventV *list = ui.list();
+        list->Refill();
+        QCOMPARE(list->titles(), QStringList{"Fair"});
+        ui.addEvent("Set from the map", at(2024, 6, 10, 10));
+        QCOMPARE(list->titles(), QStringList{"Fair"});  // not refilled by itself
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(list, &activate);
+        QCOMPARE(list->titles(), (QStringList{"Fair", "Set from the map"}));
+    }
+
+    void deleteRemovesTheChosenOfTwins_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("Party") << 0 << QStringList{"party", "Fair"};
+        QTest::newRow("party") << 1 << QStringList{"Party", "Fair"};
+    }
+    void deleteRemovesTheChosenOfTwins()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        EventsUi ui;
+        ui.addEvent("Party", at(2024, 6, 10, 9));
+        ui.addEvent("party", at(2024, 6, 10, 10));
+        ui.addEvent("Fair", at(2024, 6, 10, 11));
+        EventV *list = ui.list();
+        list->Refill();
+        list->setCurrentRow(row);
+        list->deleteButton()->click();
+        QCOMPARE(ui.eventTitles(), left);
+        QCOMPARE(list->titles(), left);
+        QVERIFY(!ui.doc.Saved);
+    }
+
+    void deleteWithoutAChoiceDoesNothing()
+    {
+        EventsUi ui;
+        ui.addEvent("Party", at(2024, 6, 10, 9));
+        ui.list()->Refill();
+        ui.list()->deleteButton()->click();
+        QCOMPARE(ui.eventTitles(), QStringList{"Party"});
+    }
+
+    void clickShowsDetailsAndMovesToThePlace_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("an object") << "Central Market";
+        QTest::newRow("no object") << "Nowhere";
+    }
+    void clickShowsDetailsAndMovesToThePlace()
+    {
+        QFETCH(QString, place);
+        EventsUi ui;
+        ui.addObject("Central Market", 120, 80);
+        ui.addEvent("Fair", at(2024, 6, 10, 9));
+        const int n = ui.addEvent("Concert", at(2024, 6, 10, 14, 30, 15), place);
+        ui.doc.Events[n].e_description = "Open air";
+        ui.doc.Events[n].e_focalpoint = "Stage";
+        EventV *list = ui.list();
+        list->Refill();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        const QPointF before(ui.view->viewport().canvasLeft(), ui.view->viewport().canvasTop());
+        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, rowCentre(*list, 1));
+        const QStringList lines = list->info()->text().split('\n');
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QString("Event: Concert"));
+        QCOMPARE(lines[1], " Date: " + EventDates::GeneralDate(ui.doc.Events[n].e_date));
+        QVERIFY(lines[1].contains(QLocale().toString(QTime(14, 30, 15), QStringLiteral("mm:ss"))));
+        QCOMPARE(lines[2], QString(" Description: Open air"));
+        QCOMPARE(lines[3], " Place: " + place);
+        QCOMPARE(lines[4], QString(" Focal Point: Stage"));
+        QCOMPARE(ui.moved, (QList<QPair<QString, bool>>{{place, false}}));
+        // The list itself never moves the map; the object list does when
+        // the place names an object.
+        QCOMPARE(QPointF(ui.view->viewport().canvasLeft(), ui.view->viewport().canvasTop()), before);
+        list->hide();
+    }
+
+    void seamUnsetDoesNothing()
+    {
+        EventsUi ui;
+        ui.events->setMoveToObject({});
+        ui.addEvent("Fair", at(2024, 6, 10, 9), "Central Market");
+        EventV *list = ui.list();
+        list->Refill();
+        list->setCurrentRow(0);
+        list->List1_Click();
+        QVERIFY(list->info()->text().startsWith("Event: Fair"));
+    }
+
+    void doubleClickEdits()
+    {
+        EventsUi ui;
+        ui.addEvent("Fair", at(2024, 6, 10, 9));
+        ui.addEvent("Concert", at(2024, 6, 10, 10));
+        EventV *list = ui.list();
+        list->Refill();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        ui.answer("Big Concert");
+        // As the window system sends it: a click, then the double-click in
+        // place of the second press, then its release.
+        QWidget *rows = list->list()->viewport();
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(*list, 1));
+        QTest::mouseDClick(rows, Qt::LeftButton, {}, rowCentre(*list, 1));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, rowCentre(*list, 1));
+        QCOMPARE(ui.shown, QStringList{"Edit Event"});
+        QCOMPARE(ui.eventTitles(), (QStringList{"Fair", "Big Concert"}));
+        QCOMPARE(list->titles(), (QStringList{"Fair", "Big Concert"}));
+        list->hide();
+    }
+
+    void editButtonNeedsAChoice()
+    {
+        EventsUi ui;
+        ui.addEvent("Fair", at(2024, 6, 10, 9));
+        ui.list()->Refill();
+        ui.answer("Changed");
+        ui.list()->editButton()->click();
+        QVERIFY(ui.shown.isEmpty());
+        ui.list()->setCurrentRow(0);
+        ui.list()->editButton()->click();
+        QCOMPARE(ui.eventTitles(), QStringList{"Changed"});
+    }
+
+    void closeBoxThenANewWindowReadingAllEvents()
+    {
+        EventsUi ui;
+        sixEvents(ui);
+        QAction *toggle = ui.events->eventsAction();
+        toggle->trigger();
+        EventV *first = ui.list();
+        QVERIFY(first->isVisible());
+        QVERIFY(toggle->isChecked());
+        choose(*first, "Tomorrow's Events");
+        QPointer<EventV> gone(first);
+        first->close();
+        QTRY_VERIFY(!gone);
+        QVERIFY(!toggle->isChecked());
+        toggle->trigger();
+        EventV *second = ui.list();
+        QVERIFY(second && second != first);
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->filterBox()->currentText(), QString("All Events"));
+        QCOMPARE(second->titles().size(), 6);
+        toggle->trigger();
+        QVERIFY(!second->isVisible());
+        QVERIFY(!toggle->isChecked());
+    }
+
+    void setNewEventLeavesTheListAlone()
+    {
+        EventsUi ui;
+        const int market = ui.addObject("Central Market", 120, 80);
+        ui.addEvent("Fair", at(2024, 6, 10, 9));
+        ui.list()->Refill();
+        ui.answer("Opening");
+        ui.events->mnSetNewEvent_Click(market);
+        QCOMPARE(ui.doc.EventCount, 2);
+        QCOMPARE(ui.list()->titles(), QStringList{"Fair"});
+    }
+
+    void refillAfterLoad()
+    {
+        EventsUi ui;
+        ui.addEvent("Fair", at(2024, 6, 10, 9));
+        ui.events->afterLoad(LoadResult());
+        QCOMPARE(ui.list()->titles(), QStringList{"Fair"});
+    }
+};
+
+QTEST_MAIN(TestEventList)
+#include "tst_eventlist.moc"
