@@ -247,6 +247,7 @@ void ObjectEditor::IconDoubleClick(int n)
     if (m_moving || !isLiveObject(n))
         return;
     m_data.ActiveObject = n;
+    emit imageListEmptied();
     if (m_data.Objects[n].images.isEmpty())
         ObjProperties(n);
     else

@@ -65,6 +65,9 @@ signals:
     void movingChanged(bool moving);
     // Objects were added, edited or deleted: the object list refreshes.
     void objectListChanged();
+    // A double-click went through: the image viewer's list is emptied
+    // before it is filled, or before the properties open instead.
+    void imageListEmptied();
     // Show the photographs of object n in the image viewer.
     void showImagesRequested(int n);
     // A hidden type was made visible (placing an object of it): the type

@@ -2,6 +2,7 @@
 
 #include "mapobjecticons.h"
 #include "objectmenus.h"
+#include "objectsearchui.h"
 #include "objectsui.h"
 
 #include "platform/shell.h"
@@ -15,7 +16,11 @@ ObjectsSubsystem::ObjectsSubsystem(CityData &doc, Platform &platform, MapView &m
 {
 }
 
-ObjectsSubsystem::~ObjectsSubsystem() = default;
+// The search windows use the editor: they go first.
+ObjectsSubsystem::~ObjectsSubsystem()
+{
+    m_search.reset();
+}
 
 void ObjectsSubsystem::attach(Shell &shell)
 {
@@ -25,11 +30,14 @@ void ObjectsSubsystem::attach(Shell &shell)
     // The type list's place travels in the data file, so it exists (hidden)
     // from the start.
     shell.addToolWindow(ViewOptions::TypeList, m_ui->typesTool());
+    m_search = std::make_unique<ObjectSearchUi>(m_doc, m_platform, m_map, *m_ui);
+    m_search->attach(shell);
 }
 
 void ObjectsSubsystem::afterLoad(const LoadResult &)
 {
     m_ui->menus().updateObjList();
+    m_search->afterLoad();
 }
 
 } // namespace moravel

@@ -9,12 +9,14 @@ namespace moravel {
 class CityData;
 class MapObjectIcons;
 class MapView;
+class ObjectSearchUi;
 class ObjectsUi;
 class Platform;
 
 // The objects as the program composes them: the Object menu, the type list
 // tool window, the placing and moving modes and the icon pop-up on the map,
-// and the object menus refilled after every load.
+// the Find box, the object list and the image viewer, and the object menus
+// and list refilled after every load.
 class ObjectsSubsystem : public Subsystem
 {
 public:
@@ -22,6 +24,7 @@ public:
     ~ObjectsSubsystem() override;
 
     ObjectsUi &ui() const { return *m_ui; }
+    ObjectSearchUi &search() const { return *m_search; }
 
     void attach(Shell &shell) override;
     void afterLoad(const LoadResult &result) override;
@@ -32,6 +35,7 @@ private:
     MapView &m_map;
     std::unique_ptr<MapObjectIcons> m_icons;
     std::unique_ptr<ObjectsUi> m_ui;
+    std::unique_ptr<ObjectSearchUi> m_search;
 };
 
 } // namespace moravel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace moravel {
+
+class CityData;
+class PhoneLookup;
+class Platform;
+class SearchView;
+
+// The Find command's memory for the whole run; a load does not clear it.
+struct FindState
+{
+    int number = 0;  // the icon found last
+    QString text;    // the text searched last
+};
+
+// The Find command of the main window's bottom bar: steps through the shown
+// objects that match the text in ascending number, then asks the phone
+// directory, says the search has ended and starts again.
+class ObjectFinder
+{
+public:
+    ObjectFinder(const CityData &doc, Platform &platform, SearchView &view, PhoneLookup &phone);
+
+    // Nothing for an empty text. A text that differs (exactly) from the last
+    // one starts at the lowest match.
+    void Find(const QString &text);
+
+    const FindState &state() const { return m_state; }
+
+    static QString noMoreText() { return QStringLiteral("Sorry, no more found... "); }
+
+private:
+    const CityData &m_doc;
+    Platform &m_platform;
+    SearchView &m_view;
+    PhoneLookup &m_phone;
+    FindState m_state;
+};
+
+} // namespace moravel

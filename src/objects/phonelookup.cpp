@@ -1,0 +1,271 @@
+#include "phonelookup.h"
+
+#include "streetmarks.h"
+#include "textmatch.h"
+#include "transliteration.h"
+
+#include "document/citydata.h"
+#include "document/textcodec.h"
+#include "streets/streetrules.h"
+
+#include <QFile>
+#include <QVarLengthArray>
+
+#include <array>
+#include <cstring>
+
+namespace moravel {
+
+namespace {
+
+// Each byte of Windows-1251 as its character and that character
+// upper-cased; `single` is false where the upper case is not one character.
+struct Cp1251Cases
+{
+    std::array<char16_t, 256> decoded{};
+    std::array<char16_t, 256> upper{};
+    std::array<bool, 256> single{};
+
+    Cp1251Cases()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = TextCodec::decode(&byte, 1, TextCodec::Cp1251);
+            const QString up = c.toUpper();
+            decoded[b] = c.at(0).unicode();
+            single[b] = up.size() == 1;
+            upper[b] = single[b] ? up.at(0).unicode() : 0;
+        }
+    }
+};
+
+const Cp1251Cases &cp1251()
+{
+    static const Cp1251Cases cases;
+    return cases;
+}
+
+using Byte = unsigned char;
+
+// The bytes [p, e) of one field.
+struct Span
+{
+    const Byte *p = nullptr;
+    const Byte *e = nullptr;
+    qsizetype size() const { return e - p; }
+};
+
+struct Fields
+{
+    Span tel, name, address;
+};
+
+// False for a line without a comma.
+bool split(const Byte *p, const Byte *e, Fields &f)
+{
+    const auto *c1 = static_cast<const Byte *>(std::memchr(p, ',', size_t(e - p)));
+    if (!c1)
+        return false;
+    f.tel = {p, c1};
+    const Byte *name = c1 + 1;
+    const auto *c2 = static_cast<const Byte *>(std::memchr(name, ',', size_t(e - name)));
+    f.name = {name, c2 ? c2 : e};
+    f.address = c2 ? Span{c2 + 1, e} : Span{e, e};
+    return true;
+}
+
+bool telephoneIs(Span tel, QStringView query)
+{
+    // One byte is one character of the code page.
+    if (tel.size() == 0 || tel.size() != query.size())
+        return false;
+    const Cp1251Cases &cases = cp1251();
+    for (qsizetype i = 0; i < query.size(); ++i)
+        if (cases.decoded[tel.p[i]] != query[i].unicode())
+            return false;
+    return true;
+}
+
+bool nameHolds(Span name, QStringView upperQuery)
+{
+    const qsizetype n = name.size();
+    if (n == 0)
+        return false;
+    const qsizetype m = upperQuery.size();
+    if (m == 0)
+        return true;
+    const Cp1251Cases &cases = cp1251();
+    const char16_t *w = upperQuery.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const Byte b = name.p[i];
+        if (!cases.single[b]) {
+            const QString field = TextCodec::decode(reinterpret_cast<const char *>(name.p), n, TextCodec::Cp1251);
+            return field.toUpper().contains(upperQuery);
+        }
+        if (cases.upper[b] != w[0] || n - i < m)
+            continue;
+        qsizetype k = 1;
+        while (k < m && cases.single[name.p[i + k]] && cases.upper[name.p[i + k]] == w[k])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
+QString text(Span s, TextCodec::Encoding encoding)
+{
+    return TextCodec::decode(reinterpret_cast<const char *>(s.p), s.size(), encoding);
+}
+
+// Calls `line` with each line of [p, e) until it returns true. CR LF, LF
+// and CR end a line; a last line needs no end.
+template <class F>
+void eachLine(const Byte *p, const Byte *e, F line)
+{
+    while (p < e) {
+        const auto *lf = static_cast<const Byte *>(std::memchr(p, '\n', size_t(e - p)));
+        const Byte *end = lf ? lf : e;
+        const auto *cr = static_cast<const Byte *>(std::memchr(p, '\r', size_t(end - p)));
+        const Byte *next;
+        if (cr) {
+            next = cr + 1;
+            if (next == lf)
+                ++next;
+            end = cr;
+        } else {
+            next = lf ? lf + 1 : e;
+        }
+        if (line(p, end))
+            return;
+        p = next;
+    }
+}
+
+} // namespace
+
+PhoneLookup::PhoneLookup(const CityData &doc, StreetMarks &marks) : m_doc(doc), m_marks(marks)
+{
+}
+
+QString PhoneLookup::directoryFile(const QString &appFolder)
+{
+    return appFolder + QStringLiteral("/msvcrt_.dll");
+}
+
+PhoneEntry PhoneLookup::LookupPhone(const QString &query)
+{
+    const PhoneEntry entry = findInFile(directoryFile(m_doc.AppFolder), query);
+    if (!entry.telephone.isEmpty() || !entry.name.isEmpty())
+        HighlightStreets(entry.address);
+    return entry;
+}
+
+PhoneEntry PhoneLookup::findInFile(const QString &path, const QString &query)
+{
+    QByteArray bytes;
+    {
+        // Closed when the block ends, whatever happened.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return {};
+    }
+    return findIn(bytes, query);
+}
+
+PhoneEntry PhoneLookup::findIn(const QByteArray &bytes, const QString &query)
+{
+    const auto *p = reinterpret_cast<const Byte *>(bytes.constData());
+    const Byte *e = p + bytes.size();
+    const QString upperQuery = query.toUpper();
+    PhoneEntry found;
+
+    if (TextCodec::hasUtf8Bom(bytes)) {
+        eachLine(p + 3, e, [&](const Byte *b, const Byte *end) {
+            const PhoneEntry entry =
+                splitLine(QString::fromUtf8(reinterpret_cast<const char *>(b), end - b));
+            const bool match = (!entry.name.isEmpty() && TextMatch::containsUppered(entry.name, upperQuery))
+                || (!entry.telephone.isEmpty() && entry.telephone == query);
+            if (match)
+                found = entry;
+            return match;
+        });
+        return found;
+    }
+
+    eachLine(p, e, [&](const Byte *b, const Byte *end) {
+        Fields f;
+        if (!split(b, end, f))
+            return false;
+        if (!nameHolds(f.name, upperQuery) && !telephoneIs(f.tel, query))
+            return false;
+        found = {text(f.tel, TextCodec::Cp1251), text(f.name, TextCodec::Cp1251), text(f.address, TextCodec::Cp1251)};
+        return true;
+    });
+    return found;
+}
+
+PhoneEntry PhoneLookup::splitLine(QStringView line)
+{
+    const qsizetype c1 = line.indexOf(u',');
+    if (c1 < 0)
+        return {};
+    PhoneEntry entry;
+    entry.telephone = line.left(c1).toString();
+    const qsizetype c2 = line.indexOf(u',', c1 + 1);
+    if (c2 < 0) {
+        entry.name = line.mid(c1 + 1).toString();
+    } else {
+        entry.name = line.mid(c1 + 1, c2 - c1 - 1).toString();
+        entry.address = line.mid(c2 + 1).toString();
+    }
+    return entry;
+}
+
+QList<int> PhoneLookup::streetsNamedIn(const CityData &doc, const QString &address)
+{
+    QList<int> streets;
+    const QString a = Transliteration::Transliterate(address).toUpper();
+    if (a.isEmpty())
+        return streets;
+    QVarLengthArray<char16_t, 64> upper;
+    for (int s = 1; s <= doc.Streets.upper(); ++s) {
+        const QString &name = doc.Streets[s].name;
+        if (name.isEmpty())
+            continue;
+        // Most names are ASCII: cased here without a copy. Any other letter
+        // may change length when cased and goes through QString.
+        upper.resize(name.size());
+        bool ascii = true;
+        for (qsizetype i = 0; ascii && i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            ascii = c < 0x80;
+            upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+        }
+        const bool named = ascii ? QStringView(a).contains(QStringView(upper.constData(), upper.size()))
+                                 : a.contains(name.toUpper());
+        if (named)
+            streets.append(s);
+    }
+    return streets;
+}
+
+void PhoneLookup::HighlightStreets(const QString &address)
+{
+    for (int s : streetsNamedIn(m_doc, address)) {
+        const QString &name = m_doc.Streets[s].name;
+        const QString key = name.toLower();
+        if (!m_marked.contains(key)) {
+            m_marks.HighlightStreet(name, kHighlightColour);
+            m_marked.insert(key);
+        }
+        const int d = StreetRules::MiddleDot(m_doc, name);
+        if (d != 0 && m_doc.Matrix.has(d))
+            m_marks.Enlarge(m_doc.Matrix[d].dx, m_doc.Matrix[d].dy);
+    }
+}
+
+} // namespace moravel

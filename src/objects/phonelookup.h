@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+namespace moravel {
+
+class CityData;
+class StreetMarks;
+
+// One line of the phone directory.
+struct PhoneEntry
+{
+    QString telephone;
+    QString name;
+    QString address;
+    bool operator==(const PhoneEntry &) const = default;
+};
+
+// The phone directory beside the program (`msvcrt_.dll` in the application
+// folder, a read-only text file of "telephone,name,address" lines) and the
+// marking of an entry's streets on the map. The Find command asks it when
+// no further object matches. The file is Windows-1251 whatever the system's
+// code page (UTF-8 behind a byte-order mark); lines end in CR LF, LF or CR.
+class PhoneLookup
+{
+public:
+    // The street highlight of a found address: red 255, green 180, blue 180.
+    static constexpr qint32 kHighlightColour = 255 | (180 << 8) | (180 << 16);
+
+    PhoneLookup(const CityData &doc, StreetMarks &marks);
+
+    static QString directoryFile(const QString &appFolder);
+
+    // The first line of the application folder's directory whose non-empty
+    // name, upper-cased, contains the upper-cased query, or whose non-empty
+    // telephone equals the query; its streets are marked first. Three empty
+    // texts when nothing matches or the file is missing or unreadable.
+    PhoneEntry LookupPhone(const QString &query);
+
+    // The same search without marking, on any file or its bytes.
+    static PhoneEntry findInFile(const QString &path, const QString &query);
+    static PhoneEntry findIn(const QByteArray &bytes, const QString &query);
+    // A line's three fields: telephone up to the first comma, name up to
+    // the second (or the end), address the rest, which may hold commas. A
+    // line without a comma gives three empty fields.
+    static PhoneEntry splitLine(QStringView line);
+
+    // Marks every street named in the address and centres the map on each
+    // in turn, so on the last one. A street whose name was marked since the
+    // last rebuild of the map is not drawn again (not-xor would take it off),
+    // but the map is still centred on it.
+    void HighlightStreets(const QString &address);
+    // Streets, in array order, whose non-empty upper-cased name occurs in
+    // the upper-cased transliteration of the address.
+    static QList<int> streetsNamedIn(const CityData &doc, const QString &address);
+    // The map was rebuilt: every mark is gone.
+    void forgetMarks() { m_marked.clear(); }
+
+private:
+    const CityData &m_doc;
+    StreetMarks &m_marks;
+    QSet<QString> m_marked;  // lower-cased names, as FindStreet compares them
+};
+
+} // namespace moravel

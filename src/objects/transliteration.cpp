@@ -1,0 +1,37 @@
+#include "transliteration.h"
+
+#include <array>
+
+namespace moravel {
+
+namespace {
+
+// Latin text of U+0430..U+044F (а..я); null where a letter has no entry
+// (ь). ё (U+0451) lies outside the run.
+constexpr std::array<const char *, 32> kLetters = {
+    "a",  "b",  "v", "g", "d", "e", "j",   "z",  // а б в г д е ж з
+    "i",  "iy", "k", "l", "m", "n", "o",   "p",  // и й к л м н о п
+    "r",  "s",  "t", "u", "f", "h", "ts",  "ch", // р с т у ф х ц ч
+    "sh", "sch", "", "i", nullptr, "e", "yu", "ya", // ш щ ъ ы ь э ю я
+};
+
+} // namespace
+
+QString Transliteration::Transliterate(QStringView text)
+{
+    const QString lowered = text.toString().toLower();
+    QString out;
+    out.reserve(lowered.size() * 2);
+    for (QChar c : lowered) {
+        const char16_t u = c.unicode();
+        if (u == 0x0451) {
+            out += QLatin1String("yo");
+        } else if (u >= 0x0430 && u <= 0x044F) {
+            if (const char *latin = kLetters[u - 0x0430])
+                out += QLatin1String(latin);
+        }
+    }
+    return out;
+}
+
+} // namespace moravel
