@@ -91,6 +91,10 @@ private slots:
         QCOMPARE(shot.pixel(135 + 145, 51), qRgb(0, 0, 255));
         QCOMPARE(shot.pixel(136, 50 + 33), qRgb(0, 0, 255));
         QCOMPARE(ui.view->canvas(), canvasBefore);
+        // The inversion turns the canvas, not the labels.
+        ui.view->InvertCanvas();
+        QVERIFY(ui.view->canvas() != canvasBefore);
+        QCOMPARE(ui.shot().pixel(136, 51), kLabel);
 
         // Every second of the minute pulses once more.
         ui.tickAt(at(2024, 6, 10, 14, 30, 59));
