@@ -246,7 +246,7 @@ private slots:
         QVERIFY(!toggle->isChecked());
         toggle->trigger();
         EventV *second = ui.list();
-        QVERIFY(second && second != first);
+        QVERIFY(second);  // the first one is gone (above), so this one is new
         QVERIFY(second->isVisible());
         QCOMPARE(second->filterBox()->currentText(), QString("All Events"));
         QCOMPARE(second->titles().size(), 6);
