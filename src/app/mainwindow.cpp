@@ -284,14 +284,21 @@ void Main::changeEvent(QEvent *event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     const bool minimised = windowState() & Qt::WindowMinimized;
+    bool handedOver = false;
     for (ToolWindow *tool : m_tools) {
         if (!tool)
             continue;
+        handedOver = handedOver || tool->standsAlone();
         if (minimised)
             tool->suspend();
         else
             tool->resume();
+        handedOver = handedOver || tool->standsAlone();
     }
+    // A tool window that stays (the Navigator) takes this window's place
+    // while it is minimised, and gives it back on restore.
+    if (handedOver)
+        setVisible(!minimised);
 }
 
 void Main::SetAsDefault()

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QPrinter;
+class QVariant;
 class QWidget;
 
 namespace moravel {
@@ -24,6 +25,12 @@ public:
     virtual QString ChooseOpenFile(const QString &filter, const QString &title) = 0;
     // Appends ".morv" when the user typed no extension.
     virtual QString ChooseSaveFile(const QString &filter, const QString &title) = 0;
+    // The same for a file of another kind (a picture): the dialog starts at
+    // `proposed` (a name, or a full path that also gives the folder; empty
+    // for none), appends ".<extension>" to a name typed without one and asks
+    // before it replaces a file.
+    virtual QString ChooseSaveFile(const QString &filter, const QString &title, const QString &proposed,
+                                   const QString &extension) = 0;
     // The folder both file dialogs start in; kept from the last caller.
     virtual QString initialFolder() const = 0;
     virtual void setInitialFolder(const QString &folder) = 0;
@@ -50,6 +57,10 @@ public:
                            const QString &title = QString(), Answer defaultAnswer = Answer::Yes) = 0;
     // Returns the text entered, or a null string when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) = 0;
+
+    // Empties the clipboard and puts the picture on it. The picture is a
+    // QImage carried in a QVariant, so that this interface needs no QtGui.
+    virtual void setClipboardPicture(const QVariant &picture) = 0;
 
     // Local time with seconds.
     virtual QDateTime now() const = 0;

@@ -1,17 +1,20 @@
 #include "qtplatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
+#include <QVariant>
 
 namespace moravel {
 
@@ -66,6 +69,11 @@ QString QtPlatform::runFileDialog(const QString &filter, const QString &title, b
 {
     QFileDialog dialog(m_owner);
     prepareFileDialog(dialog, filter, title, forSave);
+    return runFileDialog(dialog);
+}
+
+QString QtPlatform::runFileDialog(QFileDialog &dialog)
+{
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList files = dialog.selectedFiles();
@@ -82,6 +90,22 @@ QString QtPlatform::ChooseOpenFile(const QString &filter, const QString &title)
 QString QtPlatform::ChooseSaveFile(const QString &filter, const QString &title)
 {
     return runFileDialog(filter, title, true);
+}
+
+QString QtPlatform::ChooseSaveFile(const QString &filter, const QString &title, const QString &proposed,
+                                   const QString &extension)
+{
+    QFileDialog dialog(m_owner);
+    prepareFileDialog(dialog, filter, title, true);
+    dialog.setDefaultSuffix(extension);
+    if (!proposed.isEmpty()) {
+        const QFileInfo info(proposed);
+        if (proposed.contains(QLatin1Char('/')))
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    // Replacing a file is confirmed by the dialog itself (Qt asks by default).
+    return runFileDialog(dialog);
 }
 
 QColor QtPlatform::colourFromBgr(qint32 bgr)
@@ -239,6 +263,15 @@ QString QtPlatform::inputBox(const QString &prompt, const QString &title, const 
         return QString();
     const QString text = dialog.textValue();
     return text.isNull() ? QStringLiteral("") : text;  // empty but not cancelled
+}
+
+void QtPlatform::setClipboardPicture(const QVariant &picture)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    clipboard->clear();
+    clipboard->setImage(picture.value<QImage>());
 }
 
 QDateTime QtPlatform::now() const

@@ -23,6 +23,8 @@ public:
 
     QString ChooseOpenFile(const QString &filter, const QString &title) override;
     QString ChooseSaveFile(const QString &filter, const QString &title) override;
+    QString ChooseSaveFile(const QString &filter, const QString &title, const QString &proposed,
+                           const QString &extension) override;
     QString initialFolder() const override { return m_initialFolder; }
     void setInitialFolder(const QString &folder) override { m_initialFolder = folder; }
 
@@ -38,6 +40,8 @@ public:
     Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                    const QString &title = QString(), Answer defaultAnswer = Answer::Yes) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
+
+    void setClipboardPicture(const QVariant &picture) override;
 
     QDateTime now() const override;
 
@@ -57,6 +61,7 @@ public:
 
 private:
     QString runFileDialog(const QString &filter, const QString &title, bool forSave);
+    QString runFileDialog(QFileDialog &dialog);
     void dialogError(const QString &dialogName, int code, const QString &description);
 
     QPointer<QWidget> m_owner;

@@ -51,7 +51,12 @@ void ToolWindow::show()
         return;
     m_suspended = false;
     w->show();
-    m_platform.KeepOnTop(w, true);
+    // Standing alone it is on top already; keeping it on top of the owner
+    // would hand it back to the minimised window.
+    if (m_standsAlone)
+        w->raise();
+    else
+        m_platform.KeepOnTop(w, true);
     syncMark();
 }
 
@@ -65,6 +70,10 @@ void ToolWindow::hide()
 
 void ToolWindow::suspend()
 {
+    if (m_staysWhenMinimised) {
+        standAlone();
+        return;
+    }
     if (!m_window || !m_window->isVisible())
         return;
     m_suspended = true;
@@ -73,12 +82,58 @@ void ToolWindow::suspend()
 
 void ToolWindow::resume()
 {
+    if (m_standsAlone) {
+        ownAgain();
+        return;
+    }
     if (!m_suspended)
         return;
     m_suspended = false;
     if (m_window) {
         m_window->show();
         m_platform.KeepOnTop(m_window, true);
+    }
+    syncMark();
+}
+
+// A window owned by the minimised main window would go down with it, so it
+// leaves its owner and stays on top by itself, where it was, shown even if
+// it was hidden.
+void ToolWindow::standAlone()
+{
+    QWidget *w = ensure();
+    if (!w || m_standsAlone)
+        return;
+    m_suspended = false;
+    m_owner = w->parentWidget();
+    const QPoint at = w->pos();
+    if (m_owner)
+        w->setParent(nullptr, w->windowFlags() | Qt::WindowStaysOnTopHint);
+    else
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->move(at);
+    m_standsAlone = true;
+    w->show();
+    w->raise();
+    syncMark();
+}
+
+void ToolWindow::ownAgain()
+{
+    m_standsAlone = false;
+    QWidget *w = m_window;
+    if (!w)
+        return;
+    const QPoint at = w->pos();
+    const bool visible = w->isVisible();
+    if (m_owner)
+        w->setParent(m_owner, w->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    else
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    w->move(at);
+    if (visible) {
+        w->show();
+        m_platform.KeepOnTop(w, true);
     }
     syncMark();
 }
@@ -110,7 +165,9 @@ bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
             syncMark();
             break;
         case QEvent::Close:
+            // A window closed while it stands alone is not given back.
             m_suspended = false;
+            m_standsAlone = false;
             emit closing(m_window);
             break;
         default:

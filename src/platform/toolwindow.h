@@ -45,6 +45,15 @@ public:
     // Shown, or only suspended.
     bool shown() const;
 
+    // A window that stays when its owner is minimised (the Navigator takes
+    // the main window's place): suspend() then shows it standing alone,
+    // parentless and above every window, rather than hiding it; resume()
+    // gives it back to its owner. Other tool windows hide with the owner.
+    void setStaysWhenMinimised(bool stays) { m_staysWhenMinimised = stays; }
+    bool staysWhenMinimised() const { return m_staysWhenMinimised; }
+    // Standing alone while its owner is minimised.
+    bool standsAlone() const { return m_standsAlone; }
+
 signals:
     // A new window exists (at start, or after the close box destroyed one).
     void created(QWidget *window);
@@ -57,13 +66,18 @@ protected:
 private:
     void toggled(bool checked);
     void syncMark();
+    void standAlone();
+    void ownAgain();
 
     Platform &m_platform;
     QPointer<QAction> m_toggle;
     Factory m_make;
     std::function<bool()> m_mayToggle;
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_owner;  // whose the window was before it stood alone
     bool m_suspended = false;
+    bool m_staysWhenMinimised = false;
+    bool m_standsAlone = false;
 };
 
 } // namespace moravel

@@ -73,6 +73,27 @@ QString ScriptedPlatform::ChooseSaveFile(const QString &filter, const QString &t
     return path;
 }
 
+QString ScriptedPlatform::ChooseSaveFile(const QString &filter, const QString &title, const QString &proposed,
+                                         const QString &extension)
+{
+    Call &call = record(Kind::SaveFile, QString(), title);
+    call.filter = filter;
+    call.proposed = proposed;
+    call.extension = extension;
+    if (m_saveFiles.isEmpty())
+        return QString();
+    call.scripted = true;
+    QString path = m_saveFiles.dequeue();
+    if (!path.isEmpty() && !extension.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + extension;
+    return path;
+}
+
+void ScriptedPlatform::setClipboardPicture(const QVariant &picture)
+{
+    record(Kind::Clipboard, QString(), QString()).picture = picture;
+}
+
 bool ScriptedPlatform::ChooseColour()
 {
     Call &call = record(Kind::Colour, QString(), QString());

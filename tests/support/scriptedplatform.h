@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <QVariant>
 
 #include <optional>
 
@@ -31,12 +32,14 @@ namespace moravel {
 //   inputBox          null string (cancelled)
 //   OpenWithShell     true (the desktop opened it)
 // ChooseSaveFile appends ".morv" to a queued path without an extension, as
-// the real dialog does. The clock stands still at now() until setNow() or
+// the real dialog does (the overload for other files appends its own
+// extension). setClipboardPicture records the picture (a QImage in the
+// call's `picture`). The clock stands still at now() until setNow() or
 // advance() moves it; it starts at 2024-01-01 12:00:00 local time.
 class ScriptedPlatform : public Platform
 {
 public:
-    enum class Kind { Message, OpenFile, SaveFile, Colour, Printer, Input, KeepOnTop, OpenWithShell };
+    enum class Kind { Message, OpenFile, SaveFile, Colour, Printer, Input, KeepOnTop, OpenWithShell, Clipboard };
 
     struct Call
     {
@@ -48,6 +51,9 @@ public:
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
         Answer defaultAnswer = Answer::Yes;  // message: what Enter presses
+        QString proposed;   // save dialog for other files: the name it starts at
+        QString extension;  // save dialog for other files: appended to a bare name
+        QVariant picture;   // Clipboard
         QWidget *window = nullptr;  // KeepOnTop
         bool onTop = false;         // KeepOnTop
         bool scripted = false;      // took a queued answer
@@ -78,6 +84,8 @@ public:
 
     QString ChooseOpenFile(const QString &filter, const QString &title) override;
     QString ChooseSaveFile(const QString &filter, const QString &title) override;
+    QString ChooseSaveFile(const QString &filter, const QString &title, const QString &proposed,
+                           const QString &extension) override;
     QString initialFolder() const override { return m_initialFolder; }
     void setInitialFolder(const QString &folder) override { m_initialFolder = folder; }
     qint32 chosenColour() const override { return m_chosenColour; }
@@ -89,6 +97,7 @@ public:
     Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                    const QString &title = QString(), Answer defaultAnswer = Answer::Yes) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
+    void setClipboardPicture(const QVariant &picture) override;
     QDateTime now() const override { return m_now; }
 
 private:

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+class QIODevice;
+
+namespace moravel {
+
+class IconLayer;
+
+// Writes the whole map as a 24-bit bitmap file: the canvas with the visible
+// icons stamped with AND at their shown size. The file is written band by
+// band from the bottom row up, as the format stores it, and each band is
+// stamped on its own, so no second full-size copy of the canvas is made
+// and the canvas keeps no stamps.
+class MapBitmapWriter
+{
+public:
+    // False when a write fell short; `error` then says why.
+    static bool write(QIODevice &device, const QImage &canvas, IconLayer &icons, QString *error = nullptr);
+    static constexpr int BandRows = 64;
+};
+
+} // namespace moravel

@@ -1,0 +1,315 @@
+// The Navigator, the Zoomer, printing and pictures inside the main window:
+// their menu entries and status bar button, the Navigator's place and
+// visibility in the data file, and the Navigator standing in for the
+// minimised main window.
+#include "app/mainwindow.h"
+#include "document/citydata.h"
+#include "document/documentcommands.h"
+#include "mapview/mappictures.h"
+#include "mapview/mapprinter.h"
+#include "mapview/mapview.h"
+#include "mapview/mapviewsubsystem.h"
+#include "mapview/navigator.h"
+#include "mapview/navigatorimage.h"
+#include "mapview/navigatorsubsystem.h"
+#include "mapview/zoomer.h"
+#include "platform/toolwindow.h"
+#include "support/scriptedplatform.h"
+#include "support/testcity.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace moravel;
+using namespace moravel::test;
+
+namespace {
+
+QStringList texts(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+void doubleClick(QWidget *w, QPoint at)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class TestNavigatorInMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_doc = std::make_unique<CityData>();
+        m_platform = std::make_unique<ScriptedPlatform>();
+        m_main = std::make_unique<Main>(*m_doc, *m_platform);
+        m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
+        m_main->addSubsystem(*m_map);
+        m_nav = std::make_unique<NavigatorSubsystem>(*m_doc, *m_platform, m_map->view());
+        m_main->addSubsystem(*m_nav);
+    }
+    void cleanup()
+    {
+        m_nav.reset();
+        m_main.reset();
+        m_map.reset();
+        m_platform.reset();
+        m_doc.reset();
+        m_dir.reset();
+    }
+
+    void entriesAtTheirPlaces();
+    void createdHiddenWithTheEmbeddedPicture();
+    void opensWhereTheFilePutsIt();
+    void ctrlWAndItsMark();
+    void recreatedWindowsPlaceWritten();
+    void minimisedMainHandsOver();
+    void closingWhileMinimised();
+    void doubleClickSwitchesFormsBothWays();
+    void followsTheMainWindowsView();
+    void zoomFromThePopup();
+    void eventClockAndRipples();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void start(const QList<QByteArray> &options = {})
+    {
+        QVERIFY(put(path("default.morv"), city("Navigated", {"Mill"}, options)));
+        Main::Launch launch;
+        launch.appFolder = m_dir->path();
+        m_main->startUp(launch);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+    Navigator *navigator() const { return m_nav->navigator(); }
+    // The pixel right of the centre of object n's dot.
+    QRgb dotOf(int n) const
+    {
+        const QPointF topLeft = m_map->view().scene().icons().icon(n).rect.topLeft();
+        const QPoint centre = navigator()->geometry().toPicture(topLeft).toPoint();
+        return navigator()->picture().image().pixel(centre + QPoint(1, 0));
+    }
+    // The window system tells of the new state a moment later.
+    void setMainState(Qt::WindowStates state)
+    {
+        m_main->setWindowState(state);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CityData> m_doc;
+    std::unique_ptr<ScriptedPlatform> m_platform;
+    std::unique_ptr<Main> m_main;
+    std::unique_ptr<MapViewSubsystem> m_map;
+    std::unique_ptr<NavigatorSubsystem> m_nav;
+};
+
+void TestNavigatorInMain::entriesAtTheirPlaces()
+{
+    start();
+    const QStringList file = texts(m_main->fileMenu()->actions());
+    QVERIFY2(file.mid(file.size() - 3) == QStringList({"Print", "-", "Exit"}), qPrintable(file.join(',')));
+    QCOMPARE(m_nav->printer().mnPrint()->shortcut(), QKeySequence("Ctrl+P"));
+    QCOMPARE(texts(m_main->toolsMenu()->actions()).last(), QString("Save Visible Map As..."));
+    QVERIFY(texts(m_main->windowMenu()->actions()).contains("Navigator"));
+    QCOMPARE(m_nav->mnNavigate()->shortcut(), QKeySequence("Ctrl+W"));
+    const QStringList popup = texts(m_map->view().popupMenu()->actions());
+    QVERIFY2(popup.indexOf("Zoom") >= 0 && popup.indexOf("Zoom") < popup.indexOf("Refresh"),
+             qPrintable(popup.join(',')));
+
+    // The small button of the status bar, before the status text.
+    QToolButton *button = m_main->picture4()->findChild<QToolButton *>("Command2");
+    QVERIFY(button);
+    QCOMPARE(button, m_nav->pictures().Command2());
+    QVERIFY(button->text().isEmpty());
+    QVERIFY(!button->toolTip().isEmpty());
+    QVERIFY(button->isVisible());
+    QVERIFY(button->geometry().right() < m_main->status()->geometry().left());
+}
+
+void TestNavigatorInMain::createdHiddenWithTheEmbeddedPicture()
+{
+    start();
+    Navigator *n = navigator();
+    QVERIFY(n);
+    QVERIFY(!n->isVisible());
+    QVERIFY(!m_nav->mnNavigate()->isChecked());
+    QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->picture().size(), QSize(200, 172));
+    QCOMPARE(m_nav->navigatorPictureSize(), QSize(200, 172));
+    // The embedded picture is a map, not the plain stand-in.
+    const QImage &base = n->picture().base();
+    QVERIFY(base.pixel(10, 10) != base.pixel(100, 86) || base.pixel(150, 40) != base.pixel(100, 86));
+}
+
+void TestNavigatorInMain::opensWhereTheFilePutsIt()
+{
+    start({"p_navigator=1", "p_n_x=1500", "p_n_y=1200"});
+    Navigator *n = navigator();
+    QVERIFY(n && n->isVisible());
+    QVERIFY(m_nav->mnNavigate()->isChecked());
+    QCOMPARE(n->pos(), QPoint(100, 80));
+}
+
+void TestNavigatorInMain::ctrlWAndItsMark()
+{
+    start();
+    QAction *toggle = m_nav->mnNavigate();
+    m_main->activateWindow();
+    QTest::keyClick(m_main.get(), Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(navigator()->isVisible());
+    QVERIFY(toggle->isChecked());
+    const auto onTop = m_platform->calls(ScriptedPlatform::Kind::KeepOnTop);
+    QVERIFY(!onTop.isEmpty() && onTop.last().window == navigator());
+    toggle->trigger();  // Ctrl+W again
+    QVERIFY(!navigator()->isVisible());
+    QVERIFY(!toggle->isChecked());
+}
+
+void TestNavigatorInMain::recreatedWindowsPlaceWritten()
+{
+    start({"p_navigator=1", "p_n_x=1500", "p_n_y=1200"});
+    Navigator *first = navigator();
+    QVERIFY(first->close());
+    QVERIFY(!m_nav->mnNavigate()->isChecked());
+    QTRY_VERIFY(!navigator());
+    m_nav->mnNavigate()->trigger();
+    Navigator *again = navigator();
+    QVERIFY(again && again->isVisible());
+    QCOMPARE(again->pos(), QPoint(100, 80));  // where the last one was
+    QCOMPARE(again->Label1()->text(), QString("HH:MM"));
+    again->move(130, 95);
+    m_doc->MarkModified();
+    QVERIFY(m_main->commands().Save());
+    const QByteArray saved = get(path("default.morv"));
+    QVERIFY(saved.contains("<option>p_navigator=1</option>"));
+    QVERIFY(saved.contains("<option>p_n_x=1950</option>"));
+    QVERIFY(saved.contains("<option>p_n_y=1425</option>"));
+}
+
+void TestNavigatorInMain::minimisedMainHandsOver()
+{
+    start();
+    QVERIFY(!navigator()->isVisible());
+    setMainState(Qt::WindowMinimized);
+    Navigator *n = navigator();
+    QVERIFY(!m_main->isVisible());
+    QVERIFY(n->isVisible());
+    QVERIFY(m_nav->navigatorTool().standsAlone());
+    QVERIFY(!n->parentWidget());  // does not go down with the main window
+    QVERIFY(n->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(n->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!n->Image1()->ShpVisible());
+    QCOMPARE(dotOf(1), qRgb(0, 0, 0));
+    QVERIFY(m_nav->mnNavigate()->isChecked());
+    // Saved now, it opens again.
+    m_doc->MarkModified();
+    QVERIFY(m_main->commands().Save());
+    QVERIFY(get(path("default.morv")).contains("<option>p_navigator=1</option>"));
+
+    m_main->setWindowState(Qt::WindowNoState);
+    // Red at once; the focus may then go to the main window and blacken them.
+    QCOMPARE(dotOf(1), qRgb(255, 0, 0));
+    QCoreApplication::processEvents();
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(navigator(), n);
+    QCOMPARE(n->parentWidget(), m_main.get());
+    QVERIFY(!n->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(n->isVisible());
+    QVERIFY(n->Image1()->ShpVisible());
+}
+
+void TestNavigatorInMain::closingWhileMinimised()
+{
+    start();
+    setMainState(Qt::WindowMinimized);
+    Navigator *n = navigator();
+    QVERIFY(n->close());
+    QVERIFY(m_main->isVisible());
+    QVERIFY(m_main->isMaximized());
+    QVERIFY(!m_nav->mnNavigate()->isChecked());
+    QTRY_VERIFY(!navigator());
+    QVERIFY(m_main->isVisible());
+}
+
+void TestNavigatorInMain::doubleClickSwitchesFormsBothWays()
+{
+    start({"p_navigator=1"});
+    Navigator *n = navigator();
+    doubleClick(n->Image1(), QPoint(100, 86));
+    QTRY_VERIFY(m_main->isMinimized());
+    QVERIFY(!m_main->isVisible());
+    QVERIFY(m_nav->navigatorTool().standsAlone());
+    QVERIFY(n->isVisible());
+
+    doubleClick(n->Image1(), QPoint(100, 86));
+    QTRY_VERIFY(m_main->isVisible());
+    QVERIFY(m_main->isMaximized());
+    QVERIFY(!m_nav->navigatorTool().standsAlone());
+    QCOMPARE(n->parentWidget(), m_main.get());
+    QVERIFY(n->isVisible());
+}
+
+void TestNavigatorInMain::followsTheMainWindowsView()
+{
+    start({"p_mapwidth=4000", "p_mapheight=3440", "p_navigator=1"});
+    MapView &view = m_map->view();
+    NavigatorImage *image = navigator()->Image1();
+    view.Enlarge(2000, 1720);
+    const QSize v = view.viewport().viewportSize();
+    QVERIFY(qAbs(image->Shp().width() - v.width() / 20.0) <= 1);
+    QVERIFY(qAbs(image->Shp().height() - v.height() / 20.0) <= 1);
+    QVERIFY((image->Shp().center() - QPoint(100, 86)).manhattanLength() <= 2);
+    // A larger window shows more of the map: the rectangle grows.
+    const QSize before = image->Shp().size();
+    m_main->resize(m_main->size() + QSize(200, 100));
+    QTRY_VERIFY(image->Shp().width() > before.width() + 8);
+    QVERIFY(image->Shp().height() > before.height() + 3);
+}
+
+void TestNavigatorInMain::zoomFromThePopup()
+{
+    start();
+    MapView &view = m_map->view();
+    view.setReferencePoint(QPointF(300, 200));
+    m_nav->mnZoom()->trigger();
+    Zoomer *z = m_nav->zoomer();
+    QVERIFY(z && z->isVisible());
+    QCOMPARE(z->parentWidget(), m_main.get());
+    QCOMPARE(z->lastPoint(), std::optional(QPointF(300, 200)));
+}
+
+void TestNavigatorInMain::eventClockAndRipples()
+{
+    start();
+    m_nav->setNavigatorTime("9:05");
+    QCOMPARE(navigator()->Label1()->text(), QString("9:05"));
+    const QImage before = navigator()->picture().image();
+    m_nav->SpreadWave(100, 86);
+    QVERIFY(navigator()->picture().image() != before);
+    m_nav->clearNavigator();
+    QCOMPARE(navigator()->picture().image(), navigator()->picture().base());
+    // A Navigator made anew shows the clock's last time.
+    navigator()->close();
+    QTRY_VERIFY(!navigator());
+    m_nav->mnNavigate()->trigger();
+    QCOMPARE(navigator()->Label1()->text(), QString("9:05"));
+}
+
+QTEST_MAIN(TestNavigatorInMain)
+#include "tst_navigatorinmain.moc"
