@@ -7,6 +7,11 @@ namespace moravel {
 FindBox::FindBox(QWidget *parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("Text1"));
+    // White whatever the style: it sits on the status bar's highlight colour.
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    setPalette(white);
 }
 
 void FindBox::keyPressEvent(QKeyEvent *event)
