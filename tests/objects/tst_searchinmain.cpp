@@ -1,0 +1,218 @@
+// The search inside the main window: the Find box in the bottom bar, the
+// object list under Window > "Objects" with its place in the data file,
+// and both across loads.
+#include "app/mainwindow.h"
+#include "document/citydata.h"
+#include "document/documentcommands.h"
+#include "mapview/findbox.h"
+#include "mapview/mapviewsubsystem.h"
+#include "objects/objects.h"
+#include "objects/objectsearchui.h"
+#include "objects/objectssubsystem.h"
+#include "support/scriptedplatform.h"
+#include "support/testcity.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace moravel;
+using namespace moravel::test;
+
+namespace {
+
+QStringList rows(const Objects *list)
+{
+    QStringList texts;
+    for (const ObjectListEntry &e : list->entries())
+        texts << e.title;
+    return texts;
+}
+
+} // namespace
+
+class TestSearchInMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void findBoxBeforeTheStatus();
+    void objectsCommandTogglesTheList();
+    void closeBoxDestroysAndTheNextCommandMakesAnew();
+    void fileShowsTheListAtStartUp();
+    void openRefillsTheList();
+    void findStateOutlivesALoad();
+
+private:
+    void start(const QByteArray &file);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    ObjectSearchUi &search() const { return m_objects->search(); }
+    Objects *list() const { return search().objectsWindow(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CityData> m_doc;
+    std::unique_ptr<ScriptedPlatform> m_platform;
+    std::unique_ptr<Main> m_main;
+    std::unique_ptr<MapViewSubsystem> m_map;
+    std::unique_ptr<ObjectsSubsystem> m_objects;
+};
+
+void TestSearchInMain::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_doc = std::make_unique<CityData>();
+    m_platform = std::make_unique<ScriptedPlatform>();
+    m_main = std::make_unique<Main>(*m_doc, *m_platform);
+    m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
+    m_main->addSubsystem(*m_map);
+    m_objects = std::make_unique<ObjectsSubsystem>(*m_doc, *m_platform, m_map->view());
+    m_main->addSubsystem(*m_objects);
+}
+
+void TestSearchInMain::cleanup()
+{
+    m_objects.reset();
+    m_main.reset();
+    m_map.reset();
+    m_platform.reset();
+    m_doc.reset();
+    m_dir.reset();
+}
+
+void TestSearchInMain::start(const QByteArray &file)
+{
+    QVERIFY(put(path("default.morv"), file));
+    Main::Launch launch;
+    launch.appFolder = m_dir->path();
+    m_main->startUp(launch);
+    m_main->show();
+    QApplication::setActiveWindow(m_main.get());
+}
+
+void TestSearchInMain::findBoxBeforeTheStatus()
+{
+    start(city("Find", {"Mill", "Bakery"}));
+    QWidget *bar = m_main->findChild<QWidget *>("Picture4");
+    auto *row = qobject_cast<QHBoxLayout *>(bar->layout());
+    QVERIFY(row);
+    FindBox *box = search().findBox();
+    QPushButton *find = search().findButton();
+    QCOMPARE(box->parentWidget(), bar);
+    QVERIFY(row->indexOf(box) >= 0);
+    QCOMPARE(row->indexOf(find), row->indexOf(box) + 1);
+    QVERIFY(row->indexOf(m_main->status()) > row->indexOf(find));
+
+    QTest::keyClicks(box, "bak");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(m_main->status()->text(), QStringLiteral("Title: Bakery"));
+    QTest::mouseClick(find, Qt::LeftButton);
+    QCOMPARE(m_main->status()->text(), QStringLiteral("Sorry, no more found... "));
+}
+
+void TestSearchInMain::objectsCommandTogglesTheList()
+{
+    start(city("Listed", {"Mill", "Bakery"}));
+    QAction *objects = search().objectsAction();
+    QVERIFY(m_main->windowMenu()->actions().contains(objects));
+    QVERIFY(list() && !list()->isVisible());
+    QVERIFY(!objects->isChecked());
+    m_platform->clear();
+
+    QTest::keyClick(m_main.get(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(objects->isChecked());
+    QVERIFY(list()->isVisible());
+    QCOMPARE(rows(list()), (QStringList{"Bakery", "Mill"}));
+    QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
+    const QList<ScriptedPlatform::Call> onTop = m_platform->calls(ScriptedPlatform::Kind::KeepOnTop);
+    QVERIFY(!onTop.isEmpty());
+    QCOMPARE(onTop.last().window, list());
+    QVERIFY(onTop.last().onTop);
+
+    // Hiding keeps the type choice and the filter text.
+    list()->filterBox()->setText(QStringLiteral("mi"));
+    QTest::keyClick(m_main.get(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!objects->isChecked());
+    QVERIFY(list() && !list()->isVisible());
+    QCOMPARE(list()->filterBox()->text(), QStringLiteral("mi"));
+}
+
+void TestSearchInMain::closeBoxDestroysAndTheNextCommandMakesAnew()
+{
+    start(city("Listed", {"Mill"}));
+    search().objectsAction()->trigger();
+    Objects *first = list();
+    QVERIFY(first->isVisible());
+    first->close();
+    QVERIFY(!search().objectsAction()->isChecked());
+    QTRY_VERIFY(!list() || list() != first);
+    QVERIFY(m_main->commands().Save());
+    QVERIFY(get(path("default.morv")).contains("<option>p_objects=0</option>"));
+
+    search().objectsAction()->trigger();
+    Objects *again = list();
+    QVERIFY(again && again->isVisible());
+    QCOMPARE(rows(again), QStringList{"Mill"});
+    again->move(again->pos() + QPoint(30, 45));
+    m_doc->MarkModified();
+    QVERIFY(m_main->commands().Save());
+    const QByteArray saved = get(path("default.morv"));
+    QVERIFY(saved.contains("<option>p_objects=1</option>"));
+    // The new window's place: 15 twips to a pixel.
+    const int x = again->pos().x() * 15, y = again->pos().y() * 15;
+    QVERIFY2(saved.contains("<option>p_o_x=" + QByteArray::number(x) + "</option>"), saved.constData());
+    QVERIFY(saved.contains("<option>p_o_y=" + QByteArray::number(y) + "</option>"));
+}
+
+void TestSearchInMain::fileShowsTheListAtStartUp()
+{
+    start(city("Shown", {"Mill", "Bakery", "Abbey"}, {"p_objects=1", "p_o_x=1500", "p_o_y=1200"}));
+    QVERIFY(list()->isVisible());
+    QVERIFY(search().objectsAction()->isChecked());
+    QCOMPARE(rows(list()), (QStringList{"Abbey", "Bakery", "Mill"}));
+    QCOMPARE(list()->pos(), QPoint(100, 80));
+}
+
+void TestSearchInMain::openRefillsTheList()
+{
+    start(city("First", {"Mill"}));
+    QVERIFY(rows(list()) == QStringList{"Mill"});  // filled though hidden
+    search().objectsAction()->trigger();
+    QVERIFY(put(path("second.morv"), city("Second", {"Harbour", "Dock"})));
+    m_platform->queueOpenFile(path("second.morv"));
+    m_main->commands().Open();
+    QCOMPARE(m_doc->CityTitle, QStringLiteral("Second"));
+    QCOMPARE(rows(list()), (QStringList{"Dock", "Harbour"}));
+    QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
+}
+
+void TestSearchInMain::findStateOutlivesALoad()
+{
+    start(city("First", {"Alpha", "Beta", "Gamma"}));
+    FindBox *box = search().findBox();
+    box->setText(QStringLiteral("a"));
+    search().Find();
+    search().Find();
+    QCOMPARE(search().finder().state().number, 2);
+
+    QVERIFY(put(path("second.morv"), city("Second", {"Delta", "Epsilon", "Zeta"})));
+    m_platform->queueOpenFile(path("second.morv"));
+    m_main->commands().Open();
+    QCOMPARE(m_doc->CityTitle, QStringLiteral("Second"));
+    QCOMPARE(search().finder().state().number, 2);
+    QCOMPARE(box->text(), QStringLiteral("a"));
+    // The same text goes on after the number found last.
+    search().Find();
+    QCOMPARE(search().finder().state().number, 3);
+    QCOMPARE(m_main->status()->text(), QStringLiteral("Title: Zeta"));
+}
+
+QTEST_MAIN(TestSearchInMain)
+#include "tst_searchinmain.moc"
