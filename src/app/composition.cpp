@@ -1,6 +1,7 @@
 #include "app/composition.h"
 
 #include "app/mainwindow.h"
+#include "events/eventssubsystem.h"
 #include "mapview/mapviewsubsystem.h"
 #include "objects/objectssubsystem.h"
 #include "regions/regionssubsystem.h"
@@ -19,6 +20,7 @@ Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObjec
     m_subsystems.push_back(std::make_unique<RegionsSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<RoutesSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<ObjectsSubsystem>(doc, platform, view));
+    m_subsystems.push_back(std::make_unique<EventsSubsystem>(doc, platform, view));
 
     for (const auto &s : m_subsystems)
         main.addSubsystem(*s);
