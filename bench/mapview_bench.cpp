@@ -1,20 +1,31 @@
 // Map view costs on a big synthetic city: the full rebuild against one plain
 // copy of the map picture, one paint of a 1600 x 1000 viewport while panning,
-// a pointer move with its hit test, and the memory the icons take.
-//   cmake --build build --target bench-mapview && build/bench/bench-mapview
+// a pointer move with its hit test, and the memory the icons take. Then, on
+// an 8000 x 6000 map with the same 32,767 icons: the Navigator's update per
+// move of the view, its canvas copy and dots, the Zoomer at 400 % beside a
+// bare scaled copy, and the whole map as a bitmap file beside a plain save.
+//   cmake --build build --target bench-mapview && QT_QPA_PLATFORM=offscreen build/bench/bench-mapview
 #include "benchcity.h"
 #include "benchgoals.h"
 
 #include "document/citydata.h"
+#include "mapview/mapbitmapwriter.h"
+#include "mapview/mappictures.h"
 #include "mapview/mapview.h"
+#include "mapview/navigator.h"
+#include "mapview/navigatorimage.h"
+#include "mapview/zoomer.h"
+#include "mapview/zoomergeometry.h"
 #include "support/scriptedplatform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -56,6 +67,155 @@ QList<double> timesMs(int runs, const std::function<void()> &work)
         t.append(timer.nsecsElapsed() / 1e6);
     }
     return t;
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(int &count, QObject *parent) : QObject(parent), m_count(count) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int &m_count;
+};
+
+// The kernel forgets the peak resident size, so that the next one can be
+// measured on its own.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The Navigator, the Zoomer and the whole-map bitmap on an 8000 x 6000 map
+// with the document's icons.
+void overviewFigures(CityData &doc, BenchGoals &goals)
+{
+    constexpr int kWidth = 8000, kHeight = 6000;
+    doc.Options.mapWidth = kWidth;
+    doc.Options.mapHeight = kHeight;
+    doc.MapType = 0;
+    ScriptedPlatform platform;
+    MapView view(doc, platform);
+    view.resize(1600, 1000);
+    view.show();
+    view.rebuildIcons();
+    view.reDraw();
+    MapScene &scene = view.scene();
+    QRandomGenerator random(11);
+
+    // The plain stand-in picture: the same size as the embedded one.
+    Navigator navigator(view, nullptr, QImage());
+    navigator.show();
+    // Shown and exposed, so that a repaint paints.
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    int painted = 0;
+    navigator.Image1()->installEventFilter(new PaintCounter(painted, &navigator));
+    const QList<double> moves = timesMs(200, [&] {
+        view.viewport().setCanvasPosition(-double(random.bounded(kWidth - 1600)), -double(random.bounded(kHeight - 1000)));
+        navigator.rect();
+        navigator.Image1()->repaint();
+    });
+    const double copy = median(timesMs(21, [&] { navigator.CopyToNavigator(view.canvas()); }));
+    const double points = median(timesMs(21, [&] { navigator.drawPoints(Navigator::red()); }));
+
+    Zoomer zoomer(view);
+    zoomer.resize(399, 399);
+    zoomer.show();
+    zoomer.Combo1()->setEditText(QStringLiteral("400"));
+    QList<QPointF> spots;
+    for (int i = 0; i < 101; ++i)
+        spots << QPointF(100 + random.bounded(kWidth - 200), 100 + random.bounded(kHeight - 200));
+    int spot = 0;
+    const double zoomView = median(timesMs(101, [&] {
+        const QPointF p = spots.at(spot++ % spots.size());
+        zoomer.View(p.x(), p.y());
+    }));
+    QImage bare(399, 399, QImage::Format_RGB32);
+    spot = 0;
+    const double bareCopy = median(timesMs(101, [&] {
+        const QRect source = ZoomerGeometry::sourceRect(spots.at(spot++ % spots.size()), bare.size(), 4.0);
+        QPainter p(&bare);
+        p.drawImage(bare.rect(), view.canvas(), source);
+    }));
+    const int iconsInZoom = int(scene.icons().visibleIn(QRectF(4000, 3000, 100, 100)).size());
+
+    QTemporaryDir dir;
+    MapPictures pictures(platform, view);
+    const QString wholeFile = dir.filePath(QStringLiteral("whole.bmp"));
+    const QString plainFile = dir.filePath(QStringLiteral("plain.bmp"));
+    QList<double> whole, unsynced, plain, safe, wholeRise, plainRise;
+    for (int i = 0; i < 5; ++i) {
+        resetPeak();
+        double before = residentMb("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        if (!pictures.saveWholeMap(wholeFile))
+            std::printf("the whole map was not saved: %s\n", qPrintable(platform.messages().join(' ')));
+        whole << timer.nsecsElapsed() / 1e6;
+        wholeRise << residentMb("VmHWM:") - before;
+        QFile::remove(wholeFile);
+
+        // The same bitmap into a plain file, without QSaveFile's sync.
+        timer.start();
+        QFile raw(wholeFile);
+        if (raw.open(QIODevice::WriteOnly))
+            MapBitmapWriter::write(raw, view.canvas(), scene.icons());
+        raw.close();
+        unsynced << timer.nsecsElapsed() / 1e6;
+        QFile::remove(wholeFile);
+
+        resetPeak();
+        before = residentMb("VmRSS:");
+        timer.start();
+        view.canvas().save(plainFile, "BMP");
+        plain << timer.nsecsElapsed() / 1e6;
+        plainRise << residentMb("VmHWM:") - before;
+        QFile::remove(plainFile);
+
+        // The same save through QSaveFile, which syncs the file to disk
+        // before it takes the old one's place.
+        timer.start();
+        QSaveFile file(plainFile);
+        if (file.open(QIODevice::WriteOnly) && view.canvas().save(&file, "BMP"))
+            file.commit();
+        safe << timer.nsecsElapsed() / 1e6;
+        QFile::remove(plainFile);
+    }
+    const double canvasMb = kWidth * double(kHeight) * 4 / (1024 * 1024);
+    const double moveMs = median(moves);
+    const double bitmapRatio = median(whole) / median(plain);
+    const double rise = *std::max_element(wholeRise.begin(), wholeRise.end());
+
+    std::printf("map %d x %d, %d icons:\n", kWidth, kHeight, doc.ObjectCount);
+    std::printf("  Navigator per move of the view (rect, repaint): %6.3f ms median, %d paints (goal < 2 ms)\n", moveMs,
+                painted);
+    std::printf("  CopyToNavigator: %.2f ms, drawPoints: %.2f ms (goals < 5 ms each)\n", copy, points);
+    std::printf("  Zoomer View at 400%% in 399 x 399: %.3f ms median, ~%d icons in it; bare scaled drawImage %.3f ms"
+                " = %.1fx (goal < 4 ms)\n",
+                zoomView, iconsInZoom, bareCopy, zoomView / bareCopy);
+    std::printf("  whole map as BMP with stamps: %.0f ms median, plain QImage::save %.0f ms = %.2fx (goal <= 1.5x);\n"
+                "    the same bitmap into a plain QFile (no sync) %.0f ms = %.2fx, the plain save through QSaveFile"
+                " %.0f ms;\n"
+                "    peak rise %.1f MB (plain save %.1f MB), canvas %.0f MB (goal below it)\n",
+                median(whole), median(plain), bitmapRatio, median(unsynced), median(unsynced) / median(plain),
+                median(safe), rise, *std::max_element(plainRise.begin(), plainRise.end()), canvasMb);
+    std::fflush(stdout);
+
+    goals.below(QStringLiteral("Navigator per move of the view"), moveMs, 2, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("CopyToNavigator"), copy, 5, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("drawPoints"), points, 5, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("Zoomer View at 400%"), zoomView, 4, QStringLiteral(" ms"));
+    goals.atMost(QStringLiteral("whole map BMP / plain save"), bitmapRatio, 1.5, QStringLiteral("x"));
+    goals.below(QStringLiteral("peak memory rise of the whole-map BMP"), rise, canvasMb, QStringLiteral(" MB"));
 }
 
 } // namespace
@@ -172,6 +332,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     BenchGoals goals;
+    overviewFigures(doc, goals);
     goals.atMost(QStringLiteral("reDraw / plain copy"), redrawRatio, 8, QStringLiteral("x"));
     goals.below(QStringLiteral("paint while panning, median"), median(paints), 4, QStringLiteral(" ms"));
     goals.below(QStringLiteral("pointer move with hit test, mean"), moveMs, 0.1, QStringLiteral(" ms"));

@@ -1,8 +1,9 @@
 #include "mapbitmapwriter.h"
 
-#include "iconstamps.h"
+#include "iconlayer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QImage>
 #include <QtEndian>
@@ -38,6 +39,41 @@ bool writeAll(QIODevice &device, const char *data, qint64 size, QString *error)
                      : QStringLiteral("Not every byte could be written; the disk may be full.");
     }
     return false;
+}
+
+// One row of 32-bit pixels as 24-bit ones. Four pixels make three words,
+// which is several times faster than a byte at a time; the pixels' own
+// little-endian byte order is already blue, green, red.
+void toBgr(const quint32 *src, int width, char *dest)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4, src += 4, dest += 12) {
+        const quint32 p0 = src[0], p1 = src[1], p2 = src[2], p3 = src[3];
+        qToLittleEndian<quint32>((p0 & 0xffffff) | (p1 << 24), dest);
+        qToLittleEndian<quint32>(((p1 >> 8) & 0xffff) | (p2 << 16), dest + 4);
+        qToLittleEndian<quint32>(((p2 >> 16) & 0xff) | (p3 << 8), dest + 8);
+    }
+    for (; x < width; ++x, ++src) {
+        const quint32 p = *src;
+        *dest++ = char(qBlue(p));
+        *dest++ = char(qGreen(p));
+        *dest++ = char(qRed(p));
+    }
+}
+
+// dest &= source, byte by byte, eight at a time.
+void andBytes(char *dest, const char *source, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 a, b;
+        std::memcpy(&a, dest + i, 8);
+        std::memcpy(&b, source + i, 8);
+        a &= b;
+        std::memcpy(dest + i, &a, 8);
+    }
+    for (; i < size; ++i)
+        dest[i] = char(dest[i] & source[i]);
 }
 
 } // namespace
@@ -79,27 +115,40 @@ bool MapBitmapWriter::write(QIODevice &device, const QImage &canvas, IconLayer &
     if (!writeAll(device, header, sizeof header, error))
         return false;
 
-    QImage band(w, std::min(BandRows, h), QImage::Format_RGB32);
-    QByteArray rows(rowBytes * band.height(), '\0');
-    for (int bottom = h; bottom > 0; bottom -= band.height()) {
+    // The band's rows in file order (bottom first), converted straight from
+    // the canvas; the stamps are then ANDed into those bytes, which leaves
+    // the same pixels as stamping 32-bit pixels would, without copying the
+    // canvas first.
+    QByteArray rows(rowBytes * std::min(BandRows, h), '\0');
+    QHash<qint64, QByteArray> stamps24;  // per stamp picture, its rows as blue, green, red
+    for (int bottom = h; bottom > 0; bottom -= BandRows) {
         const int top = std::max(0, bottom - BandRows);
         const int count = bottom - top;
-        for (int y = 0; y < count; ++y)
-            std::memcpy(band.scanLine(y), canvas.constScanLine(top + y), size_t(w) * 4);
-        IconStamps::stamp(icons, band, QPoint(0, top));
-        // Blue, green, red a pixel; the rows of the band bottom first.
         char *out = rows.data();
-        for (int y = count - 1; y >= 0; --y) {
-            const auto *src = reinterpret_cast<const QRgb *>(band.constScanLine(y));
-            char *row = out;
-            for (int x = 0; x < w; ++x) {
-                const QRgb c = src[x];
-                *row++ = char(qBlue(c));
-                *row++ = char(qGreen(c));
-                *row++ = char(qRed(c));
+        for (int y = bottom - 1; y >= top; --y, out += rowBytes)
+            toBgr(reinterpret_cast<const quint32 *>(canvas.constScanLine(y)), w, out);
+        const QRect band(0, top, w, count);
+        for (int n : icons.visibleIn(QRectF(band))) {
+            const MapIcon &icon = icons.icon(n);
+            const QRect r = icon.shownRect();
+            const QImage &stamp = icons.pictures().stamp(icon.picture, r.size());
+            const QRect area = r & band;
+            if (stamp.isNull() || area.isEmpty())
+                continue;
+            auto it = stamps24.find(stamp.cacheKey());
+            if (it == stamps24.end()) {
+                QByteArray bgr(qsizetype(stamp.width()) * 3 * stamp.height(), '\0');
+                for (int y = 0; y < stamp.height(); ++y)
+                    toBgr(reinterpret_cast<const quint32 *>(stamp.constScanLine(y)), stamp.width(),
+                          bgr.data() + qsizetype(y) * stamp.width() * 3);
+                it = stamps24.insert(stamp.cacheKey(), bgr);
             }
-            std::memset(row, 0, size_t(out + rowBytes - row));
-            out += rowBytes;
+            const char *source = it.value().constData();
+            const qsizetype stampRow = qsizetype(r.width()) * 3;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                andBytes(rows.data() + (bottom - 1 - y) * rowBytes + qsizetype(area.left()) * 3,
+                         source + (y - r.top()) * stampRow + qsizetype(area.left() - r.left()) * 3,
+                         qsizetype(area.width()) * 3);
         }
         if (!writeAll(device, rows.constData(), rowBytes * count, error))
             return false;

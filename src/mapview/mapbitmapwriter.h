@@ -11,9 +11,9 @@ class IconLayer;
 
 // Writes the whole map as a 24-bit bitmap file: the canvas with the visible
 // icons stamped with AND at their shown size. The file is written band by
-// band from the bottom row up, as the format stores it, and each band is
-// stamped on its own, so no second full-size copy of the canvas is made
-// and the canvas keeps no stamps.
+// band from the bottom row up, as the format stores it; each band is
+// converted from the canvas and stamped on its own, so no second full-size
+// copy of the canvas is made and the canvas keeps no stamps.
 class MapBitmapWriter
 {
 public:
