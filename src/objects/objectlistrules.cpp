@@ -5,6 +5,8 @@
 #include "document/citydata.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace moravel {
 
@@ -32,29 +34,49 @@ QStringList ObjectListRules::typeBoxEntries(const CityData &doc)
 QList<ObjectListEntry> ObjectListRules::typeFilter(const CityData &doc, const QString &typeText)
 {
     const bool all = typeText == allObjects();
-    // Sorting on folded keys made once is several times faster than
-    // comparing titles without regard to case at every step.
+    // The titles case-folded once, one after another in one buffer: sorting
+    // then compares small neighbouring keys instead of folding or chasing
+    // thousands of strings at every step.
     struct Keyed
     {
-        QString key;
+        qsizetype offset;
+        qsizetype size;
         int number;
     };
-    QList<Keyed> keyed;
+    std::vector<char16_t> arena;
+    std::vector<Keyed> keyed;
     for (int i = 1; i <= doc.Objects.upper(); ++i) {
         const CityObject &o = doc.Objects[i];
         if (!o.hasIcon || blank(o.text) || (!all && o.tag != typeText))
             continue;
-        keyed.append({o.text.toCaseFolded(), i});
+        const qsizetype offset = qsizetype(arena.size());
+        const QString &t = o.text;
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            const char16_t c = t[k].unicode();
+            if (c < 0x80) {
+                arena.push_back(c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c);
+            } else if (QChar::isHighSurrogate(c) && k + 1 < t.size() && t[k + 1].isLowSurrogate()) {
+                const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, t[k + 1].unicode()));
+                arena.push_back(QChar::highSurrogate(folded));
+                arena.push_back(QChar::lowSurrogate(folded));
+                ++k;
+            } else {
+                arena.push_back(QChar(c).toCaseFolded().unicode());
+            }
+        }
+        keyed.push_back({offset, qsizetype(arena.size()) - offset, i});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [&doc](const Keyed &a, const Keyed &b) {
-        if (const int c = QStringView(a.key).compare(QStringView(b.key)))
+    const char16_t *keys = arena.data();
+    std::stable_sort(keyed.begin(), keyed.end(), [&doc, keys](const Keyed &a, const Keyed &b) {
+        const std::u16string_view ka(keys + a.offset, size_t(a.size)), kb(keys + b.offset, size_t(b.size));
+        if (const int c = ka.compare(kb))
             return c < 0;
         // Titles differing only in case: capitals first, as a reader expects.
         return QStringView(doc.Objects[a.number].text).compare(QStringView(doc.Objects[b.number].text)) < 0;
     });
     QList<ObjectListEntry> entries;
-    entries.reserve(keyed.size());
-    for (const Keyed &k : std::as_const(keyed))
+    entries.reserve(qsizetype(keyed.size()));
+    for (const Keyed &k : keyed)
         entries.append({doc.Objects[k.number].text, k.number});
     return entries;
 }
@@ -62,11 +84,22 @@ QList<ObjectListEntry> ObjectListRules::typeFilter(const CityData &doc, const QS
 QList<ObjectListEntry> ObjectListRules::textFilter(const CityData &doc, const QList<ObjectListEntry> &entries,
                                                    const QString &text)
 {
-    const QString lowered = text.toLower();
-    QList<ObjectListEntry> kept;
-    QString description;
+    // The objects are matched in their own order, not the list's: the
+    // records then come one after another in memory, several times faster
+    // than in title order.
+    const int upper = doc.Objects.upper();
+    std::vector<char> listed(size_t(upper) + 1, 0);
     for (const ObjectListEntry &e : entries)
-        if (ObjectMatch::matchLowered(doc, e.number, lowered, description))
+        if (e.number >= 1 && e.number <= upper)
+            listed[size_t(e.number)] = 1;
+    const QString lowered = text.toLower();
+    QString description;
+    for (int n = 1; n <= upper; ++n)
+        if (listed[size_t(n)] && !ObjectMatch::matchLowered(doc, n, lowered, description))
+            listed[size_t(n)] = 0;
+    QList<ObjectListEntry> kept;
+    for (const ObjectListEntry &e : entries)
+        if (e.number >= 1 && e.number <= upper && listed[size_t(e.number)])
             kept.append(e);
     return kept;
 }

@@ -101,6 +101,19 @@ void Objects::Combo1_Click()
 
 void Objects::UpdateList()
 {
+    refill(QString());
+}
+
+void Objects::Text1_Change()
+{
+    refill(m_filter->text());
+}
+
+// The type box again from the types, the type filter and, when `filter` is
+// not blank, the text filter over its entries. The caption counts the type
+// filter's entries; the list is set once.
+void Objects::refill(const QString &filter)
+{
     const QString type = m_typeBox->currentText();
     const int row = m_list->currentIndex().row();
 
@@ -108,23 +121,18 @@ void Objects::UpdateList()
     m_typeBox->addItems(ObjectListRules::typeBoxEntries(m_doc));
     // A type that is gone leaves the choice at "All Objects".
     m_typeBox->setCurrentIndex(qMax(0, m_typeBox->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive)));
-    typeFilter();
 
-    if (row >= 0 && row < m_model->rowCount()) {
-        m_filling = true;
-        m_list->setCurrentIndex(m_model->index(row));
-        m_filling = false;
-    }
-}
+    QList<ObjectListEntry> entries = ObjectListRules::typeFilter(m_doc, m_typeBox->currentText());
+    setWindowTitle(QStringLiteral("Objects: ") + QString::number(entries.size()));
+    const bool filtered = !filter.trimmed().isEmpty();
+    if (filtered)
+        entries = ObjectListRules::textFilter(m_doc, entries, filter);
 
-void Objects::Text1_Change()
-{
-    UpdateList();
-    const QString text = m_filter->text();
-    if (text.trimmed().isEmpty())
-        return;
     m_filling = true;
-    m_model->setEntries(ObjectListRules::textFilter(m_doc, m_model->entries(), text));
+    m_model->setEntries(std::move(entries));
+    // The filtered list is a new one: no entry is current.
+    if (!filtered && row >= 0 && row < m_model->rowCount())
+        m_list->setCurrentIndex(m_model->index(row));
     m_filling = false;
 }
 

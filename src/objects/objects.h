@@ -56,6 +56,7 @@ private:
     void List1_Click(const QModelIndex &index);
     void List1_DblClick(const QModelIndex &index);
     void typeFilter();
+    void refill(const QString &filter);
     int numberAt(const QModelIndex &index) const;
 
     CityData &m_doc;

@@ -144,7 +144,7 @@ void TestObjectSearch::casingAgreesWithQt()
         QStringLiteral("ё"), QStringLiteral("Ѐ"), QStringLiteral("ѐ"), QStringLiteral("Я"),
         QStringLiteral("ÿ"), QStringLiteral("Ÿ"), QStringLiteral("İ"), QStringLiteral("i̇"), QStringLiteral("ß"),
         QStringLiteral("ẞ"), QStringLiteral("Σ"), QStringLiteral("ς"), QStringLiteral("σ"), QStringLiteral("K"),
-        QStringLiteral("ǅ"), QStringLiteral("ﬀ"), QStringLiteral("𐐀"), QStringLiteral("𐐨"), QStringLiteral("Ω"),
+        QStringLiteral("ǅ"), QStringLiteral("ﬀ"), QStringLiteral("Ѣ"), QStringLiteral("ѣ"), QStringLiteral("𐐀"), QStringLiteral("𐐨"), QStringLiteral("Ω"),
     };
     QRandomGenerator random(1251);
     auto word = [&](int most) {
@@ -155,7 +155,7 @@ void TestObjectSearch::casingAgreesWithQt()
         return s;
     };
     for (int i = 0; i < 20000; ++i) {
-        const QString field = word(8);
+        const QString field = word(i % 2 ? 8 : 30);
         const QString needle = i % 3 == 0 && field.size() > 2 ? field.mid(1, field.size() - 2).toUpper() : word(3);
         const QString lowered = needle.toLower();
         const QString uppered = needle.toUpper();
