@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QToolButton>
 
 namespace moravel {
@@ -64,6 +65,8 @@ Viewer::Viewer(CityData &doc, QWidget *parent) : QWidget(parent, Qt::Window), m_
     });
 
     resize(586, 484 + kBarHeight);
+    if (parent)
+        parent->window()->installEventFilter(this);
 }
 
 QSize Viewer::areaSize() const
@@ -84,6 +87,7 @@ void Viewer::open(int n)
     }
     showImage();
     setWindowTitle(o.text);
+    placeOverOwner();
     if (isMinimized())
         showNormal();
     else
@@ -91,6 +95,35 @@ void Viewer::open(int n)
     raise();
     activateWindow();
     Form_Activate();
+}
+
+// The first time it opens, the viewer comes up over the middle of the main
+// window rather than wherever the window system puts a new window; after
+// that it stays where the user leaves it.
+void Viewer::placeOverOwner()
+{
+    if (m_placed || !parentWidget())
+        return;
+    m_placed = true;
+    QRect frame = geometry();
+    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+    if (const QScreen *screen = parentWidget()->window()->screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width())));
+        frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height())));
+    }
+    move(frame.topLeft());
+}
+
+// A window of its own (in the task bar), yet above the main window that
+// owns it, as an owned window is: the window system keeps only dialogs and
+// tool windows above their parents, so the viewer comes back in front
+// whenever the main window is activated.
+bool Viewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible() && !isMinimized())
+        raise();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Viewer::clearList()

@@ -49,12 +49,14 @@ public:
     QSize areaSize() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void fit();
     void step(int by);
+    void placeOverOwner();
 
     CityData &m_doc;
     QLabel *m_picture;
@@ -63,6 +65,7 @@ private:
     QComboBox *m_names;
     QToolButton *m_right;
     QPixmap m_shown;
+    bool m_placed = false;
 };
 
 } // namespace moravel
