@@ -3,10 +3,14 @@
 #include "app/mainwindow.h"
 #include "events/eventssubsystem.h"
 #include "mapview/mapviewsubsystem.h"
+#include "mapview/navigatorsubsystem.h"
+#include "mapview/zoomer.h"
 #include "objects/objectssubsystem.h"
 #include "regions/regionssubsystem.h"
 #include "routes/routessubsystem.h"
 #include "streets/streetssubsystem.h"
+
+#include <QImage>
 
 namespace moravel {
 
@@ -20,10 +24,35 @@ Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObjec
     m_subsystems.push_back(std::make_unique<RegionsSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<RoutesSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<ObjectsSubsystem>(doc, platform, view));
+    m_subsystems.push_back(std::make_unique<NavigatorSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<EventsSubsystem>(doc, platform, view));
 
     for (const auto &s : m_subsystems)
         main.addSubsystem(*s);
+    linkSubsystems();
+}
+
+// Where one subsystem serves another, through the few public calls each
+// offers for it.
+void Composition::linkSubsystems()
+{
+    auto *objects = find<ObjectsSubsystem>();
+    auto *events = find<EventsSubsystem>();
+    auto *navigator = find<NavigatorSubsystem>();
+    auto *streets = find<StreetsSubsystem>();
+
+    connect(objects, &ObjectsSubsystem::newEventRequested, events, &EventsSubsystem::mnSetNewEvent_Click);
+    connect(objects, &ObjectsSubsystem::objectsChanged, events, &EventsSubsystem::objectListChanged);
+    events->setMoveToObject([objects](const QString &title, bool properties) { objects->moveToObject(title, properties); });
+
+    EventNavigator overview;
+    overview.setTimeLabel = [navigator](const QString &time) { navigator->setNavigatorTime(time); };
+    overview.SpreadWave = [navigator](double x, double y) { navigator->SpreadWave(x, y); };
+    overview.clear = [navigator] { navigator->clearNavigator(); };
+    overview.pictureSize = [navigator] { return navigator->navigatorPictureSize(); };
+    events->setNavigator(overview);
+
+    streets->setPictureCopier([navigator](const QImage &picture) { navigator->mnCopy(picture); });
 }
 
 Composition::~Composition() = default;

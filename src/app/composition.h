@@ -36,6 +36,8 @@ public:
     }
 
 private:
+    void linkSubsystems();
+
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;
 };
 

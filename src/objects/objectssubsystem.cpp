@@ -1,7 +1,9 @@
 #include "objectssubsystem.h"
 
 #include "mapobjecticons.h"
+#include "objecteditor.h"
 #include "objectmenus.h"
+#include "objects.h"
 #include "objectsearchui.h"
 #include "objectsui.h"
 
@@ -32,6 +34,15 @@ void ObjectsSubsystem::attach(Shell &shell)
     shell.addToolWindow(ViewOptions::TypeList, m_ui->typesTool());
     m_search = std::make_unique<ObjectSearchUi>(m_doc, m_platform, m_map, *m_ui);
     m_search->attach(shell);
+    connect(&m_ui->menus(), &ObjectMenus::newEventRequested, this, &ObjectsSubsystem::newEventRequested);
+    connect(&m_ui->editor(), &ObjectEditor::objectListChanged, this, &ObjectsSubsystem::objectsChanged);
+}
+
+void ObjectsSubsystem::moveToObject(const QString &title, bool properties)
+{
+    if (m_search)
+        if (Objects *list = m_search->objectsWindow())
+            list->moveToObject(title, properties);
 }
 
 void ObjectsSubsystem::afterLoad(const LoadResult &)

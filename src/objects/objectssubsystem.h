@@ -2,6 +2,8 @@
 
 #include "platform/subsystem.h"
 
+#include <QObject>
+
 #include <memory>
 
 namespace moravel {
@@ -17,8 +19,9 @@ class Platform;
 // tool window, the placing and moving modes and the icon pop-up on the map,
 // the Find box, the object list and the image viewer, and the object menus
 // and list refilled after every load.
-class ObjectsSubsystem : public Subsystem
+class ObjectsSubsystem : public QObject, public Subsystem
 {
+    Q_OBJECT
 public:
     ObjectsSubsystem(CityData &doc, Platform &platform, MapView &map);
     ~ObjectsSubsystem() override;
@@ -28,6 +31,17 @@ public:
 
     void attach(Shell &shell) override;
     void afterLoad(const LoadResult &result) override;
+
+    // For other subsystems (the events): the object list shows the object
+    // titled `title` and moves the map to it, its properties too when
+    // `properties`; nothing while the list is not open.
+    void moveToObject(const QString &title, bool properties);
+
+signals:
+    // "Set New Event" on the pop-up of icon n.
+    void newEventRequested(int n);
+    // Objects were added, renamed, moved or deleted.
+    void objectsChanged();
 
 private:
     CityData &m_doc;

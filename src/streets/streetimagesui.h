@@ -56,6 +56,8 @@ public:
     QLineF line(int i) const { return m_lines.line(i); }
     bool pictureShown() const { return m_pictur.isShown(); }
     QRect pictureRect() const { return m_pictur.rect(); }
+    // The large photograph shown (null when none).
+    QImage shownPicture() const { return m_pictur.isShown() ? m_pictur.picture() : QImage(); }
 
     // The strip for the dot nearest to the map point.
     void showThumb(double x, double y);

@@ -5,6 +5,9 @@
 #include "streetimagesui.h"
 #include "streetsui.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace moravel {
 
 StreetsSubsystem::StreetsSubsystem(CityData &doc, Platform &platform, MapView &map, QObject *parent)
@@ -27,6 +30,14 @@ void StreetsSubsystem::attach(Shell &shell)
     m_streets->attach(shell);
     m_distance->attach(shell);
     m_images->attach(shell);
+}
+
+void StreetsSubsystem::setPictureCopier(std::function<void(const QImage &)> copy)
+{
+    QAction *mnCopy = m_images->editMenu()->addAction(QStringLiteral("Copy"));
+    mnCopy->setObjectName(QStringLiteral("mnCopy"));
+    connect(mnCopy, &QAction::triggered, this,
+            [this, copy = std::move(copy)] { copy(m_images->shownPicture()); });
 }
 
 void StreetsSubsystem::afterLoad(const LoadResult &result)

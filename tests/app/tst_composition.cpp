@@ -9,6 +9,12 @@
 #include "objects/objectmenus.h"
 #include "objects/objectssubsystem.h"
 #include "objects/objectsui.h"
+#include "events/eventssubsystem.h"
+#include "mapview/navigator.h"
+#include "mapview/navigatorsubsystem.h"
+#include "mapview/zoomer.h"
+#include "streets/streetimagesui.h"
+#include "streets/streetssubsystem.h"
 #include "support/scriptedplatform.h"
 #include "support/testcity.h"
 
@@ -58,6 +64,7 @@ private slots:
     void typeListTravelsInTheFile();
     void toolWindowMadeAnewComesBackAtItsPlace();
     void minimisingTakesToolWindowsAlong();
+    void subsystemsServeEachOther();
 
 private:
     void start();
@@ -198,6 +205,22 @@ void TestComposition::minimisingTakesToolWindowsAlong()
     m_main->setWindowState(Qt::WindowNoState);
     QVERIFY(types->isVisible());
     QVERIFY(objects().typesAction()->isChecked());
+}
+
+void TestComposition::subsystemsServeEachOther()
+{
+    QVERIFY(put(path("default.morv"), city("Linked", {"Mill"}, {"p_navigator=1"})));
+    start();
+    // The event clock writes the Navigator's time label.
+    auto *navigator = m_composition->find<NavigatorSubsystem>();
+    QVERIFY(navigator && navigator->navigator());
+    m_platform->setNow(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 30)));
+    m_composition->find<EventsSubsystem>()->tmrEvent_Timer();
+    QCOMPARE(navigator->navigator()->Label1()->text(), QString("9:05"));
+
+    // The street photograph's pop-up offers the map pictures' Copy.
+    QMenu *edit = m_composition->find<StreetsSubsystem>()->images().editMenu();
+    QCOMPARE(titles(edit->actions()), QStringList{"Copy"});
 }
 
 QTEST_MAIN(TestComposition)
