@@ -59,13 +59,14 @@ Objects::Objects(CityData &doc, SearchView &view, ObjectEditor &editor, QWidget 
     connect(m_filter, &QLineEdit::textChanged, this, &Objects::Text1_Change);
     connect(m_list, &QListView::clicked, this, &Objects::List1_Click);
     connect(m_list, &QListView::doubleClicked, this, &Objects::List1_DblClick);
-    // The arrow keys pick an entry as a click does; a refill does not.
+    // The arrow keys pick an entry as a click does; a refill, a click (which
+    // has its own signal) or the focus arriving do not.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
-                if (!m_filling && !m_mouseDown && current.isValid())
+                if (m_keyDown && !m_filling && current.isValid())
                     List1_Click(current);
             });
-    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
 }
 
 Objects::~Objects() = default;
@@ -77,11 +78,11 @@ const QList<ObjectListEntry> &Objects::entries() const
 
 bool Objects::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_mouseDown = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_mouseDown = false;
+    if (watched == m_list) {
+        if (event->type() == QEvent::KeyPress)
+            m_keyDown = true;
+        else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+            m_keyDown = false;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -68,7 +68,7 @@ private:
     QLineEdit *m_filter;
     QLabel *m_info;
     bool m_filling = false;
-    bool m_mouseDown = false;
+    bool m_keyDown = false;
 };
 
 } // namespace moravel

@@ -12,6 +12,7 @@
 #include "document/textcodec.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
@@ -112,6 +113,7 @@ private slots:
     void updateListKeepsTypeAndPosition();
     void clickMovesToTheObject_data();
     void clickMovesToTheObject();
+    void focusDoesNotPick();
     void doubleClickOpensProperties();
     void entriesKeepTheirObject();
     void moveToObjectByTitle();
@@ -299,6 +301,22 @@ void TestSearchWindows::clickMovesToTheObject()
     list->list()->setFocus();
     QTest::keyClick(list->list(), Qt::Key_Home);
     QCOMPARE(list->infoLabel()->text(), filter.isEmpty() ? rows(list).first() : label);
+}
+
+// The focus arriving in the list makes an entry current without picking it.
+void TestSearchWindows::focusDoesNotPick()
+{
+    ListCity c;
+    Objects *list = c.list();
+    const QPointF before = c.centre();
+    QApplication::setActiveWindow(list);
+    list->list()->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->list()->hasFocus());
+    QVERIFY(list->list()->currentIndex().isValid());
+    QCOMPARE(c.centre(), before);
+    QCOMPARE(list->infoLabel()->text(), QString());
+    QTest::keyClick(list->list(), Qt::Key_Down);
+    QVERIFY(!list->infoLabel()->text().isEmpty());
 }
 
 void TestSearchWindows::doubleClickOpensProperties()
