@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <cmath>
+
 namespace moravel {
 
 Navigator::Navigator(MapView &map, QWidget *mainWindow, const QImage &base, QWidget *parent)
@@ -89,9 +91,9 @@ void Navigator::drawPoints(QColor colour)
     m_image1->update();
 }
 
-void Navigator::SpreadWave(int x, int y)
+void Navigator::SpreadWave(double x, double y)
 {
-    m_picture.SpreadWave(x, y);
+    m_picture.SpreadWave(int(std::lround(x)), int(std::lround(y)));
     m_image1->update();
 }
 

@@ -41,7 +41,8 @@ public:
     // The object dots in `colour`, over the base picture unless "Update
     // Navigator" keeps the canvas copy under them.
     void drawPoints(QColor colour);
-    void SpreadWave(int x, int y);
+    // One pulse of a ripple around picture point (x, y), rounded to a pixel.
+    void SpreadWave(double x, double y);
     // Back to the base picture (an announcement has ended).
     void clearPicture();
     void CopyToNavigator(const QImage &canvas);

@@ -56,6 +56,11 @@ Navigator *NavigatorSubsystem::navigator() const
     return qobject_cast<Navigator *>(m_tool->window());
 }
 
+Zoomer *NavigatorSubsystem::zoomer() const
+{
+    return m_zoomer;
+}
+
 QWidget *NavigatorSubsystem::makeNavigator()
 {
     if (!m_mapAlive)
@@ -102,7 +107,7 @@ QSize NavigatorSubsystem::navigatorPictureSize() const
     return m_base.isNull() ? NavigatorPicture::defaultSize() : m_base.size();
 }
 
-void NavigatorSubsystem::SpreadWave(int x, int y)
+void NavigatorSubsystem::SpreadWave(double x, double y)
 {
     if (Navigator *n = navigator())
         n->SpreadWave(x, y);

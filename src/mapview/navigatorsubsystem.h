@@ -45,7 +45,7 @@ public:
     // The map pop-up's "Zoom".
     QAction *mnZoom() const { return m_mnZoom; }
     // The Zoomer while it exists (from "Zoom" until its close box).
-    Zoomer *zoomer() const { return m_zoomer; }
+    Zoomer *zoomer() const;
     MapPrinter &printer() const { return *m_printer; }
     MapPictures &pictures() const { return *m_pictures; }
 
@@ -54,7 +54,7 @@ public:
     QSize navigatorPictureSize() const;
     // One pulse of a ripple at picture point (x, y); nothing while the
     // Navigator does not exist.
-    void SpreadWave(int x, int y);
+    void SpreadWave(double x, double y);
     // Clears what was drawn over the Navigator picture (an announcement ended).
     void clearNavigator();
     // The Navigator's clock ("9:05"); a Navigator made later shows it too.

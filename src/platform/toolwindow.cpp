@@ -96,6 +96,23 @@ void ToolWindow::resume()
     syncMark();
 }
 
+// Re-parenting makes a new native window whose frame the window manager adds
+// later, so a framed window keeps its client area's place (its position,
+// which includes the frame, would move it down by the title bar); one never
+// framed keeps the position it was given.
+ToolWindow::Place ToolWindow::placeOf(const QWidget *w)
+{
+    return Place{w->geometry(), w->pos(), w->frameGeometry() != w->geometry()};
+}
+
+void ToolWindow::restorePlace(QWidget *w, const Place &place)
+{
+    if (place.framed)
+        w->setGeometry(place.client);
+    else
+        w->move(place.pos);
+}
+
 // A window owned by the minimised main window would go down with it, so it
 // leaves its owner and stays on top by itself, where it was, shown even if
 // it was hidden.
@@ -106,12 +123,13 @@ void ToolWindow::standAlone()
         return;
     m_suspended = false;
     m_owner = w->parentWidget();
-    const QPoint at = w->pos();
-    if (m_owner)
-        w->setParent(nullptr, w->windowFlags() | Qt::WindowStaysOnTopHint);
-    else
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    w->move(at);
+    m_ownedFlags = w->windowFlags();
+    const Place at = placeOf(w);
+    // A plain window: a tool window without an owner is, on X11, a transient
+    // of the whole program, which the window manager minimises with it.
+    w->setParent(nullptr, (m_ownedFlags & ~Qt::WindowType_Mask) | Qt::Window | Qt::WindowStaysOnTopHint);
+    restorePlace(w, at);
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     m_standsAlone = true;
     w->show();
     w->raise();
@@ -124,13 +142,11 @@ void ToolWindow::ownAgain()
     QWidget *w = m_window;
     if (!w)
         return;
-    const QPoint at = w->pos();
+    const Place at = placeOf(w);
     const bool visible = w->isVisible();
-    if (m_owner)
-        w->setParent(m_owner, w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    else
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    w->move(at);
+    w->setParent(m_owner, m_ownedFlags);
+    restorePlace(w, at);
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     if (visible) {
         w->show();
         m_platform.KeepOnTop(w, true);

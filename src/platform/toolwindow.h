@@ -46,9 +46,10 @@ public:
     bool shown() const;
 
     // A window that stays when its owner is minimised (the Navigator takes
-    // the main window's place): suspend() then shows it standing alone,
-    // parentless and above every window, rather than hiding it; resume()
-    // gives it back to its owner. Other tool windows hide with the owner.
+    // the main window's place): suspend() then shows it standing alone, a
+    // parentless window above every other, rather than hiding it; resume()
+    // gives it back to its owner as the tool window it was. Other tool
+    // windows hide with the owner.
     void setStaysWhenMinimised(bool stays) { m_staysWhenMinimised = stays; }
     bool staysWhenMinimised() const { return m_staysWhenMinimised; }
     // Standing alone while its owner is minimised.
@@ -68,6 +69,14 @@ private:
     void syncMark();
     void standAlone();
     void ownAgain();
+    struct Place
+    {
+        QRect client;
+        QPoint pos;
+        bool framed = false;
+    };
+    static Place placeOf(const QWidget *w);
+    static void restorePlace(QWidget *w, const Place &place);
 
     Platform &m_platform;
     QPointer<QAction> m_toggle;
@@ -75,6 +84,7 @@ private:
     std::function<bool()> m_mayToggle;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_owner;  // whose the window was before it stood alone
+    Qt::WindowFlags m_ownedFlags;
     bool m_suspended = false;
     bool m_staysWhenMinimised = false;
     bool m_standsAlone = false;

@@ -213,7 +213,7 @@ void TestNavigatorInMain::minimisedMainHandsOver()
     QVERIFY(m_nav->navigatorTool().standsAlone());
     QVERIFY(!n->parentWidget());  // does not go down with the main window
     QVERIFY(n->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(n->windowFlags().testFlag(Qt::Tool));
+    QCOMPARE(n->windowType(), Qt::Window);  // an owner-less tool window would go down with the program
     QVERIFY(!n->Image1()->ShpVisible());
     QCOMPARE(dotOf(1), qRgb(0, 0, 0));
     QVERIFY(m_nav->mnNavigate()->isChecked());
@@ -229,6 +229,7 @@ void TestNavigatorInMain::minimisedMainHandsOver()
     QVERIFY(m_main->isVisible());
     QCOMPARE(navigator(), n);
     QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->windowType(), Qt::Tool);
     QVERIFY(!n->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(n->isVisible());
     QVERIFY(n->Image1()->ShpVisible());

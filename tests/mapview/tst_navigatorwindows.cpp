@@ -590,12 +590,13 @@ void TestNavigatorWindows::toolWindowStandsAloneForItsOwner()
     if (stays) {
         QVERIFY(!w->parentWidget());
         QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(w->windowFlags().testFlag(Qt::Tool));
+        QCOMPARE(w->windowType(), Qt::Window);
         QCOMPARE(w->pos(), QPoint(120, 90));
     }
     tool.resume();
     QVERIFY(!tool.standsAlone());
     QCOMPARE(w->parentWidget(), &owner);
+    QCOMPARE(w->windowType(), Qt::Tool);
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(w->isVisible(), stays || shownBefore);
     QCOMPARE(w->pos(), QPoint(120, 90));
