@@ -11,7 +11,9 @@
 #include "platform/toolwindow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
+#include <QWindow>
 
 namespace moravel {
 
@@ -77,6 +79,7 @@ QWidget *NavigatorSubsystem::makeNavigator()
 void NavigatorSubsystem::attach(Shell &shell)
 {
     m_window = shell.window();
+    m_window->installEventFilter(this);
     shell.addMenuAction(MenuPlace::FileCommands, m_printer->mnPrint());
     shell.addMenuAction(MenuPlace::Tools, m_pictures->mnSaveMapAs());
     shell.addStatusWidget(m_pictures->Command2());
@@ -139,9 +142,40 @@ void NavigatorSubsystem::mnZoom_Click()
         m_zoomer = new Zoomer(m_map, m_window);
         m_zoomer->setAttribute(Qt::WA_DeleteOnClose);
     }
+    m_zoomerSuspended = false;
     m_zoomer->show();
     m_platform.KeepOnTop(m_zoomer, true);
     m_zoomer->View(m_map.referencePoint().x(), m_map.referencePoint().y());
+}
+
+// The Zoomer is owned by the main window, so the window manager takes it
+// down with it; unlike the tool windows of the Window menu nobody would
+// bring it back.
+bool NavigatorSubsystem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+        if (m_window->isMinimized()) {
+            if (m_zoomer && m_zoomer->isVisible()) {
+                m_zoomerPlace = m_zoomer->geometry().topLeft();
+                m_zoomer->hide();
+                m_zoomerSuspended = true;
+            }
+        } else if (m_zoomerSuspended) {
+            m_zoomerSuspended = false;
+            if (m_zoomer) {
+                // The window manager minimised it with its owner; shown
+                // minimised it would take the owner down again.
+                m_zoomer->setWindowState(m_zoomer->windowState() & ~Qt::WindowMinimized);
+                // Where it was, as a place of its own: the window manager
+                // would otherwise place it anew.
+                if (QWindow *window = m_zoomer->windowHandle())
+                    window->setPosition(m_zoomerPlace);
+                m_zoomer->show();
+                m_platform.KeepOnTop(m_zoomer, true);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void NavigatorSubsystem::zoomerFollows(QPointF point)

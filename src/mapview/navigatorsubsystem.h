@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -60,6 +61,10 @@ public:
     // The Navigator's clock ("9:05"); a Navigator made later shows it too.
     void setNavigatorTime(const QString &text);
 
+protected:
+    // The main window minimised and restored: the Zoomer goes and comes back with it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public slots:
     // "Copy" of a street photograph: the picture onto the clipboard.
     void mnCopy(const QImage &picture);
@@ -82,6 +87,8 @@ private:
     ToolWindow *m_tool;
     QAction *m_mnZoom;
     QPointer<Zoomer> m_zoomer;
+    bool m_zoomerSuspended = false;
+    QPoint m_zoomerPlace;  // its client area's corner when the main window went down
     MapPrinter *m_printer;
     MapPictures *m_pictures;
 };

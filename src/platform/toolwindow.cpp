@@ -90,6 +90,9 @@ void ToolWindow::resume()
         return;
     m_suspended = false;
     if (m_window) {
+        // The window manager may have minimised it with its owner; shown
+        // minimised it would take the owner down again.
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
         m_window->show();
         m_platform.KeepOnTop(m_window, true);
     }

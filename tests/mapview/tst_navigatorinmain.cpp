@@ -293,6 +293,17 @@ void TestNavigatorInMain::zoomFromThePopup()
     QVERIFY(z && z->isVisible());
     QCOMPARE(z->parentWidget(), m_main.get());
     QCOMPARE(z->lastPoint(), std::optional(QPointF(300, 200)));
+    // It goes down with the main window and comes back with it.
+    setMainState(Qt::WindowMinimized);
+    QVERIFY(!z->isVisible());
+    setMainState(Qt::WindowNoState);
+    QVERIFY(z->isVisible());
+    // One closed meanwhile stays closed.
+    setMainState(Qt::WindowMinimized);
+    QVERIFY(z->close());
+    QTRY_VERIFY(!m_nav->zoomer());
+    setMainState(Qt::WindowNoState);
+    QVERIFY(!m_nav->zoomer());
 }
 
 void TestNavigatorInMain::eventClockAndRipples()
