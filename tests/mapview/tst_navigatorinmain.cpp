@@ -84,6 +84,7 @@ private slots:
     void followsTheMainWindowsView();
     void zoomFromThePopup();
     void eventClockAndRipples();
+    void openDrawsTheNewCitysDots();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -321,6 +322,22 @@ void TestNavigatorInMain::eventClockAndRipples()
     QTRY_VERIFY(!navigator());
     m_nav->mnNavigate()->trigger();
     QCOMPARE(navigator()->Label1()->text(), QString("9:05"));
+}
+
+void TestNavigatorInMain::openDrawsTheNewCitysDots()
+{
+    start();
+    Navigator *n = navigator();
+    m_nav->SpreadWave(100, 86);
+    QVERIFY(n->picture().image().pixel(102, 86) != n->picture().base().pixel(102, 86));
+    QVERIFY(put(path("other.morv"), city("Other", {"Far", "Farther"})));
+    m_platform->queueOpenFile(path("other.morv"));
+    m_main->commands().Open();
+    QCOMPARE(m_doc->CityTitle, QString("Other"));
+    // The ripple went with the old city; the new one's objects have their
+    // dots, black while the Navigator is not the active window.
+    QCOMPARE(n->picture().image().pixel(102, 86), n->picture().base().pixel(102, 86));
+    QCOMPARE(dotOf(2), qRgb(0, 0, 0));
 }
 
 QTEST_MAIN(TestNavigatorInMain)
