@@ -16,12 +16,11 @@ constexpr int kBand = 64;  // rows written together
 
 } // namespace
 
-CaptionPainter::CaptionPainter() : m_font(captionFont()), m_metrics(m_font)
+CaptionPainter::CaptionPainter() : m_glyphs(captionFont())
 {
-    const QFontMetrics whole(m_font);
-    m_height = whole.height();
-    m_ascent = whole.ascent();
-    m_blank = glyph(U' ').advance;
+    m_height = m_glyphs.height();
+    m_ascent = m_glyphs.ascent();
+    m_blank = m_glyphs.glyph(U' ').advance;
 }
 
 QFont CaptionPainter::captionFont()
@@ -37,69 +36,9 @@ QFont CaptionPainter::captionFont()
     return font;
 }
 
-const CaptionPainter::Glyph &CaptionPainter::glyph(char32_t c)
-{
-    if (c < m_fast.size() && m_fast[c])
-        return *m_fast[c];
-    const auto it = m_glyphs.find(c);
-    return it != m_glyphs.end() ? it->second : makeGlyph(c);
-}
-
-template <typename F>
-void CaptionPainter::forEachGlyph(const QString &text, F each)
-{
-    const QChar *p = text.constData(), *end = p + text.size();
-    while (p < end) {
-        char32_t c = p->unicode();
-        if (p->isHighSurrogate() && p + 1 < end && p[1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(p[0], p[1]);
-            ++p;
-        }
-        ++p;
-        each(glyph(c));
-    }
-}
-
-const CaptionPainter::Glyph &CaptionPainter::makeGlyph(char32_t c)
-{
-    const QString text = QString::fromUcs4(&c, 1);
-    Glyph g;
-    g.advance = m_metrics.horizontalAdvance(text);
-    const QRect bounds = QFontMetrics(m_font).boundingRect(text);
-    constexpr int pad = 3;
-    const QPoint pen(pad - bounds.left(), pad - bounds.top());
-    QImage image(bounds.width() + 2 * pad, bounds.height() + 2 * pad, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        p.setFont(m_font);
-        p.setPen(Qt::black);
-        p.drawText(pen, text);
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width();) {
-            if (qGray(line[x]) >= 128) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < image.width() && qGray(line[x]) < 128)
-                ++x;
-            g.ink.append(Span{qint16(y - pen.y()), qint16(start - pen.x()), qint16(x - pen.x())});
-        }
-    }
-    const Glyph &stored = m_glyphs.emplace(c, std::move(g)).first->second;
-    if (c < m_fast.size())
-        m_fast[c] = &stored;
-    return stored;
-}
-
 qreal CaptionPainter::textAdvance(const QString &text)
 {
-    qreal width = 0;
-    forEachGlyph(text, [&](const Glyph &g) { width += g.advance; });
-    return width;
+    return m_glyphs.textAdvance(text);
 }
 
 void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString &title, int rowFrom, int rowTo)
@@ -120,11 +59,11 @@ void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString
     const QRgb ink = qRgb(0, 0, 0);
     const int baseline = c.y + m_ascent;
     qreal pen = c.pen;
-    forEachGlyph(title, [&](const Glyph &g) {
+    m_glyphs.forEach(title, [&](const GlyphSpans::Glyph &g) {
         // Hard-edged glyphs sit on the whole pixel at or left of the pen,
         // as the painter places them.
         const int at = int(std::floor(pen));
-        for (const Span &s : g.ink) {
+        for (const GlyphSpans::Span &s : g.ink) {
             const int y = baseline + s.dy;
             if (y < rowFrom || y >= rowTo)
                 continue;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "glyphspans.h"
+
 #include <QFont>
-#include <QFontMetricsF>
 #include <QList>
 #include <QPoint>
 
-#include <array>
-#include <unordered_map>
 
 class QImage;
 
@@ -34,17 +33,6 @@ public:
     int textWidth(const QString &text) { return qRound(textAdvance(text)); }
 
 private:
-    struct Span
-    {
-        qint16 dy;  // row, relative to the baseline
-        qint16 x0;  // first and one-past-last column, relative to the pen
-        qint16 x1;
-    };
-    struct Glyph
-    {
-        qreal advance = 0;  // fractional, as the painter lays text out
-        QList<Span> ink;
-    };
     struct Caption
     {
         int x;  // box left and top
@@ -54,21 +42,11 @@ private:
         qreal pen;  // where the title starts
     };
 
-    const Glyph &glyph(char32_t c);
-    const Glyph &makeGlyph(char32_t c);
-    // Calls `each` with the glyph of every character of `text`.
-    template <typename F>
-    void forEachGlyph(const QString &text, F each);
     void drawCaption(QImage &canvas, const Caption &c, const QString &title, int rowFrom, int rowTo);
 
-    QFont m_font;
-    QFontMetricsF m_metrics;
+    GlyphSpans m_glyphs;
     int m_height = 0;
     int m_ascent = 0;
-    // Node-based, so that the fast table's pointers stay valid.
-    std::unordered_map<char32_t, Glyph> m_glyphs;
-    std::array<const Glyph *, 0x500> m_fast{};  // Latin and Cyrillic letters
-
     qreal m_blank = 0;
 };
 

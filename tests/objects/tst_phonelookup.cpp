@@ -36,10 +36,10 @@ void addStreets(CityData &doc, const QStringList &names)
 {
     doc.Streets.reset(0);
     doc.Matrix.reset(0);
-    for (const QString &spec : names) {
-        const bool single = spec.startsWith(u'-');
+    for (const QString &entry : names) {
+        const bool single = entry.startsWith(u'-');
         Street s;
-        s.name = single ? spec.mid(1) : spec;
+        s.name = single ? entry.mid(1) : entry;
         for (int k = 0; k < (single ? 1 : 4); ++k) {
             MatrixDot d;
             d.dx = float(100 * (doc.Streets.upper() + 1) + 10 * k);
