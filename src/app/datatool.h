@@ -1,0 +1,55 @@
+// Shared plumbing of moravel-data: one table of subcommands, the program's
+// own loader, and output written so that a failure leaves the previous file.
+#pragma once
+
+#include "document/citydata.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <vector>
+
+namespace moravel::datatool {
+
+constexpr int kDone = 0;
+constexpr int kFailedLoad = 1;
+constexpr int kUsage = 2;
+
+struct Command
+{
+    const char *name;
+    const char *synopsis; // "check FILE"
+    const char *summary;  // one line for the command list
+    const char *help;     // what `moravel-data NAME --help` prints below the synopsis
+    int (*run)(const QStringList &args);
+};
+
+// The subcommand groups; main() lists them in this order.
+std::vector<Command> fileCommands();
+
+QTextStream &out();
+QTextStream &err();
+
+// Prints the problem and the hint, returns kUsage.
+int usage(const QString &problem, const char *command = nullptr);
+
+// Loads like the program: the folder of the file stands in for the
+// application folder. 0, kFailedLoad (the failing line printed) or kUsage.
+int load(CityData &doc, const QString &path, LoadResult *loaded = nullptr);
+
+// Writes bytes to path through a temporary file replacing it only when
+// everything was written; "-" is standard output. 0 or kUsage (said why).
+int writeOutput(const QString &path, const QByteArray &bytes);
+
+// A field of a tab-separated line: tabs and line breaks become blanks.
+QString tsvField(const QString &text);
+
+// "1.234": a number with "." and exactly `decimals` decimals.
+QString fixed(double value, int decimals = 3);
+
+// The folder holding path, made absolute without touching the names' bytes.
+QString absoluteFolder(const QString &path);
+
+} // namespace moravel::datatool

@@ -1,0 +1,71 @@
+// Subcommands that check and rewrite the data file itself.
+#include "datatool.h"
+
+#include "document/datareader.h"
+#include "document/datawriter.h"
+
+namespace moravel::datatool {
+
+namespace {
+
+int check(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(QStringLiteral("check takes one file"), "check");
+    CityData doc;
+    LoadResult result;
+    if (const int status = load(doc, args[0], &result))
+        return status;
+    out() << "types=" << doc.ObjectTypes.upper() << " objects=" << doc.ObjectCount << " dots=" << result.dotsRead
+          << " streets=" << result.streetsRead << " regions=" << doc.RegionCount << " routes=" << doc.RouteCount
+          << " events=" << doc.EventCount << "\n";
+    return kDone;
+}
+
+int rewrite(const QStringList &args, bool forExport, const char *name)
+{
+    if (args.size() != 2)
+        return usage(QStringLiteral("%1 takes an input and an output file").arg(QLatin1String(name)), name);
+    CityData doc;
+    if (const int status = load(doc, args[0]))
+        return status;
+    doc.DataFile = args[1];
+    const SaveResult saved = doc.SaveData(forExport);
+    if (!saved.ok()) {
+        err() << "moravel-data: " << saved.message << "\n";
+        return kUsage;
+    }
+    return kDone;
+}
+
+int resave(const QStringList &args)
+{
+    return rewrite(args, false, "resave");
+}
+
+int exportForm(const QStringList &args)
+{
+    return rewrite(args, true, "export");
+}
+
+} // namespace
+
+std::vector<Command> fileCommands()
+{
+    return {
+        {"check", "check FILE", "load FILE and print its record counts",
+         "Loads FILE as the program does and prints the number of types, objects,\n"
+         "dots, streets, regions, routes and events on one line.\n",
+         check},
+        {"resave", "resave IN OUT", "load IN and write it to OUT in the normal form",
+         "Loads IN and writes it to OUT as the program saves. OUT is replaced only\n"
+         "when it was written completely.\n",
+         resave},
+        {"export", "export IN OUT", "load IN and write it to OUT in the export form",
+         "Loads IN and writes it to OUT in the export form, as the program's Export\n"
+         "command does.\n",
+         exportForm},
+    };
+}
+
+} // namespace moravel::datatool

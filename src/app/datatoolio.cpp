@@ -1,0 +1,112 @@
+#include "datatool.h"
+
+#include "document/datareader.h"
+#include "document/textcodec.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace moravel::datatool {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage(const QString &problem, const char *command)
+{
+    err() << "moravel-data: " << problem << "\n";
+    if (command)
+        err() << "Try 'moravel-data " << command << " --help'.\n";
+    else
+        err() << "Try 'moravel-data --help'.\n";
+    return kUsage;
+}
+
+QString absoluteFolder(const QString &path)
+{
+    QString absolute = path;
+    if (!path.startsWith(u'/')) {
+        QByteArray cwd(PATH_MAX, '\0');
+        if (::getcwd(cwd.data(), size_t(cwd.size())))
+            absolute = TextCodec::decodeFileName(QByteArray(cwd.constData())) + u'/' + path;
+    }
+    const qsizetype slash = absolute.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+// Only regular files: a FIFO or a device would block or never end.
+int load(CityData &doc, const QString &path, LoadResult *loaded)
+{
+    const QByteArray native = TextCodec::encodeFileName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return usage(QStringLiteral("no such file: %1").arg(path));
+        return usage(QStringLiteral("cannot read: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (S_ISDIR(st.st_mode))
+        return usage(QStringLiteral("cannot read: %1 (it is a folder)").arg(path));
+    if (!S_ISREG(st.st_mode))
+        return usage(QStringLiteral("cannot read: %1 (not a regular file)").arg(path));
+    if (::access(native.constData(), R_OK) != 0)
+        return usage(QStringLiteral("cannot read: %1").arg(path));
+    doc.AppFolder = absoluteFolder(path);
+    doc.DataFile = path;
+    const LoadResult result = doc.LoadData();
+    if (loaded)
+        *loaded = result;
+    if (!result.ok) {
+        err() << path << ": " << result.description() << "\n";
+        return kFailedLoad;
+    }
+    return kDone;
+}
+
+int writeOutput(const QString &path, const QByteArray &bytes)
+{
+    if (path == QLatin1String("-")) {
+        out().flush();
+        const bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+                        && std::fflush(stdout) == 0;
+        return ok ? kDone : usage(QStringLiteral("cannot write to standard output"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return usage(QStringLiteral("cannot write: %1 (%2)").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return usage(QStringLiteral("cannot write: %1 (%2); the previous file is left as it was")
+                         .arg(path, file.errorString()));
+    return kDone;
+}
+
+QString tsvField(const QString &text)
+{
+    QString field = text;
+    for (QChar &c : field) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return field;
+}
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace moravel::datatool
