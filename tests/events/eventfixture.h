@@ -11,7 +11,7 @@
 #include "events/eventv.h"
 #include "events/frmaddevent.h"
 #include "mapview/mapview.h"
-#include "platform/shell.h"
+#include "support/fakeshell.h"
 #include "platform/toolwindow.h"
 #include "support/scriptedplatform.h"
 #include "support/testcity.h"
@@ -42,35 +42,6 @@ inline QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, mi, s));
 }
-
-class FakeShell : public Shell
-{
-public:
-    QWidget main;
-    std::map<MenuPlace, std::unique_ptr<QMenu>> menus;
-    std::map<ViewOptions::Tool, std::function<void()>> refresh;
-
-    QWidget *window() override { return &main; }
-    QMenu *menu(MenuPlace place) override
-    {
-        auto &m = menus[place];
-        if (!m)
-            m = std::make_unique<QMenu>();
-        return m.get();
-    }
-    void addMenuAction(MenuPlace place, QAction *action) override { menu(place)->addAction(action); }
-    void addMenu(QMenu *) override {}
-    void setCentralView(QWidget *) override {}
-    void addStatusWidget(QWidget *) override {}
-    void setStatusText(const QString &) override {}
-    void setCaption(const QString &) override {}
-    void addToolWindow(ViewOptions::Tool id, ToolWindow &tool, std::function<void()> fill) override
-    {
-        menu(MenuPlace::Window)->addAction(tool.toggle());
-        refresh[id] = std::move(fill);
-        tool.ensure();
-    }
-};
 
 // What the clock asked of the Navigator.
 struct FakeNavigator

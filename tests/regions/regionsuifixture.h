@@ -5,7 +5,7 @@
 #include "regionfixture.h"
 
 #include "mapview/mapview.h"
-#include "platform/shell.h"
+#include "support/fakeshell.h"
 #include "platform/toolwindow.h"
 #include "regions/frmallregions.h"
 #include "regions/frmregions.h"
@@ -26,35 +26,6 @@
 #include <memory>
 
 namespace moravel::test {
-
-class FakeShell : public Shell
-{
-public:
-    QWidget main;
-    std::map<MenuPlace, std::unique_ptr<QMenu>> menus;
-    std::map<ViewOptions::Tool, std::function<void()>> refresh;
-
-    QWidget *window() override { return &main; }
-    QMenu *menu(MenuPlace place) override
-    {
-        auto &m = menus[place];
-        if (!m)
-            m = std::make_unique<QMenu>();
-        return m.get();
-    }
-    void addMenuAction(MenuPlace place, QAction *action) override { menu(place)->addAction(action); }
-    void addMenu(QMenu *) override {}
-    void setCentralView(QWidget *) override {}
-    void addStatusWidget(QWidget *) override {}
-    void setStatusText(const QString &) override {}
-    void setCaption(const QString &) override {}
-    void addToolWindow(ViewOptions::Tool id, ToolWindow &tool, std::function<void()> fill) override
-    {
-        menu(MenuPlace::Window)->addAction(tool.toggle());
-        refresh[id] = std::move(fill);
-        tool.ensure();
-    }
-};
 
 struct RegionsUi
 {

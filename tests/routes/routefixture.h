@@ -7,7 +7,8 @@
 #include "routes/frmroute.h"
 #include "routes/routelinesample.h"
 #include "mapview/mapview.h"
-#include "platform/shell.h"
+#include "support/fakeshell.h"
+#include "support/othermode.h"
 #include "platform/toolwindow.h"
 #include "routes/routedialoghost.h"
 #include "routes/routessubsystem.h"
@@ -30,36 +31,6 @@
 
 namespace moravel::test {
 
-class FakeShell : public Shell
-{
-public:
-    QWidget main;
-    std::map<MenuPlace, QMenu *> menus;
-    std::map<ViewOptions::Tool, ToolWindow *> tools;
-    std::map<ViewOptions::Tool, std::function<void()>> refresh;
-
-    FakeShell()
-    {
-        for (MenuPlace p : {MenuPlace::FileCommands, MenuPlace::View, MenuPlace::Tools, MenuPlace::Window})
-            menus[p] = new QMenu(&main);
-    }
-    QWidget *window() override { return &main; }
-    QMenu *menu(MenuPlace place) override { return menus[place]; }
-    void addMenuAction(MenuPlace place, QAction *action) override { menus[place]->addAction(action); }
-    void addMenu(QMenu *) override {}
-    void setCentralView(QWidget *) override {}
-    void addStatusWidget(QWidget *) override {}
-    void setStatusText(const QString &) override {}
-    void setCaption(const QString &) override {}
-    void addToolWindow(ViewOptions::Tool id, ToolWindow &tool, std::function<void()> r) override
-    {
-        tools[id] = &tool;
-        refresh[id] = std::move(r);
-        menus[MenuPlace::Window]->addAction(tool.toggle());
-        tool.ensure();
-    }
-};
-
 // A picture with a different colour in every pixel, so that a wrongly
 // combined pixel shows.
 inline QImage varied(QSize size)
@@ -70,19 +41,6 @@ inline QImage varied(QSize size)
             image.setPixel(x, y, qRgb((x * 7 + y) & 0xff, (y * 5 + 3 * x) & 0xff, (x * y + 11) & 0xff));
     return image;
 }
-
-// A mode another subsystem would own (street building, region drawing).
-struct OtherMode : MapMode
-{
-    bool on = false;
-    int presses = 0;
-    bool isOn() const override { return on; }
-    bool press(Qt::MouseButton, Qt::KeyboardModifiers, QPointF) override
-    {
-        ++presses;
-        return true;
-    }
-};
 
 struct RouteSetup
 {

@@ -323,8 +323,8 @@ private slots:
         QCOMPARE(rows(s.list->List1()).last(), QString("New D"));
         QCOMPARE(s.routes->mnShowRoutes()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
         QCOMPARE(s.routes->mnShowRoutes()->objectName(), QString("mnShowRoutes"));
-        QVERIFY(s.shell.menus[MenuPlace::Window]->actions().contains(s.routes->mnShowRoutes()));
-        QVERIFY(s.shell.menus[MenuPlace::Tools]->actions().contains(s.routes->mnNewRoute()));
+        QVERIFY(s.shell.menu(MenuPlace::Window)->actions().contains(s.routes->mnShowRoutes()));
+        QVERIFY(s.shell.menu(MenuPlace::Tools)->actions().contains(s.routes->mnNewRoute()));
         QCOMPARE(s.routes->mnNewRoute()->text(), QString("New/Close Route"));
     }
 

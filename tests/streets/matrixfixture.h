@@ -4,9 +4,9 @@
 // window side attached to a stand-in for the main window's menus, for the
 // tests that press, hover and double-click on markers.
 #include "document/citydata.h"
-#include "mapview/mapmode.h"
+#include "support/othermode.h"
 #include "mapview/mapview.h"
-#include "platform/shell.h"
+#include "support/fakeshell.h"
 #include "streets/matrixui.h"
 #include "support/scriptedplatform.h"
 
@@ -22,52 +22,12 @@
 
 namespace moravel::test {
 
-// The menus of a main window, and nothing else of it.
-class MatrixShell : public Shell
-{
-public:
-    QWidget *window() override { return &m_window; }
-    QMenu *menu(MenuPlace place) override
-    {
-        auto &m = m_menus[place];
-        if (!m)
-            m = std::make_unique<QMenu>();
-        return m.get();
-    }
-    void addMenuAction(MenuPlace place, QAction *action) override { menu(place)->addAction(action); }
-    void addMenu(QMenu *) override {}
-    void setCentralView(QWidget *) override {}
-    void addStatusWidget(QWidget *) override {}
-    void setStatusText(const QString &) override {}
-    void setCaption(const QString &) override {}
-    void addToolWindow(ViewOptions::Tool, ToolWindow &, std::function<void()>) override {}
-
-private:
-    QWidget m_window;
-    std::map<MenuPlace, std::unique_ptr<QMenu>> m_menus;
-};
-
-// Another subsystem's drawing mode (a street, route or region being built):
-// on or off, it takes every press.
-class DrawingMode : public MapMode
-{
-public:
-    bool on = false;
-    int presses = 0;
-    bool isOn() const override { return on; }
-    bool press(Qt::MouseButton, Qt::KeyboardModifiers, QPointF) override
-    {
-        ++presses;
-        return true;
-    }
-};
-
 struct MatrixMap
 {
     QTemporaryDir dir;
     CityData doc;
     ScriptedPlatform platform;
-    MatrixShell shell;
+    FakeShell shell;
     std::unique_ptr<MapView> view;
     std::unique_ptr<MatrixUi> ui;
 

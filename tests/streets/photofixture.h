@@ -5,7 +5,7 @@
 // photograph tests.
 #include "document/citydata.h"
 #include "mapview/mapview.h"
-#include "platform/shell.h"
+#include "support/fakeshell.h"
 #include "support/scriptedplatform.h"
 
 #include <QDir>
@@ -21,37 +21,12 @@
 
 namespace moravel::test {
 
-// The menus of a main window, and nothing else of it.
-class MenuShell : public Shell
-{
-public:
-    QWidget *window() override { return &m_window; }
-    QMenu *menu(MenuPlace place) override
-    {
-        auto &m = m_menus[place];
-        if (!m)
-            m = std::make_unique<QMenu>();
-        return m.get();
-    }
-    void addMenuAction(MenuPlace place, QAction *action) override { menu(place)->addAction(action); }
-    void addMenu(QMenu *) override {}
-    void setCentralView(QWidget *) override {}
-    void addStatusWidget(QWidget *) override {}
-    void setStatusText(const QString &) override {}
-    void setCaption(const QString &) override {}
-    void addToolWindow(ViewOptions::Tool, ToolWindow &, std::function<void()>) override {}
-
-private:
-    QWidget m_window;
-    std::map<MenuPlace, std::unique_ptr<QMenu>> m_menus;
-};
-
 struct PhotoMap
 {
     QTemporaryDir dir;
     CityData doc;
     ScriptedPlatform platform;
-    MenuShell shell;
+    FakeShell shell;
     std::unique_ptr<MapView> view;
 
     PhotoMap()

@@ -6,9 +6,9 @@
 #include "streetfixture.h"
 
 #include "document/citydata.h"
-#include "mapview/mapmode.h"
+#include "support/othermode.h"
 #include "mapview/mapview.h"
-#include "platform/shell.h"
+#include "support/fakeshell.h"
 #include "platform/toolwindow.h"
 #include "streets/mstreets.h"
 #include "streets/streetsui.h"
@@ -25,56 +25,12 @@
 
 namespace moravel::test {
 
-// The menus of a main window and its tool windows, made hidden at once as
-// the main window makes them.
-class StreetShell : public Shell
-{
-public:
-    QWidget *window() override { return &m_window; }
-    QMenu *menu(MenuPlace place) override
-    {
-        auto &m = m_menus[place];
-        if (!m)
-            m = std::make_unique<QMenu>();
-        return m.get();
-    }
-    void addMenuAction(MenuPlace place, QAction *action) override { menu(place)->addAction(action); }
-    void addMenu(QMenu *) override {}
-    void setCentralView(QWidget *) override {}
-    void addStatusWidget(QWidget *) override {}
-    void setStatusText(const QString &) override {}
-    void setCaption(const QString &) override {}
-    void addToolWindow(ViewOptions::Tool id, ToolWindow &tool, std::function<void()> refresh) override
-    {
-        toolId = id;
-        refreshList = std::move(refresh);
-        menu(MenuPlace::Window)->addAction(tool.toggle());
-        tool.ensure();
-    }
-
-    ViewOptions::Tool toolId = ViewOptions::ToolCount;
-    std::function<void()> refreshList;
-
-private:
-    QWidget m_window;
-    std::map<MenuPlace, std::unique_ptr<QMenu>> m_menus;
-};
-
-// Another subsystem's drawing mode (a route or region being drawn).
-class DrawingMode : public MapMode
-{
-public:
-    bool on = false;
-    bool isOn() const override { return on; }
-    bool press(Qt::MouseButton, Qt::KeyboardModifiers, QPointF) override { return true; }
-};
-
 struct StreetMap
 {
     QTemporaryDir dir;
     CityData doc;
     ScriptedPlatform platform;
-    StreetShell shell;
+    FakeShell shell;
     std::unique_ptr<MapView> view;
     std::unique_ptr<StreetsUi> ui;
 

@@ -110,7 +110,7 @@ private slots:
     {
         QFETCH(int, slot);
         MatrixMap m;
-        DrawingMode drawing;
+        OtherMode drawing;
         m.view->addMode(MapModeSlot(slot), &drawing);
         drawing.on = true;
         m.ui->mnMatrixShow()->trigger();

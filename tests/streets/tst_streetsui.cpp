@@ -162,7 +162,7 @@ private slots:
         QFETCH(int, slot);
         StreetMap m;
         row(m);
-        DrawingMode other;
+        OtherMode other;
         other.on = true;
         m.view->addMode(MapModeSlot(slot), &other);
         m.platform.queueInput(QStringLiteral("A"));
@@ -197,13 +197,13 @@ private slots:
         addStreet(m.doc, QStringLiteral("Birch"), {2, 3});
         addStreet(m.doc, QStringLiteral("Oak"), {1, 2, 3});
         addStreet(m.doc, QStringLiteral("Акация"), {3, 2});
-        QCOMPARE(m.shell.toolId, ViewOptions::StreetList);
+        QCOMPARE(m.shell.registered, QList<ViewOptions::Tool>{ViewOptions::StreetList});
         QVERIFY(m.list());  // made at start-up, hidden
         QVERIFY(!m.list()->isVisible());
         QCOMPARE(m.ui->streetsAction()->text(), QStringLiteral("Streets"));
         QCOMPARE(m.ui->streetsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QVERIFY(m.shell.menu(MenuPlace::Window)->actions().contains(m.ui->streetsAction()));
-        m.shell.refreshList();
+        m.shell.refresh[ViewOptions::StreetList]();
         m.showList();
         QVERIFY(m.ui->streetsAction()->isChecked());
         QCOMPARE(m.rows(), (QStringList{"Birch#2", "oak#1", "Oak#3", "Акация#4"}));
