@@ -41,9 +41,12 @@ std::optional<Parsed> parse(const QStringList &args, const QStringList &withValu
                             const char *command)
 {
     Parsed parsed;
+    bool optionsEnd = false;  // after "--" every argument is a plain one
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (!a.startsWith(QLatin1String("--"))) {
+        if (!optionsEnd && a == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (optionsEnd || !a.startsWith(QLatin1String("--"))) {
             parsed.positional.append(a);
         } else if (withValue.contains(a)) {
             if (i + 1 >= args.size()) {
@@ -241,7 +244,7 @@ std::vector<Command> queryCommands()
          "is asked; the entry found and the streets its address marks are printed:\n"
          "  phone<TAB>telephone<TAB>name<TAB>address\n"
          "  street<TAB>number<TAB>name\n"
-         "Nothing found prints nothing.\n",
+         "Nothing found prints nothing. A TEXT beginning with \"--\" follows \"--\".\n",
          find},
         {"measure", "measure FILE", "lengths of streets and routes, areas of regions",
          "Prints, in kilometres and square kilometres with three decimals, what\n"
@@ -259,7 +262,8 @@ std::vector<Command> queryCommands()
          "The filters: \"All Events\" (the default), \"Today's Events\", \"Comming Events\",\n"
          "\"Tomorrow's Events\", \"Yesterday's Events\", \"All Past Events\".\n"
          "--now sets the moment the filter compares with, as local time (default:\n"
-         "the clock, read once); --due lists only the events due at that minute.\n",
+         "the clock, read once); with --due only those of them due at that\n"
+         "minute are listed.\n",
          events},
     };
 }

@@ -406,6 +406,7 @@ void TestDataQuery::exitCodes_data()
         << QStringList{"find", good, "x", "--directory", missing} << 2 << QStringList{"cannot read"};
     QTest::newRow("find: unknown option") << QStringList{"find", good, "x", "--dir", "y"} << 2
                                           << QStringList{"--dir"};
+    QTest::newRow("find: a text like an option") << QStringList{"find", good, "--", "--dir"} << 0 << QStringList{};
     QTest::newRow("find: nothing found") << QStringList{"find", good, "zzz"} << 0 << QStringList{};
     QTest::newRow("find: empty text") << QStringList{"find", good, ""} << 0 << QStringList{};
     QTest::newRow("events: help") << QStringList{"events", "--help"} << 0 << QStringList{};
