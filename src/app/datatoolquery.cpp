@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <optional>
 
@@ -68,6 +69,18 @@ std::optional<Parsed> parse(const QStringList &args, const QStringList &withValu
 int print(const QString &text)
 {
     return writeOutput(QStringLiteral("-"), text.toUtf8());
+}
+
+// An area with three decimals as the region tooltip reads it: the shortest
+// decimal that gives the same float. Past 16,384 km2 the float's exact value
+// would round to another third decimal.
+QString tooltipDecimals(float value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double shown = 0;
+    std::from_chars(text, end, shown);
+    return fixed(shown);
 }
 
 QString line(std::initializer_list<QString> fields)
@@ -163,6 +176,8 @@ int measure(const QStringList &args)
     if (const int status = load(doc, parsed->positional[0]))
         return status;
     QString output;
+    // Street and route lengths as their lists take metres from them: the
+    // float's own value to three decimals.
     for (int s = 1; s <= doc.Streets.upper(); ++s) {
         const QString &name = doc.Streets[s].name;
         if (name.isEmpty())
@@ -173,7 +188,7 @@ int measure(const QStringList &args)
     for (int r = 1; r <= qMin(doc.RegionCount, doc.Regions.upper()); ++r) {
         const Region &region = doc.Regions[r];
         output += line({QStringLiteral("region"), QString::number(r), region.rTitle,
-                        fixed(RegionRules::RegionArea(region))});
+                        tooltipDecimals(RegionRules::RegionArea(region))});
     }
     for (int r = 1; r <= qMin(doc.RouteCount, doc.Routes.upper()); ++r)
         output += line({QStringLiteral("route"), QString::number(r), doc.Routes[r].RouteTitle,

@@ -133,7 +133,7 @@ QByteArray eventCity()
 }
 
 // 238 pixels are a kilometre; 100 pixels are 0.42016... km. Street 2 has
-// no name; street 6 has one dot, so no length.
+// no name; street 6 has one dot, so no length. Route 3 is 4,000,016 pixels.
 QByteArray measureCity()
 {
     const QByteArray dots = dot(1, 10, 10) + dot(2, 248, 10) + dot(3, 248, 248) + dot(4, 129, 10) + dot(5, 110, 10);
@@ -141,7 +141,7 @@ QByteArray measureCity()
         "<Regions>\r\n" + region("Square", {{10, 10}, {248, 10}, {248, 248}, {10, 248}})
         + region("Half", {{10, 10}, {248, 10}, {248, 248}}) + "</Regions>\r\n<Routes>\r\n"
         + route("Corner", {{10, 10}, {248, 10}, {248, 248}}) + route("Short", {{10, 10}, {110, 10}})
-        + "</Routes>\r\n";
+        + route("Far", {{10, 10}, {4000026, 10}}) + "</Routes>\r\n";
     return city({}, dots,
                 {"Line[1]{1,2}", "{1,2,3}", "Bend[1]{1,2,3}", "Half Way[1]{1,4}", "Short[1]{1,5}", "Single[1]{1}"},
                 rest);
@@ -304,7 +304,10 @@ void TestDataQuery::measureInKilometres()
                                    "region\t1\tSquare\t1.000\n"
                                    "region\t2\tHalf\t0.500\n"
                                    "route\t1\tCorner\t2.000\n"
-                                   "route\t2\tShort\t0.420\n"));
+                                   "route\t2\tShort\t0.420\n"
+                                   // 16806.790 km held in single precision is
+                                   // 16806.7890625: the route list says 789 m.
+                                   "route\t3\tFar\t16806.789\n"));
 }
 
 void TestDataQuery::eventsPassTheDayFilter_data()
