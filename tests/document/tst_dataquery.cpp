@@ -193,6 +193,8 @@ void TestDataQuery::findWalksShownObjects_data()
     QTest::newRow("case of Latin and Cyrillic")
         << plain << QStringLiteral("ПОЧТА")
         << QStringLiteral("object\t6\tПочта №1\tTitle: Почта №1\n");
+    QTest::newRow("a tab in a field is a blank")
+        << plain << QStringLiteral("tab") << QStringLiteral("object\t7\tTab Stop\tTitle: Tab Stop\n");
     QTest::newRow("blanks of the text count") << plain << QStringLiteral(" post") << QString();
     QTest::newRow("special objects only")
         << special << QStringLiteral("post") << QStringLiteral("object\t5\tBoard\tBoard, Unit Title: Postmaster\n");
@@ -215,7 +217,8 @@ void TestDataQuery::findWalksShownObjects()
         + object("Board", "School",
                  {"<units>", "<unit>", "<u_title>Postmaster</u_title>", "<u_email>master@mail.example</u_email>",
                   "</unit>", "</units>", "<special>1</special>"})
-        + object("\xcf\xee\xf7\xf2\xe0 \xb9" "1", "School");  // Почта №1 in the file's code page
+        + object("\xcf\xee\xf7\xf2\xe0 \xb9" "1", "School")  // Почта №1 in the file's code page
+        + object("Tab\tStop", "School");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("city.morv"));
     QVERIFY(put(file, city(objects, {}, {}, {}, options)));
