@@ -86,10 +86,12 @@ QString tooltipDecimals(float value)
 QString line(std::initializer_list<QString> fields)
 {
     QString text;
+    bool first = true;
     for (const QString &f : fields) {
-        if (!text.isEmpty())
+        if (!first)
             text += u'\t';
         text += tsvField(f);
+        first = false;
     }
     return text + u'\n';
 }
