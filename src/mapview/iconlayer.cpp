@@ -1,8 +1,8 @@
 #include "iconlayer.h"
 
 #include "document/citydata.h"
+#include "objects/objectvisibility.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 
@@ -15,7 +15,7 @@ namespace {
 
 QString keyOf(const QString &name)
 {
-    return name.trimmed().toLower();
+    return ObjectVisibility::keyOf(name);
 }
 
 } // namespace
@@ -246,21 +246,15 @@ void IconLayer::reindex()
 
 void IconLayer::FilterObjects(const CityData &doc, bool specialOnly)
 {
-    // The last type of each trimmed, lower-cased name decides.
-    QHash<QString, int> typeOf;
-    for (int t = 1; t <= doc.ObjectTypes.upper(); ++t)
-        typeOf.insert(keyOf(doc.ObjectTypes[t].ObjName), t);
+    const ObjectVisibility types(doc);
     for (int n = 1; n <= upper(); ++n) {
         MapIcon &icon = m_icons[n];
         if (!icon.exists || !doc.Objects.has(n))
             continue;
         const CityObject &o = doc.Objects[n];
         const QString key = o.tag == icon.tag ? icon.tagKey : keyOf(o.tag);
-        const int t = typeOf.value(key);
-        if (!t)
-            continue;
-        const bool typeVisible = doc.ObjectTypes[t].ObjVisible;
-        icon.visible = specialOnly ? (o.special && typeVisible) : typeVisible;
+        if (const std::optional<bool> visible = types.byTypes(o, key, specialOnly))
+            icon.visible = *visible;
     }
 }
 

@@ -18,14 +18,10 @@ void ObjectFinder::Find(const QString &text)
 {
     if (text.isEmpty())
         return;
-    const bool restart = text != m_state.text;
-    const int after = restart ? 0 : m_state.number;
-    const QString lowered = text.toLower();
     QString description;
-    // Icon 0 is the template and never matches.
-    for (int n = after + 1; n <= m_view.iconUpper(); ++n) {
-        if (!m_view.iconShown(n) || !ObjectMatch::matchLowered(m_doc, n, lowered, description))
-            continue;
+    const int n = nextMatch(m_doc, m_view.iconUpper(), [this](int i) { return m_view.iconShown(i); }, m_state, text,
+                            description);
+    if (n != 0) {
         const QRectF shown = m_view.iconRect(n);
         m_view.Enlarge(shown.left(), shown.top());
         m_view.setStatusText(description);
@@ -40,6 +36,18 @@ void ObjectFinder::Find(const QString &text)
                            + QStringLiteral("\r\nAddress: ") + entry.address);
     m_state.number = 0;
     m_view.setStatusText(noMoreText());
+}
+
+int ObjectFinder::nextMatch(const CityData &doc, int iconUpper, const std::function<bool(int)> &shown,
+                            const FindState &state, const QString &text, QString &description)
+{
+    const int after = text != state.text ? 0 : state.number;
+    const QString lowered = text.toLower();
+    // Icon 0 is the template and never matches.
+    for (int n = after + 1; n <= iconUpper; ++n)
+        if (shown(n) && ObjectMatch::matchLowered(doc, n, lowered, description))
+            return n;
+    return 0;
 }
 
 } // namespace moravel

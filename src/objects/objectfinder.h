@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace moravel {
 
 class CityData;
@@ -29,6 +31,13 @@ public:
     void Find(const QString &text);
 
     const FindState &state() const { return m_state; }
+
+    // The icon Find takes for `text` after `state`, 0 when it takes none:
+    // the lowest shown icon up to `iconUpper` whose object matches, above
+    // the one found last when the text is the same (exactly). `description`
+    // gets the match's description.
+    static int nextMatch(const CityData &doc, int iconUpper, const std::function<bool(int)> &shown,
+                         const FindState &state, const QString &text, QString &description);
 
     static QString noMoreText() { return QStringLiteral("Sorry, no more found... "); }
 

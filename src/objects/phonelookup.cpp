@@ -155,7 +155,7 @@ QString PhoneLookup::directoryFile(const QString &appFolder)
 
 PhoneEntry PhoneLookup::LookupPhone(const QString &query)
 {
-    const PhoneEntry entry = findInFile(directoryFile(m_doc.AppFolder), query);
+    const PhoneEntry entry = findInFile(m_directory.isEmpty() ? directoryFile(m_doc.AppFolder) : m_directory, query);
     if (!entry.telephone.isEmpty() || !entry.name.isEmpty())
         HighlightStreets(entry.address);
     return entry;

@@ -34,6 +34,9 @@ public:
     PhoneLookup(const CityData &doc, StreetMarks &marks);
 
     static QString directoryFile(const QString &appFolder);
+    // Another directory file than the application folder's; empty goes
+    // back to that one.
+    void setDirectoryFile(const QString &path) { m_directory = path; }
 
     // The first line of the application folder's directory whose non-empty
     // name, upper-cased, contains the upper-cased query, or whose non-empty
@@ -63,6 +66,7 @@ public:
 private:
     const CityData &m_doc;
     StreetMarks &m_marks;
+    QString m_directory;  // empty: the application folder's
     QSet<QString> m_marked;  // lower-cased names, as FindStreet compares them
 };
 

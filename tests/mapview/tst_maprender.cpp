@@ -7,6 +7,7 @@
 #include "mapview/mapcanvas.h"
 #include "mapview/mapscene.h"
 #include "mapview/rasterop.h"
+#include "objects/objectvisibility.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -696,6 +697,38 @@ private slots:
         f.addType("MILL", "shop.png", false);
         icons.FilterObjects(f.doc, false);
         QVERIFY(!icons.icon(n).visible);
+    }
+
+    // The icons a loaded file shows are the ones moravel-data's Find walks.
+    void layerShowsWhatTheRuleSays_data()
+    {
+        QTest::addColumn<bool>("specialOnly");
+        QTest::newRow("all objects") << false;
+        QTest::newRow("special objects only") << true;
+    }
+    void layerShowsWhatTheRuleSays()
+    {
+        QFETCH(bool, specialOnly);
+        MapFixture f;
+        f.doc.Options.special = specialOnly;
+        f.addType(" SHOP ", "shop.png", false);  // the last type of the name hides Shop
+        for (const char *tag : {"Shop", "School", "school ", "Hidden", "Mill"}) {
+            f.addObject(tag, "plain", 10, 10);
+            f.addObject(tag, "special", 40, 40, true);
+        }
+        IconLayer icons;
+        icons.rebuild(f.doc);
+        icons.FilterObjects(f.doc, f.doc.Options.special);
+        const ObjectVisibility rule(f.doc);
+        QList<int> shown;
+        for (int n = 1; n <= f.doc.Objects.upper(); ++n) {
+            QCOMPARE(icons.icon(n).visible, rule.shownAfterLoad(n));
+            if (rule.shownAfterLoad(n))
+                shown.append(n);
+        }
+        // School objects 3-6; of them only the special ones with the view on.
+        const QList<int> expected = specialOnly ? QList<int>{4, 6} : QList<int>{3, 4, 5, 6};
+        QCOMPARE(shown, expected);
     }
 
     void typeHiddenHidesItsCaption()

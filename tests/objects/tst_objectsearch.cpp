@@ -6,6 +6,7 @@
 #include "objects/objectfinder.h"
 #include "objects/objectlistrules.h"
 #include "objects/objectmatch.h"
+#include "objects/objectvisibility.h"
 #include "objects/phonelookup.h"
 #include "objects/textmatch.h"
 #include "support/scriptedplatform.h"
@@ -78,6 +79,8 @@ private slots:
     void changedTextRestarts();
     void findSkipsHiddenIcons();
     void findWithEmptyTextDoesNothing();
+    void shownAfterLoad_data();
+    void shownAfterLoad();
 };
 
 void TestObjectSearch::matchObject_data()
@@ -352,6 +355,47 @@ void TestObjectSearch::findWithEmptyTextDoesNothing()
     QVERIFY(c.view.statuses.isEmpty());
     QVERIFY(c.platform.calls().isEmpty());
     QCOMPARE(c.finder.state().text, QString());
+}
+
+void TestObjectSearch::shownAfterLoad_data()
+{
+    QTest::addColumn<QStringList>("types");  // name, then "+" shown or "-" hidden
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<bool>("specialOnly");
+    QTest::addColumn<bool>("shown");
+    const QStringList office{"Office+", "Bank-"};
+    QTest::newRow("shown type") << office << "Office" << false << false << true;
+    QTest::newRow("hidden type") << office << "Bank" << true << false << false;
+    QTest::newRow("no such type") << office << "Mill" << false << false << false;
+    QTest::newRow("tag trimmed, any case") << office << "  oFFICE " << false << false << true;
+    QTest::newRow("type name trimmed") << QStringList{" office +"} << "Office" << false << false << true;
+    QTest::newRow("last of a name hides") << QStringList{"Office+", "OFFICE-"} << "Office" << false << false << false;
+    QTest::newRow("last of a name shows") << QStringList{"Office-", "office+"} << "Office" << false << false << true;
+    QTest::newRow("special only, special") << office << "Office" << true << true << true;
+    QTest::newRow("special only, not special") << office << "Office" << false << true << false;
+    QTest::newRow("special only, hidden type") << office << "Bank" << true << true << false;
+    QTest::newRow("special only, no such type") << office << "Mill" << true << true << false;
+}
+
+void TestObjectSearch::shownAfterLoad()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QString, tag);
+    QFETCH(bool, special);
+    QFETCH(bool, specialOnly);
+    QFETCH(bool, shown);
+    CityData doc;
+    for (const QString &t : types)
+        test::addType(doc, t.chopped(1), "icon.gif", t.endsWith(u'+'));
+    doc.Options.special = specialOnly;
+    const int n = test::addObject(doc, tag, "Thing", 10, 10);
+    doc.Objects[n].special = special;
+    QCOMPARE(ObjectVisibility(doc).shownAfterLoad(n), shown);
+    // A deleted object has no icon to show.
+    doc.Objects[n].hasIcon = false;
+    QCOMPARE(ObjectVisibility(doc).shownAfterLoad(n), false);
+    QCOMPARE(ObjectVisibility(doc).shownAfterLoad(n + 1), false);
 }
 
 QTEST_APPLESS_MAIN(TestObjectSearch)

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,8 @@ private slots:
     void fileShowsTheListAtStartUp();
     void openRefillsTheList();
     void findStateOutlivesALoad();
+    void dataToolFindsWhatFindSteps_data();
+    void dataToolFindsWhatFindSteps();
 
 private:
     void start(const QByteArray &file);
@@ -212,6 +215,58 @@ void TestSearchInMain::findStateOutlivesALoad()
     search().Find();
     QCOMPARE(search().finder().state().number, 3);
     QCOMPARE(m_main->status()->text(), QStringLiteral("Title: Zeta"));
+}
+
+void TestSearchInMain::dataToolFindsWhatFindSteps_data()
+{
+    QTest::addColumn<QByteArray>("special");
+    QTest::addColumn<QStringList>("expected");
+    // Bank hidden, Mill no type; 2, 5 and 8 are not special.
+    QTest::newRow("all objects") << QByteArray("p_special=0") << QStringList{"1", "3", "5", "6", "8"};
+    QTest::newRow("special objects only") << QByteArray("p_special=1") << QStringList{"1", "3", "6"};
+}
+
+// moravel-data find prints the objects the Find box steps through, in the
+// same order, for the same file.
+void TestSearchInMain::dataToolFindsWhatFindSteps()
+{
+    QFETCH(QByteArray, special);
+    QFETCH(QStringList, expected);
+    QByteArray file = "<Urbexa>\r\n<CityTitle>Steps</CityTitle>\r\n<ObjectTypes>\r\n"
+                      "<ObjectType>School=school.gif</ObjectType>\r\n<ObjVisible>1</ObjVisible>\r\n"
+                      "<ObjectType>Bank=bank.gif</ObjectType>\r\n<ObjVisible>0</ObjVisible>\r\n"
+                      "<ObjectType>Shop=shop.gif</ObjectType>\r\n<ObjVisible>1</ObjVisible>\r\n"
+                      "</ObjectTypes>\r\n<Options>\r\n<option>" + special + "</option>\r\n</Options>\r\n<Objects>\r\n";
+    const char *tags[] = {"School", "Bank", "shop ", "Mill", "Shop", "School", "Bank", "SCHOOL"};
+    for (int i = 0; i < 8; ++i) {
+        file += "<object>\r\n<text>Post " + QByteArray::number(i + 1) + "</text>\r\n<tag>" + tags[i] + "</tag>\r\n";
+        file += "<objx>" + QByteArray::number(50 + 40 * i) + "</objx>\r\n<objy>60</objy>\r\n";
+        if (i % 3 != 1)
+            file += "<special>1</special>\r\n";
+        file += "</object>\r\n";
+    }
+    file += "</Objects>\r\n</Urbexa>\r\n";
+    start(file);
+
+    QStringList stepped;
+    search().findBox()->setText(QStringLiteral("post"));
+    for (int guard = 0; guard < 9; ++guard) {
+        search().Find();
+        const int n = search().finder().state().number;
+        if (n == 0)
+            break;
+        stepped << QString::number(n);
+    }
+    QCOMPARE(stepped, expected);
+
+    QProcess tool;
+    tool.start(QStringLiteral(MORAVEL_DATA_TOOL), {QStringLiteral("find"), path("default.morv"), QStringLiteral("post")});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    QStringList printed;
+    for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        printed << line.section(u'\t', 1, 1);
+    QCOMPARE(printed, stepped);
 }
 
 QTEST_MAIN(TestSearchInMain)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace moravel {
+
+class CityData;
+struct CityObject;
+
+// Which object icons the map shows: the type named by the object's tag
+// (trimmed, any case; the last type of that name decides) and the "Special
+// Objects Only" view. The icon layer filters its icons with it at every
+// redraw; moravel-data asks it which icons a freshly loaded file shows.
+class ObjectVisibility
+{
+public:
+    explicit ObjectVisibility(const CityData &doc);
+
+    // The form of a tag or type name the types are looked up by.
+    static QString keyOf(const QString &name) { return name.trimmed().toLower(); }
+
+    // The type that decides for a tag's key; 0 when no type has that name.
+    int typeOf(const QString &key) const { return m_typeOf.value(key); }
+
+    // The visibility the types give the object whose tag has `key`; none
+    // when no type has that name (the icon keeps what it had).
+    std::optional<bool> byTypes(const CityObject &object, const QString &key, bool specialOnly) const;
+
+    // Object n's icon as the map shows it once the file is loaded and
+    // drawn: it has an icon and a type of its tag shows it. A tag of no
+    // type leaves the icon hidden, as the load creates it.
+    bool shownAfterLoad(int n) const;
+
+private:
+    const CityData &m_doc;
+    QHash<QString, int> m_typeOf;
+};
+
+} // namespace moravel
