@@ -62,7 +62,7 @@ void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString
     m_glyphs.forEach(title, [&](const GlyphSpans::Glyph &g) {
         // Hard-edged glyphs sit on the whole pixel at or left of the pen,
         // as the painter places them.
-        const int at = int(std::floor(pen));
+        const int at = int(std::floor(pen)) - c.originX;
         for (const GlyphSpans::Span &s : g.ink) {
             const int y = baseline + s.dy;
             if (y < rowFrom || y >= rowTo)
@@ -75,6 +75,35 @@ void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString
     });
 }
 
+CaptionPainter::Caption CaptionPainter::place(IconLayer &icons, int n, QPoint origin)
+{
+    const MapIcon &icon = icons.icon(n);
+    qreal advance = icon.captionAdvance;
+    if (advance < 0) {
+        advance = textAdvance(icon.tooltip);
+        icons.setCaptionAdvance(n, advance);
+    }
+    const int width = qRound(advance);
+    // Under the icon as it is shown, centred by the title alone, then
+    // printed with a blank either side. Placed on the map and only then
+    // moved to the target, so that any part of the map gets the same pixels.
+    const QRect shown = icon.shownRect();
+    const int x = int(std::lround(shown.left() + shown.width() / 2.0 - width / 2.0));
+    return Caption{x - origin.x(), shown.top() + shown.height() + 5 - origin.y(), qRound(m_blank + advance + m_blank),
+                   n, x + m_blank, origin.x()};
+}
+
+QList<QRect> CaptionPainter::captionAreas(IconLayer &icons)
+{
+    QList<QRect> areas;
+    for (int n : icons.visibleIcons()) {
+        const Caption c = place(icons, n, QPoint());
+        // The same margin as the bands below use.
+        areas.append(QRect(c.x, c.y, c.width, m_height).adjusted(-m_height, -m_height, m_height, m_height));
+    }
+    return areas;
+}
+
 void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin)
 {
     if (canvas.depth() != 32 || canvas.isNull())
@@ -85,19 +114,7 @@ void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origi
     QList<Caption> captions;
     QList<QList<int>> inBand(bands);
     for (int n : icons.visibleIcons()) {
-        const MapIcon &icon = icons.icon(n);
-        qreal advance = icon.captionAdvance;
-        if (advance < 0) {
-            advance = textAdvance(icon.tooltip);
-            icons.setCaptionAdvance(n, advance);
-        }
-        const int width = qRound(advance);
-        // Under the icon as it is shown, centred by the title alone, then
-        // printed with a blank either side.
-        const QRect shown = icon.shownRect().translated(-origin);
-        const int x = int(std::lround(shown.left() + shown.width() / 2.0 - width / 2.0));
-        const Caption c{x, shown.top() + shown.height() + 5,
-                        qRound(m_blank + advance + m_blank), n, x + m_blank};
+        const Caption c = place(icons, n, origin);
         if (c.x >= w || c.x + c.width <= 0 || c.y >= h || c.y + height <= 0)
             continue;
         // Letters may reach a little beyond the box; a margin of the font's

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 
 
 class QImage;
@@ -28,6 +29,9 @@ public:
     static QFont captionFont();
     // `canvas` shows the map from `origin` on.
     void DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin = QPoint());
+    // The map areas DrawCaptions writes, one per caption of a visible icon:
+    // its box with a margin for letters that reach beyond it.
+    QList<QRect> captionAreas(IconLayer &icons);
     // Width of a title in the caption font, as the captions lay it out.
     qreal textAdvance(const QString &text);
     int textWidth(const QString &text) { return qRound(textAdvance(text)); }
@@ -39,9 +43,12 @@ private:
         int y;
         int width;
         int n;
-        qreal pen;  // where the title starts
+        qreal pen;    // where the title starts, on the map
+        int originX;  // of the target on the map
     };
 
+    // Where the caption of icon n goes in a canvas showing the map from `origin` on.
+    Caption place(IconLayer &icons, int n, QPoint origin);
     void drawCaption(QImage &canvas, const Caption &c, const QString &title, int rowFrom, int rowTo);
 
     GlyphSpans m_glyphs;

@@ -65,9 +65,9 @@ void MapView::connectActions()
     connect(m_actions.invertMap(), &QAction::triggered, this, &MapView::invertCommand);
     connect(m_actions.grid(), &QAction::triggered, this, [this](bool on) { toggleSwitch(&m_doc.Options.grid, on); });
     connect(m_actions.special(), &QAction::triggered, this,
-            [this](bool on) { toggleSwitch(&m_doc.Options.special, on); });
+            [this](bool on) { toggleIconSwitch(&m_doc.Options.special, on); });
     connect(m_actions.captions(), &QAction::triggered, this,
-            [this](bool on) { toggleSwitch(&m_doc.Options.objectCaptions, on); });
+            [this](bool on) { toggleIconSwitch(&m_doc.Options.objectCaptions, on); });
     connect(m_actions.updateNavigator(), &QAction::triggered, this, [this](bool on) {
         m_scene.setUpdateNavigator(on);
         reDraw();
@@ -110,6 +110,11 @@ void MapView::reDraw(RedrawSlot last)
     m_scene.reDraw(last);
 }
 
+void MapView::reDrawIcons()
+{
+    m_scene.reDrawIcons();
+}
+
 void MapView::Enlarge(double x, double y)
 {
     m_viewport.Enlarge(x, y);
@@ -142,6 +147,12 @@ void MapView::toggleSwitch(bool *option, bool on)
 {
     *option = on;
     reDraw();
+}
+
+void MapView::toggleIconSwitch(bool *option, bool on)
+{
+    *option = on;
+    reDrawIcons();
 }
 
 void MapView::chooseCustomMap()

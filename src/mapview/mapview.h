@@ -47,6 +47,9 @@ public:
     // The one full rebuild of the canvas; a partial one runs the places up to
     // `last` (adding a region corner redraws only up to the street network).
     void reDraw(RedrawSlot last = RedrawSlot::Screen);
+    // The rebuild after a change to which icons are visible or whether they
+    // carry captions, and nothing else (see MapScene::reDrawIcons).
+    void reDrawIcons();
     void Enlarge(double x, double y);
     void CorrectPicturePosition();
     void InvertCanvas();
@@ -137,6 +140,7 @@ private:
     void connectActions();
     void setMapSize(QSize size);
     void toggleSwitch(bool *option, bool on);
+    void toggleIconSwitch(bool *option, bool on);
     void setIconSize(double stretch);
     void chooseCustomMap();
     void chooseBackColor();
