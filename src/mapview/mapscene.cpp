@@ -81,13 +81,17 @@ void MapScene::registerSteps()
     m_pipeline.setCondition(RedrawSlot::StreetTitles,
                             [this] { return m_doc.TitlesDirection == 1 || m_doc.TitlesDirection == 2; });
     m_pipeline.add(RedrawSlot::Captions, QStringLiteral("captions"), [this](RenderTarget &t) {
-        if (t.screen)
-            m_captionAreas.clear();
-        if (m_doc.Options.objectCaptions) {
+        if (m_drawingPart) {
+            // The captions of the last rebuild, wherever the icons are now.
+            m_captions.drawLayout(t.image, m_captionLayout, t.origin);
+        } else if (t.screen) {
+            // Kept for a later change of them alone.
+            m_captionLayout.clear();
+            if (m_doc.Options.objectCaptions)
+                m_captionLayout = m_captions.layout(m_icons);
+            m_captions.drawLayout(t.image, m_captionLayout, t.origin);
+        } else if (m_doc.Options.objectCaptions) {
             m_captions.DrawCaptions(t.image, m_icons, t.origin);
-            // Where they went, for a later change of them alone.
-            if (t.screen)
-                m_captionAreas = m_captions.captionAreas(m_icons);
         }
     });
     m_pipeline.add(RedrawSlot::Highlight, QStringLiteral("highlight"), [this] {
@@ -207,13 +211,13 @@ void MapScene::reDrawIcons()
     // Everything else on the canvas stays as the last rebuild drew it; only
     // where captions were or now are, and where the ring moves, is it drawn
     // again, when it is next painted or read.
-    const QList<QRect> areas =
-        m_doc.Options.objectCaptions ? m_captions.captionAreas(m_icons) : QList<QRect>();
-    for (const QRect &r : std::as_const(m_captionAreas))
-        markUnsettled(r);
-    for (const QRect &r : areas)
-        markUnsettled(r);
-    m_captionAreas = areas;
+    const QList<CaptionPainter::Placed> captions =
+        m_doc.Options.objectCaptions ? m_captions.layout(m_icons) : QList<CaptionPainter::Placed>();
+    for (const CaptionPainter::Placed &c : std::as_const(m_captionLayout))
+        markUnsettled(m_captions.area(c));
+    for (const CaptionPainter::Placed &c : captions)
+        markUnsettled(m_captions.area(c));
+    m_captionLayout = captions;
 
     const int n = m_doc.ActiveObject;
     QPoint centre;
@@ -296,7 +300,9 @@ void MapScene::drawPart(const QRect &mapRect)
     QImage part(canvas.bits() + mapRect.top() * stride + mapRect.left() * qsizetype(sizeof(QRgb)), mapRect.width(),
                 mapRect.height(), stride, canvas.format());
     RenderTarget target{part, mapRect.topLeft(), false};
+    m_drawingPart = true;
     m_pipeline.run(target, RedrawSlot::Clear, RedrawSlot::Captions);
+    m_drawingPart = false;
     if (m_ringDrawn)
         drawRing(part, mapRect.topLeft(), m_ringCentre, m_ringRadius);
     m_pipeline.run(target, RedrawSlot::Highlight, RedrawSlot::Navigator);

@@ -157,7 +157,8 @@ private:
     bool m_clean = false;
     bool m_drawnByOthers = false;  // canvas() was asked for during a rebuild
     bool m_canvasInverted = false;
-    QList<QRect> m_captionAreas;  // of the captions on the canvas
+    QList<CaptionPainter::Placed> m_captionLayout;  // the captions on the canvas
+    bool m_drawingPart = false;
     QList<bool> m_tiles;          // true: still to be drawn
     int m_tileColumns = 0;
     int m_tileRows = 0;
