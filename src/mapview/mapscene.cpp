@@ -42,8 +42,15 @@ void MapScene::setMapSize(QSize size)
     m_icons.setMapSize(m_canvas.size());
 }
 
+void MapScene::runPendingReDraw()
+{
+    if (m_reDrawPending)
+        reDraw();
+}
+
 MapCanvas &MapScene::canvas()
 {
+    runPendingReDraw();
     settle();
     m_clean = false;
     m_drawnByOthers = true;
@@ -52,6 +59,7 @@ MapCanvas &MapScene::canvas()
 
 const QImage &MapScene::canvasImage()
 {
+    runPendingReDraw();
     settle();
     return m_canvas.image();
 }
@@ -59,8 +67,10 @@ const QImage &MapScene::canvasImage()
 void MapScene::setInvertMap(bool on)
 {
     // Parts still to be drawn come out as the flag was when they were left.
-    if (on != m_invertMap)
+    if (on != m_invertMap) {
+        runPendingReDraw();
         settle();
+    }
     m_invertMap = on;
 }
 
@@ -177,6 +187,7 @@ void MapScene::setMap(int &mt)
 
 void MapScene::reDraw(RedrawSlot last)
 {
+    m_reDrawPending = false;
     // Every part is drawn afresh.
     resetTiles();
     m_drawnByOthers = false;
@@ -194,9 +205,14 @@ void MapScene::render(QImage &target, QPoint origin)
     m_pipeline.run(other);
 }
 
+bool MapScene::canRedrawIconsOnly() const
+{
+    return m_clean && !m_reDrawPending && !m_updateNavigator && m_canvasInverted == m_invertMap;
+}
+
 void MapScene::reDrawIcons()
 {
-    if (!m_clean || m_updateNavigator || m_canvasInverted != m_invertMap) {
+    if (!canRedrawIconsOnly()) {
         reDraw();
         return;
     }
@@ -343,6 +359,7 @@ void MapScene::FilterObjects()
 
 void MapScene::HighlightIcon(int n)
 {
+    runPendingReDraw();
     if (n == m_highlighted)
         return;
     const bool hadRing = m_ringDrawn;
@@ -373,6 +390,7 @@ void MapScene::HighlightIcon(int n)
 
 void MapScene::InvertCanvas()
 {
+    runPendingReDraw();
     settle();
     m_canvas.invert();
     m_canvasInverted = !m_canvasInverted;
@@ -381,6 +399,7 @@ void MapScene::InvertCanvas()
 
 void MapScene::StampIcons()
 {
+    runPendingReDraw();
     settle();
     m_clean = false;
     m_icons.StampIcons(m_canvas.image());

@@ -64,6 +64,12 @@ public:
     // back to reDraw() when the canvas holds anything this scene did not
     // draw, or the Navigator wants the whole canvas.
     void reDrawIcons();
+    // Whether reDrawIcons() can do without a full rebuild now.
+    bool canRedrawIconsOnly() const;
+    // A full rebuild that waits until the canvas is next read or changed
+    // (or reDraw() runs): a paint meanwhile shows the canvas as it is.
+    void reDrawLater() { m_reDrawPending = true; }
+    bool reDrawPending() const { return m_reDrawPending; }
     // Draws the parts of the canvas in `mapRect` (null: all) that a lazy
     // rebuild left to draw.
     void settle(const QRect &mapRect = QRect());
@@ -139,6 +145,7 @@ private:
     QRect ringArea(QPoint centre, int radius) const;
     // Canvas parts left to draw, on a grid of tiles.
     void resetTiles();
+    void runPendingReDraw();
     void markUnsettled(const QRect &mapRect);
     void drawPart(const QRect &mapRect);
 
@@ -159,6 +166,7 @@ private:
     bool m_canvasInverted = false;
     QList<CaptionPainter::Placed> m_captionLayout;  // the captions on the canvas
     bool m_drawingPart = false;
+    bool m_reDrawPending = false;
     QList<bool> m_tiles;          // true: still to be drawn
     int m_tileColumns = 0;
     int m_tileRows = 0;

@@ -6,6 +6,7 @@
 #include "mapfixture.h"
 
 #include "mapview/mapscene.h"
+#include "mapview/mapview.h"
 #include "mapview/rasterop.h"
 #include "regions/regionpainter.h"
 #include "streets/streetpainter.h"
@@ -16,7 +17,11 @@
 #include "mappainter.h"
 #include "samplecityplan.h"
 
+#include "support/scriptedplatform.h"
+
+#include <QAction>
 #include <QDate>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 
@@ -257,6 +262,52 @@ private slots:
         scene.reDrawIcons();
         QCOMPARE(copies, 1);
         QVERIFY(!scene.hasUnsettledParts());
+    }
+
+    void rebuildFromAClosingMenuWaits()
+    {
+        // "Grid" from a menu that is closing: the rebuild waits for the
+        // event loop, so the menu goes first; a reader meanwhile gets the
+        // rebuilt canvas all the same. Triggered otherwise, it runs at once.
+        MapFixture f;
+        f.doc.Options.mapWidth = 600;
+        f.doc.Options.mapHeight = 400;
+        f.doc.MapType = 0;
+        f.doc.BackColor = 0x00ffffff;
+        ScriptedPlatform platform;
+        MapView view(f.doc, platform);
+        QMenu menu;
+        view.addViewMenuItems(&menu);
+        view.reDraw();
+        const QImage plain = view.canvas();
+        QAction *grid = view.actions().grid();
+        const QMenu *holder = nullptr;
+        for (QObject *o : grid->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                holder = m;
+        QVERIFY(holder);
+
+        emit const_cast<QMenu *>(holder)->aboutToHide();
+        grid->trigger();
+        QVERIFY(view.scene().reDrawPending());
+        QImage surface(200, 100, QImage::Format_RGB32);
+        {
+            QPainter p(&surface);
+            view.scene().paint(p, surface.rect(), QPoint());
+        }
+        QCOMPARE(surface, plain.copy(0, 0, 200, 100));  // painted as it was
+        QCOMPARE(view.canvas().pixel(237, 100), qRgb(0, 255, 0));
+        QVERIFY(!view.scene().reDrawPending());
+
+        emit const_cast<QMenu *>(holder)->aboutToHide();
+        grid->trigger();
+        QTRY_VERIFY(!view.scene().reDrawPending());  // the event loop ran it
+        QCOMPARE(view.scene().canvasImage(), plain);
+
+        QTest::qWait(1);
+        grid->trigger();  // no menu closing: at once
+        QVERIFY(!view.scene().reDrawPending());
+        QCOMPARE(view.scene().canvasImage().pixel(237, 100), qRgb(0, 255, 0));
     }
 };
 
