@@ -16,6 +16,9 @@
 #include "mapview/navigatorimage.h"
 #include "mapview/zoomer.h"
 #include "mapview/zoomergeometry.h"
+#include "regions/regionpainter.h"
+#include "streets/streetpainter.h"
+#include "streets/streettitlepainter.h"
 #include "support/scriptedplatform.h"
 
 #include <QApplication>
@@ -218,6 +221,82 @@ void overviewFigures(CityData &doc, BenchGoals &goals)
     goals.below(QStringLiteral("peak memory rise of the whole-map BMP"), rise, canvasMb, QStringLiteral(" MB"));
 }
 
+// "Object Captions" switched on and off on an 8000 x 6000 map with the
+// city's picture, regions and street titles, each with the paint of the
+// viewport that shows it, beside a plain paint of the same viewport and the
+// full rebuild the switch cost before.
+void captionToggles(const BenchCity &city, BenchGoals &goals)
+{
+    CityData doc;
+    city.fill(doc);
+    doc.Options.mapWidth = 8000;
+    doc.Options.mapHeight = 6000;
+    doc.Options.grid = true;
+    doc.Options.objectCaptions = false;
+    doc.TitlesDirection = 1;
+    doc.ActiveObject = 1;
+    ScriptedPlatform platform;
+    MapView view(doc, platform);
+    view.resize(1600, 1000);
+    MapScene &scene = view.scene();
+    StreetTitlePainter titles;
+    RegionPainter regions;
+    scene.pipeline().add(RedrawSlot::StreetNetwork, QStringLiteral("street network"),
+                         [&doc](RenderTarget &t) { StreetPainter::DrawStreetNetwork(t, doc); });
+    scene.pipeline().add(RedrawSlot::Regions, QStringLiteral("regions"),
+                         [&](RenderTarget &t) { regions.DrawRegions(t.image, t.origin, doc); });
+    scene.pipeline().add(RedrawSlot::StreetTitles, QStringLiteral("street titles"),
+                         [&](RenderTarget &t) { titles.DrawStreetTitles(t, doc); });
+    scene.canvas().setPicture(city.mapPicture());
+    doc.MapType = 1;
+    view.rebuildIcons();
+    view.Enlarge(4000, 3000);
+    scene.reDraw();
+
+    QImage surface(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter p(&surface);
+        scene.paint(p, surface.rect(), view.viewport().offset());
+    };
+    paint();
+    const double plain = median(timesMs(21, paint));
+
+    // Before: every switch a full rebuild.
+    QList<double> fullOn, fullOff;
+    for (int i = 0; i < 5; ++i) {
+        doc.Options.objectCaptions = true;
+        fullOn << timesMs(1, [&] { scene.reDraw(); paint(); }).first();
+        doc.Options.objectCaptions = false;
+        fullOff << timesMs(1, [&] { scene.reDraw(); paint(); }).first();
+    }
+
+    // The menu command, then the paint that shows it.
+    QAction *captions = view.actions().captions();
+    QList<double> on, off;
+    for (int i = 0; i < 9; ++i) {
+        QList<double> &list = captions->isChecked() ? off : on;
+        list << timesMs(1, [&] { captions->trigger(); paint(); }).first();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const QImage &whole = scene.canvasImage();  // what a reader of the whole canvas waits for
+    const double settle = timer.nsecsElapsed() / 1e6;
+    Q_UNUSED(whole);
+
+    std::printf("captions on 8000 x 6000 with regions, street titles and grid, viewport %d x %d:\n", surface.width(),
+                surface.height());
+    std::printf("  plain viewport paint %.2f ms; \"Object Captions\" on %.2f ms = %.1fx, off %.2f ms = %.1fx"
+                " (goal <= 10x each)\n",
+                plain, median(on), median(on) / plain, median(off), median(off) / plain);
+    std::printf("  the same as full rebuilds: on %.1f ms, off %.1f ms; the rest of the canvas when read: %.1f ms\n",
+                median(fullOn), median(fullOff), settle);
+    std::fflush(stdout);
+    goals.atMost(QStringLiteral("\"Object Captions\" on / viewport paint"), median(on) / plain, 10,
+                 QStringLiteral("x"));
+    goals.atMost(QStringLiteral("\"Object Captions\" off / viewport paint"), median(off) / plain, 10,
+                 QStringLiteral("x"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -332,6 +411,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     BenchGoals goals;
+    captionToggles(city, goals);
     overviewFigures(doc, goals);
     goals.atMost(QStringLiteral("reDraw / plain copy"), redrawRatio, 8, QStringLiteral("x"));
     goals.below(QStringLiteral("paint while panning, median"), median(paints), 4, QStringLiteral(" ms"));

@@ -41,28 +41,30 @@ qreal CaptionPainter::textAdvance(const QString &text)
     return m_glyphs.textAdvance(text);
 }
 
-void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString &title, int rowFrom, int rowTo)
+void CaptionPainter::drawCaption(QImage &canvas, const Placed &c, QPoint origin, int rowFrom, int rowTo)
 {
     const int w = canvas.width();
     uchar *bits = canvas.bits();
     const qsizetype stride = canvas.bytesPerLine();
     auto row = [&](int y) { return reinterpret_cast<QRgb *>(bits + y * stride); };
+    const int cx = c.x - origin.x(), cy = c.y - origin.y();
 
     // The opaque box behind " title ".
     const QRgb box = MapCanvas::canvasColour().rgb();
-    const int x0 = qMax(0, c.x), x1 = qMin(w, c.x + c.width);
-    const int y0 = qMax(rowFrom, c.y), y1 = qMin(rowTo, c.y + m_height);
+    const int x0 = qMax(0, cx), x1 = qMin(w, cx + c.width);
+    const int y0 = qMax(rowFrom, cy), y1 = qMin(rowTo, cy + m_height);
     for (int y = y0; y < y1 && x0 < x1; ++y)
         std::fill(row(y) + x0, row(y) + x1, box);
 
     // The letters, black.
     const QRgb ink = qRgb(0, 0, 0);
-    const int baseline = c.y + m_ascent;
+    const int baseline = cy + m_ascent;
+    // The pen stays on the map, so that any part of it gets the same pixels.
     qreal pen = c.pen;
-    m_glyphs.forEach(title, [&](const GlyphSpans::Glyph &g) {
+    m_glyphs.forEach(c.title, [&](const GlyphSpans::Glyph &g) {
         // Hard-edged glyphs sit on the whole pixel at or left of the pen,
         // as the painter places them.
-        const int at = int(std::floor(pen));
+        const int at = int(std::floor(pen)) - origin.x();
         for (const GlyphSpans::Span &s : g.ink) {
             const int y = baseline + s.dy;
             if (y < rowFrom || y >= rowTo)
@@ -75,15 +77,9 @@ void CaptionPainter::drawCaption(QImage &canvas, const Caption &c, const QString
     });
 }
 
-void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin)
+QList<CaptionPainter::Placed> CaptionPainter::layout(IconLayer &icons)
 {
-    if (canvas.depth() != 32 || canvas.isNull())
-        return;
-    const int h = canvas.height(), w = canvas.width();
-    const int bands = (h + kBand - 1) / kBand;
-    const int height = m_height;
-    QList<Caption> captions;
-    QList<QList<int>> inBand(bands);
+    QList<Placed> captions;
     for (int n : icons.visibleIcons()) {
         const MapIcon &icon = icons.icon(n);
         qreal advance = icon.captionAdvance;
@@ -94,23 +90,48 @@ void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origi
         const int width = qRound(advance);
         // Under the icon as it is shown, centred by the title alone, then
         // printed with a blank either side.
-        const QRect shown = icon.shownRect().translated(-origin);
+        const QRect shown = icon.shownRect();
         const int x = int(std::lround(shown.left() + shown.width() / 2.0 - width / 2.0));
-        const Caption c{x, shown.top() + shown.height() + 5,
-                        qRound(m_blank + advance + m_blank), n, x + m_blank};
-        if (c.x >= w || c.x + c.width <= 0 || c.y >= h || c.y + height <= 0)
+        captions.append(Placed{x, shown.top() + shown.height() + 5, qRound(m_blank + advance + m_blank), x + m_blank,
+                               icon.tooltip});
+    }
+    return captions;
+}
+
+QRect CaptionPainter::area(const Placed &c) const
+{
+    // The same margin as the bands below use.
+    return QRect(c.x, c.y, c.width, m_height).adjusted(-m_height, -m_height, m_height, m_height);
+}
+
+void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin)
+{
+    drawLayout(canvas, layout(icons), origin);
+}
+
+void CaptionPainter::drawLayout(QImage &canvas, const QList<Placed> &all, QPoint origin)
+{
+    if (canvas.depth() != 32 || canvas.isNull())
+        return;
+    const int h = canvas.height(), w = canvas.width();
+    const int bands = (h + kBand - 1) / kBand;
+    const int height = m_height;
+    QList<int> captions;
+    QList<QList<int>> inBand(bands);
+    for (int i = 0; i < all.size(); ++i) {
+        const Placed &c = all.at(i);
+        const int x = c.x - origin.x(), y = c.y - origin.y();
+        if (x >= w || x + c.width <= 0 || y >= h || y + height <= 0)
             continue;
         // Letters may reach a little beyond the box; a margin of the font's
         // height keeps them in the bands that cover them.
-        const int first = qMax(0, (c.y - height) / kBand), last = qMin(bands - 1, (c.y + 2 * height) / kBand);
+        const int first = qMax(0, (y - height) / kBand), last = qMin(bands - 1, (y + 2 * height) / kBand);
         for (int b = first; b <= last; ++b)
-            inBand[b].append(int(captions.size()));
-        captions.append(c);
+            inBand[b].append(i);
     }
     for (int b = 0; b < bands; ++b)
         for (int i : inBand.at(b))
-            drawCaption(canvas, captions.at(i), icons.icon(captions.at(i).n).tooltip, b * kBand,
-                        qMin(h, (b + 1) * kBand));
+            drawCaption(canvas, all.at(i), origin, b * kBand, qMin(h, (b + 1) * kBand));
 }
 
 } // namespace moravel

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 
 
 class QImage;
@@ -26,23 +27,32 @@ public:
     CaptionPainter();
 
     static QFont captionFont();
+    // One caption as placed on the map.
+    struct Placed
+    {
+        int x;  // box left and top
+        int y;
+        int width;
+        qreal pen;  // where the title starts
+        QString title;
+    };
+
     // `canvas` shows the map from `origin` on.
     void DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin = QPoint());
+    // The captions of the visible icons in drawing order, and their drawing:
+    // DrawCaptions is the two in one.
+    QList<Placed> layout(IconLayer &icons);
+    void drawLayout(QImage &canvas, const QList<Placed> &captions, QPoint origin = QPoint());
+    // The map area a caption writes: its box with a margin for letters that
+    // reach beyond it.
+    QRect area(const Placed &caption) const;
     // Width of a title in the caption font, as the captions lay it out.
     qreal textAdvance(const QString &text);
     int textWidth(const QString &text) { return qRound(textAdvance(text)); }
 
 private:
-    struct Caption
-    {
-        int x;  // box left and top
-        int y;
-        int width;
-        int n;
-        qreal pen;  // where the title starts
-    };
-
-    void drawCaption(QImage &canvas, const Caption &c, const QString &title, int rowFrom, int rowTo);
+    // `c` on a canvas showing the map from `origin` on.
+    void drawCaption(QImage &canvas, const Placed &c, QPoint origin, int rowFrom, int rowTo);
 
     GlyphSpans m_glyphs;
     int m_height = 0;

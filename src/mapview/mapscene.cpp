@@ -15,18 +15,63 @@
 
 namespace moravel {
 
+namespace {
+
+constexpr int kTile = 64;  // side of the squares a lazy rebuild keeps track of
+
+} // namespace
+
 MapScene::MapScene(CityData &doc, QObject *parent)
     : QObject(parent), m_doc(doc), m_tile(QStringLiteral(":/moravel/strategic.png")),
       m_arrow(QStringLiteral(":/moravel/arrow.png"))
 {
     setMapSize(QSize(doc.Options.mapWidth, doc.Options.mapHeight));
+    resetTiles();
     registerSteps();
 }
 
 void MapScene::setMapSize(QSize size)
 {
+    if (size.expandedTo(QSize(1, 1)) != m_canvas.size()) {
+        // A new canvas in the canvas colour: nothing left to draw, nothing
+        // drawn by a rebuild.
+        m_clean = false;
+        resetTiles();
+    }
     m_canvas.setSize(size);
     m_icons.setMapSize(m_canvas.size());
+}
+
+void MapScene::runPendingReDraw()
+{
+    if (m_reDrawPending)
+        reDraw();
+}
+
+MapCanvas &MapScene::canvas()
+{
+    runPendingReDraw();
+    settle();
+    m_clean = false;
+    m_drawnByOthers = true;
+    return m_canvas;
+}
+
+const QImage &MapScene::canvasImage()
+{
+    runPendingReDraw();
+    settle();
+    return m_canvas.image();
+}
+
+void MapScene::setInvertMap(bool on)
+{
+    // Parts still to be drawn come out as the flag was when they were left.
+    if (on != m_invertMap) {
+        runPendingReDraw();
+        settle();
+    }
+    m_invertMap = on;
 }
 
 void MapScene::registerSteps()
@@ -46,8 +91,18 @@ void MapScene::registerSteps()
     m_pipeline.setCondition(RedrawSlot::StreetTitles,
                             [this] { return m_doc.TitlesDirection == 1 || m_doc.TitlesDirection == 2; });
     m_pipeline.add(RedrawSlot::Captions, QStringLiteral("captions"), [this](RenderTarget &t) {
-        if (m_doc.Options.objectCaptions)
+        if (m_drawingPart) {
+            // The captions of the last rebuild, wherever the icons are now.
+            m_captions.drawLayout(t.image, m_captionLayout, t.origin);
+        } else if (t.screen) {
+            // Kept for a later change of them alone.
+            m_captionLayout.clear();
+            if (m_doc.Options.objectCaptions)
+                m_captionLayout = m_captions.layout(m_icons);
+            m_captions.drawLayout(t.image, m_captionLayout, t.origin);
+        } else if (m_doc.Options.objectCaptions) {
             m_captions.DrawCaptions(t.image, m_icons, t.origin);
+        }
     });
     m_pipeline.add(RedrawSlot::Highlight, QStringLiteral("highlight"), [this] {
         // The rebuild wiped the old ring.
@@ -68,6 +123,9 @@ void MapScene::registerSteps()
 
 void MapScene::clearCanvas()
 {
+    resetTiles();
+    m_clean = false;
+    m_canvasInverted = false;
     m_canvas.clear();
     forgetMarks();
 }
@@ -129,14 +187,169 @@ void MapScene::setMap(int &mt)
 
 void MapScene::reDraw(RedrawSlot last)
 {
+    m_reDrawPending = false;
+    // Every part is drawn afresh.
+    resetTiles();
+    m_drawnByOthers = false;
+    const bool hadPicture = m_canvas.hasPicture();
     RenderTarget canvas{m_canvas.image(), QPoint(), true};
     m_pipeline.run(canvas, last);
+    // A picture removed after the canvas was cleared to it (the Simple map)
+    // leaves pixels that a part drawn later would not have.
+    m_clean = last == RedrawSlot::Screen && !m_drawnByOthers && hadPicture == m_canvas.hasPicture();
+    m_canvasInverted = m_invertMap && int(last) >= int(RedrawSlot::Invert);
 }
-
 void MapScene::render(QImage &target, QPoint origin)
 {
     RenderTarget other{target, origin, false};
     m_pipeline.run(other);
+}
+
+bool MapScene::canRedrawIconsOnly() const
+{
+    return m_clean && !m_reDrawPending && !m_updateNavigator && m_canvasInverted == m_invertMap;
+}
+
+void MapScene::reDrawIcons()
+{
+    if (!canRedrawIconsOnly()) {
+        reDraw();
+        return;
+    }
+    // What a rebuild does besides drawing: the marks' notes go (the clean
+    // canvas carries no marks), the icons are filtered.
+    const bool hadRing = m_ringDrawn;
+    const QPoint oldCentre = m_ringCentre;
+    const int oldRadius = m_ringRadius;
+    forgetMarks();
+    m_pipeline.runScreenSteps(RedrawSlot::Captions);
+
+    // Everything else on the canvas stays as the last rebuild drew it; only
+    // where captions were or now are, and where the ring moves, is it drawn
+    // again, when it is next painted or read.
+    const QList<CaptionPainter::Placed> captions =
+        m_doc.Options.objectCaptions ? m_captions.layout(m_icons) : QList<CaptionPainter::Placed>();
+    for (const CaptionPainter::Placed &c : std::as_const(m_captionLayout))
+        markUnsettled(m_captions.area(c));
+    for (const CaptionPainter::Placed &c : captions)
+        markUnsettled(m_captions.area(c));
+    m_captionLayout = captions;
+
+    const int n = m_doc.ActiveObject;
+    QPoint centre;
+    int radius = 0;
+    const bool ring = n != 0 && ringOf(n, centre, radius);
+    if (ring != hadRing || (ring && (centre != oldCentre || radius != oldRadius))) {
+        if (hadRing)
+            markUnsettled(ringArea(oldCentre, oldRadius));
+        if (ring)
+            markUnsettled(ringArea(centre, radius));
+    }
+    m_ringDrawn = ring;
+    m_ringCentre = centre;
+    m_ringRadius = radius;
+    m_highlighted = n;
+    emit changed();
+}
+
+void MapScene::resetTiles()
+{
+    const QSize size = m_canvas.size();
+    m_tileColumns = (size.width() + kTile - 1) / kTile;
+    m_tileRows = (size.height() + kTile - 1) / kTile;
+    m_tiles.fill(false, qsizetype(m_tileColumns) * m_tileRows);
+    m_unsettled = 0;
+}
+
+void MapScene::markUnsettled(const QRect &mapRect)
+{
+    const QRect r = mapRect & QRect(QPoint(), m_canvas.size());
+    if (r.isEmpty())
+        return;
+    for (int row = r.top() / kTile; row <= r.bottom() / kTile; ++row)
+        for (int column = r.left() / kTile; column <= r.right() / kTile; ++column) {
+            bool &tile = m_tiles[qsizetype(row) * m_tileColumns + column];
+            if (!tile) {
+                tile = true;
+                ++m_unsettled;
+            }
+        }
+}
+
+void MapScene::settle(const QRect &mapRect)
+{
+    if (m_unsettled == 0)
+        return;
+    const QRect whole(QPoint(), m_canvas.size());
+    const QRect want = mapRect.isNull() ? whole : mapRect & whole;
+    if (want.isEmpty())
+        return;
+    int left = m_tileColumns, right = -1, top = m_tileRows, bottom = -1;
+    for (int row = want.top() / kTile; row <= want.bottom() / kTile; ++row)
+        for (int column = want.left() / kTile; column <= want.right() / kTile; ++column)
+            if (m_tiles.at(qsizetype(row) * m_tileColumns + column)) {
+                left = qMin(left, column);
+                right = qMax(right, column);
+                top = qMin(top, row);
+                bottom = qMax(bottom, row);
+            }
+    if (right < 0)
+        return;
+    // One drawing for the box around them: the settled squares inside it
+    // come out as they are, which costs less than a drawing for each.
+    drawPart(QRect(left * kTile, top * kTile, (right - left + 1) * kTile, (bottom - top + 1) * kTile) & whole);
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column) {
+            bool &tile = m_tiles[qsizetype(row) * m_tileColumns + column];
+            if (tile) {
+                tile = false;
+                --m_unsettled;
+            }
+        }
+}
+
+// The layers of a rebuild, with the ring, straight into a part of the canvas.
+void MapScene::drawPart(const QRect &mapRect)
+{
+    QImage &canvas = m_canvas.image();
+    const qsizetype stride = canvas.bytesPerLine();
+    QImage part(canvas.bits() + mapRect.top() * stride + mapRect.left() * qsizetype(sizeof(QRgb)), mapRect.width(),
+                mapRect.height(), stride, canvas.format());
+    RenderTarget target{part, mapRect.topLeft(), false};
+    m_drawingPart = true;
+    m_pipeline.run(target, RedrawSlot::Clear, RedrawSlot::Captions);
+    m_drawingPart = false;
+    if (m_ringDrawn)
+        drawRing(part, mapRect.topLeft(), m_ringCentre, m_ringRadius);
+    m_pipeline.run(target, RedrawSlot::Highlight, RedrawSlot::Navigator);
+}
+
+bool MapScene::ringOf(int n, QPoint &centre, int &radius) const
+{
+    if (!m_icons.exists(n))
+        return false;
+    // Around the icon as it is shown, in whole pixels.
+    const QRect r = m_icons.icon(n).shownRect();
+    centre = QPoint(int(std::floor(r.left() + r.width() / 2.0)), int(std::floor(r.top() + r.height() / 2.0)));
+    radius = int(std::floor(r.width() / 2.0));
+    return true;
+}
+
+void MapScene::drawRing(QImage &image, QPoint origin, QPoint centre, int radius) const
+{
+    QPainter p(&image);
+    p.translate(-origin);
+    RasterOp::apply(p, RasterOp::NotXor);
+    p.setPen(QPen(QColor(80, 200, 50), 5, Qt::SolidLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, radius, radius);
+}
+
+QRect MapScene::ringArea(QPoint centre, int radius) const
+{
+    // The circle with half the pen either side, and a pixel to spare.
+    const int reach = radius + 5;
+    return QRect(centre.x() - reach, centre.y() - reach, 2 * reach + 1, 2 * reach + 1);
 }
 
 void MapScene::FilterObjects()
@@ -146,36 +359,49 @@ void MapScene::FilterObjects()
 
 void MapScene::HighlightIcon(int n)
 {
+    runPendingReDraw();
     if (n == m_highlighted)
         return;
     const bool hadRing = m_ringDrawn;
     const QPoint oldCentre = m_ringCentre;
     const int oldRadius = m_ringRadius;
+    QPoint centre;
+    int radius = 0;
+    const bool ring = ringOf(n, centre, radius);
+    // Not-xor needs the pixels under both rings as they should be.
+    if (hadRing)
+        settle(ringArea(oldCentre, oldRadius));
+    if (ring)
+        settle(ringArea(centre, radius));
     m_ringDrawn = false;
-    if (m_icons.exists(n)) {
-        // Around the icon as it is shown, in whole pixels.
-        const QRect r = m_icons.icon(n).shownRect();
-        m_ringCentre = QPoint(int(std::floor(r.left() + r.width() / 2.0)), int(std::floor(r.top() + r.height() / 2.0)));
-        m_ringRadius = int(std::floor(r.width() / 2.0));
-        m_canvas.drawRing(m_ringCentre, m_ringRadius);
+    if (ring) {
+        m_ringCentre = centre;
+        m_ringRadius = radius;
+        drawRing(m_canvas.image(), QPoint(), m_ringCentre, m_ringRadius);
         m_ringDrawn = true;
     }
     // The old ring is erased where it was drawn, even if its icon has since
     // moved or changed size.
     if (hadRing)
-        m_canvas.drawRing(oldCentre, oldRadius);
+        drawRing(m_canvas.image(), QPoint(), oldCentre, oldRadius);
     m_highlighted = n;
     emit changed();
 }
 
 void MapScene::InvertCanvas()
 {
+    runPendingReDraw();
+    settle();
     m_canvas.invert();
+    m_canvasInverted = !m_canvasInverted;
     emit changed();
 }
 
 void MapScene::StampIcons()
 {
+    runPendingReDraw();
+    settle();
+    m_clean = false;
     m_icons.StampIcons(m_canvas.image());
     emit changed();
 }
@@ -280,6 +506,8 @@ void MapScene::removeOverlay(MapOverlay *overlay)
 void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset)
 {
     const QRect onCanvas = exposed & QRect(offset, m_canvas.size());
+    if (!onCanvas.isEmpty())
+        settle(onCanvas.translated(-offset));
     if (!onCanvas.isEmpty())
         painter.drawImage(onCanvas.topLeft(), m_canvas.image(), onCanvas.translated(-offset));
     const QRectF mapRect(exposed.translated(-offset));

@@ -29,7 +29,12 @@ public:
     explicit MapScene(CityData &doc, QObject *parent = nullptr);
 
     CityData &doc() { return m_doc; }
-    MapCanvas &canvas() { return m_canvas; }
+    // The canvas for drawing on it or changing its picture: every part of it
+    // is brought up to date first, and what is drawn on it from now on is
+    // known only to whoever draws it.
+    MapCanvas &canvas();
+    // The up-to-date canvas, for reading only.
+    const QImage &canvasImage();
     IconLayer &icons() { return m_icons; }
     const IconLayer &icons() const { return m_icons; }
     RedrawPipeline &pipeline() { return m_pipeline; }
@@ -51,6 +56,25 @@ public:
     // The one full rebuild of the canvas; a partial one runs the places up
     // to `last` (and the screen update).
     void reDraw(RedrawSlot last = RedrawSlot::Screen);
+    // A rebuild after a change to which icons are visible or whether they
+    // carry captions, and to nothing else ("Object Captions", "Special
+    // Objects Only", a type's visibility). The canvas comes out as after
+    // reDraw(), but only where captions or the ring change is it redrawn,
+    // and that lazily: a part is drawn when it is painted or read. Falls
+    // back to reDraw() when the canvas holds anything this scene did not
+    // draw, or the Navigator wants the whole canvas.
+    void reDrawIcons();
+    // Whether reDrawIcons() can do without a full rebuild now.
+    bool canRedrawIconsOnly() const;
+    // A full rebuild that waits until the canvas is next read or changed
+    // (or reDraw() runs): a paint meanwhile shows the canvas as it is.
+    void reDrawLater() { m_reDrawPending = true; }
+    bool reDrawPending() const { return m_reDrawPending; }
+    // Draws the parts of the canvas in `mapRect` (null: all) that a lazy
+    // rebuild left to draw.
+    void settle(const QRect &mapRect = QRect());
+    // Whether some part of the canvas is still to be drawn.
+    bool hasUnsettledParts() const { return m_unsettled > 0; }
     // The same layers into another image showing the map from `origin` on
     // at natural size (printing, pictures, the magnifier). Marks on the
     // canvas, the Navigator copy and the screen are left alone.
@@ -65,7 +89,7 @@ public:
     void StampIcons();
 
     bool invertMap() const { return m_invertMap; }
-    void setInvertMap(bool on) { m_invertMap = on; }
+    void setInvertMap(bool on);
     bool updateNavigator() const { return m_updateNavigator; }
     void setUpdateNavigator(bool on) { m_updateNavigator = on; }
 
@@ -116,6 +140,14 @@ private:
     void drawBase(RenderTarget &target);
     void forgetMarks();
     void pictureChanged();
+    bool ringOf(int n, QPoint &centre, int &radius) const;
+    void drawRing(QImage &image, QPoint origin, QPoint centre, int radius) const;
+    QRect ringArea(QPoint centre, int radius) const;
+    // Canvas parts left to draw, on a grid of tiles.
+    void resetTiles();
+    void runPendingReDraw();
+    void markUnsettled(const QRect &mapRect);
+    void drawPart(const QRect &mapRect);
 
     CityData &m_doc;
     MapCanvas m_canvas;
@@ -126,6 +158,19 @@ private:
     int m_checkedVariant = 1;  // "Default Map" before any file is read
     bool m_invertMap = false;
     bool m_updateNavigator = false;
+
+    // The canvas holds exactly what the last full rebuild drew, with the
+    // ring moved and inverted by this scene since: nothing drawn by others.
+    bool m_clean = false;
+    bool m_drawnByOthers = false;  // canvas() was asked for during a rebuild
+    bool m_canvasInverted = false;
+    QList<CaptionPainter::Placed> m_captionLayout;  // the captions on the canvas
+    bool m_drawingPart = false;
+    bool m_reDrawPending = false;
+    QList<bool> m_tiles;          // true: still to be drawn
+    int m_tileColumns = 0;
+    int m_tileRows = 0;
+    int m_unsettled = 0;
 
     int m_highlighted = 0;
     bool m_ringDrawn = false;

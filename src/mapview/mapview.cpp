@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -44,6 +46,7 @@ MapView::MapView(CityData &doc, Platform &platform, QWidget *parent)
     connect(&m_scene, &MapScene::mapVariantChanged, &m_actions, &MapViewActions::checkVariant);
     connect(&m_scene, &MapScene::navigatorCopyRequested, this, &MapView::navigatorCopyRequested);
     connectActions();
+    watchMenus();
 }
 
 MapView::~MapView() = default;
@@ -63,14 +66,17 @@ void MapView::connectActions()
     }
     connect(m_actions.backColor(), &QAction::triggered, this, &MapView::chooseBackColor);
     connect(m_actions.invertMap(), &QAction::triggered, this, &MapView::invertCommand);
-    connect(m_actions.grid(), &QAction::triggered, this, [this](bool on) { toggleSwitch(&m_doc.Options.grid, on); });
+    connect(m_actions.grid(), &QAction::triggered, this, [this](bool on) {
+        m_doc.Options.grid = on;
+        reDrawFromMenu();
+    });
     connect(m_actions.special(), &QAction::triggered, this,
-            [this](bool on) { toggleSwitch(&m_doc.Options.special, on); });
+            [this](bool on) { toggleIconSwitch(&m_doc.Options.special, on); });
     connect(m_actions.captions(), &QAction::triggered, this,
-            [this](bool on) { toggleSwitch(&m_doc.Options.objectCaptions, on); });
+            [this](bool on) { toggleIconSwitch(&m_doc.Options.objectCaptions, on); });
     connect(m_actions.updateNavigator(), &QAction::triggered, this, [this](bool on) {
         m_scene.setUpdateNavigator(on);
-        reDraw();
+        reDrawFromMenu();
     });
     // Read by the drag; no redraw.
     connect(m_actions.showMapWhileMoving(), &QAction::triggered, this,
@@ -80,7 +86,7 @@ void MapView::connectActions()
     connect(m_actions.strech25(), &QAction::triggered, this, [this] { setIconSize(2.0); });
     connect(m_actions.refresh(), &QAction::triggered, this, [this] {
         m_scene.hideShower();  // a fresh map, without leftovers of the last click
-        reDraw();
+        reDrawFromMenu();
     });
 }
 
@@ -110,6 +116,11 @@ void MapView::reDraw(RedrawSlot last)
     m_scene.reDraw(last);
 }
 
+void MapView::reDrawIcons()
+{
+    m_scene.reDrawIcons();
+}
+
 void MapView::Enlarge(double x, double y)
 {
     m_viewport.Enlarge(x, y);
@@ -135,13 +146,68 @@ void MapView::invertCommand(bool on)
     if (on)
         InvertCanvas();
     else
-        reDraw();  // rebuilds without the inversion
+        reDrawFromMenu();  // rebuilds without the inversion
 }
 
 void MapView::toggleSwitch(bool *option, bool on)
 {
     *option = on;
     reDraw();
+}
+
+void MapView::toggleIconSwitch(bool *option, bool on)
+{
+    *option = on;
+    if (m_scene.canRedrawIconsOnly())
+        reDrawIcons();
+    else
+        reDrawFromMenu();
+}
+
+void MapView::addViewMenuItems(QMenu *view)
+{
+    m_actions.addViewMenuItems(view);
+    watchMenus();
+}
+
+// The menus holding the map's commands tell when they close, so that a
+// command taken from one knows.
+void MapView::watchMenus()
+{
+    QSet<QMenu *> menus;
+    QList<QAction *> actions = m_actions.variants();
+    actions << m_actions.backColor() << m_actions.invertMap() << m_actions.grid() << m_actions.special()
+            << m_actions.captions() << m_actions.updateNavigator() << m_actions.refresh();
+    for (QAction *a : std::as_const(actions))
+        for (QObject *o : a->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(o))
+                menus.insert(menu);
+    for (QMenu *menu : std::as_const(menus))
+        connect(menu, &QMenu::aboutToHide, this, &MapView::noteMenuClosing, Qt::UniqueConnection);
+}
+
+void MapView::noteMenuClosing()
+{
+    // The command, if any, is triggered before the next turn of the event loop.
+    m_menuClosing = true;
+    QTimer::singleShot(0, this, [this] { m_menuClosing = false; });
+}
+
+void MapView::reDrawFromMenu()
+{
+    if (!m_menuClosing) {
+        reDraw();
+        return;
+    }
+    // The menu goes and the map shows as it was; whoever reads the canvas
+    // before the rebuild has run gets it run first.
+    m_scene.reDrawLater();
+    QTimer::singleShot(0, this, [this] {
+        if (!m_scene.reDrawPending())
+            return;
+        repaint();
+        m_scene.reDraw();
+    });
 }
 
 void MapView::chooseCustomMap()

@@ -47,6 +47,9 @@ public:
     // The one full rebuild of the canvas; a partial one runs the places up to
     // `last` (adding a region corner redraws only up to the street network).
     void reDraw(RedrawSlot last = RedrawSlot::Screen);
+    // The rebuild after a change to which icons are visible or whether they
+    // carry captions, and nothing else (see MapScene::reDrawIcons).
+    void reDrawIcons();
     void Enlarge(double x, double y);
     void CorrectPicturePosition();
     void InvertCanvas();
@@ -64,7 +67,7 @@ public:
     void applyOptions(const QList<OptionId> &applied);
     void collectOptions();
 
-    void addViewMenuItems(QMenu *view) { m_actions.addViewMenuItems(view); }
+    void addViewMenuItems(QMenu *view);
     QMenu *popupMenu() const { return m_actions.popupMenu(); }
     void addPopupAction(PopupSlot slot, QAction *action) { m_actions.addPopupAction(slot, action); }
     // Registrations of the other subsystems.
@@ -137,6 +140,12 @@ private:
     void connectActions();
     void setMapSize(QSize size);
     void toggleSwitch(bool *option, bool on);
+    void toggleIconSwitch(bool *option, bool on);
+    // A full rebuild by a menu command: when the menu is closing, the
+    // rebuild waits until the map has been painted without it.
+    void reDrawFromMenu();
+    void watchMenus();
+    void noteMenuClosing();
     void setIconSize(double stretch);
     void chooseCustomMap();
     void chooseBackColor();
@@ -158,6 +167,7 @@ private:
     QTimer m_timer1;
     QList<QPair<MapModeSlot, MapMode *>> m_modes;
 
+    bool m_menuClosing = false;
     bool m_panning = false;
     int m_moveCount = 0;
     int m_pressedIcon = 0;

@@ -45,20 +45,41 @@ void RedrawPipeline::setCondition(RedrawSlot slot, std::function<bool()> conditi
 
 void RedrawPipeline::run(RenderTarget &target, RedrawSlot last)
 {
+    runSteps(&target, RedrawSlot::Clear, last, true);
+}
+
+void RedrawPipeline::run(RenderTarget &target, RedrawSlot first, RedrawSlot last)
+{
+    runSteps(&target, first, last, false);
+}
+
+void RedrawPipeline::runScreenSteps(RedrawSlot last)
+{
+    runSteps(nullptr, RedrawSlot::Clear, last, false);
+}
+
+// Without a target only the steps that draw nothing run.
+void RedrawPipeline::runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot last, bool screenPlace)
+{
     m_lastRun.clear();
     // Copied so that a step may register or remove steps while running.
     const QList<Entry> steps = m_steps;
     for (const Entry &e : steps) {
-        if (int(e.slot) > int(last) && e.slot != RedrawSlot::Screen)
+        const bool inRange = int(e.slot) >= int(first) && int(e.slot) <= int(last);
+        if (!inRange && !(screenPlace && e.slot == RedrawSlot::Screen))
             continue;
-        if (e.screenOnly && !target.screen)
+        if (target ? e.screenOnly && !target->screen : !e.screenOnly)
             continue;
         const int i = int(e.slot);
         try {
             if (i < m_conditions.size() && m_conditions.at(i) && !m_conditions.at(i)())
                 continue;
-            if (e.step)
-                e.step(target);
+            if (e.step) {
+                RenderTarget *t = target;
+                QImage none;
+                RenderTarget nothing{none, QPoint(), true};
+                e.step(t ? *t : nothing);
+            }
             m_lastRun.append(e.name);
         } catch (const std::exception &error) {
             // A failing layer leaves the others standing.

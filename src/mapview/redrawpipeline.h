@@ -67,6 +67,11 @@ public:
     // Runs the places up to `last` and then the Screen place, so a partial
     // rebuild still reaches the screen.
     void run(RenderTarget &target, RedrawSlot last = RedrawSlot::Screen);
+    // Runs the places from `first` to `last` only (the Screen place too when
+    // it lies between them).
+    void run(RenderTarget &target, RedrawSlot first, RedrawSlot last);
+    // Runs only the steps that draw nothing, of the places up to `last`.
+    void runScreenSteps(RedrawSlot last);
 
     // Step names in running order, and those that ran (and did not fail) in
     // the last run.
@@ -83,6 +88,7 @@ private:
         bool screenOnly;
     };
     int insert(Entry entry);
+    void runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot last, bool screenPlace);
 
     QList<Entry> m_steps;  // kept sorted by slot, stable
     QList<std::function<bool()>> m_conditions;

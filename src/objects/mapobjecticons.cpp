@@ -73,4 +73,9 @@ void MapObjectIcons::reDraw()
     m_view.reDraw();
 }
 
+void MapObjectIcons::reDrawIcons()
+{
+    m_view.reDrawIcons();
+}
+
 } // namespace moravel

@@ -25,6 +25,7 @@ public:
     void setCanvasPointer(const QString &path) override;
     void endDrag() override;
     void reDraw() override;
+    void reDrawIcons() override;
 
 private:
     CityData &m_data;

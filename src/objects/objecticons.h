@@ -35,6 +35,9 @@ public:
     virtual void setCanvasPointer(const QString &path) = 0;
     virtual void endDrag() = 0;
     virtual void reDraw() = 0;
+    // The rebuild after a change to which icons are visible and nothing
+    // else; the map may then draw only where captions change.
+    virtual void reDrawIcons() { reDraw(); }
 };
 
 } // namespace moravel

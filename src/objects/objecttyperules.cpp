@@ -140,7 +140,8 @@ bool ObjectTypeRules::checkChanged(int currentRow, const QStringList &rows, cons
     // and does not mark the document modified.
     copyChecks(rows, checks);
     m_data.ActiveObject = 0;
-    reDraw();
+    if (m_icons)
+        m_icons->reDrawIcons();
     return true;
 }
 
@@ -148,7 +149,8 @@ void ObjectTypeRules::setAllVisible(bool visible)
 {
     for (int t = 1; t <= m_data.ObjectTypes.upper(); ++t)
         m_data.ObjectTypes[t].ObjVisible = visible;
-    reDraw();
+    if (m_icons)
+        m_icons->reDrawIcons();
 }
 
 void ObjectTypeRules::reDraw()

@@ -51,19 +51,24 @@ public:
     {
         if (m_bands.isEmpty())
             return;
+        // Kept on the map: the pixels of any part of it then come out the
+        // same whatever image shows that part.
         Line l;
-        l.x1 = float(p1.x() - m_origin.x());
-        l.y1 = float(p1.y() - m_origin.y());
-        l.x2 = float(p2.x() - m_origin.x());
-        l.y2 = float(p2.y() - m_origin.y());
+        l.x1 = float(p1.x());
+        l.y1 = float(p1.y());
+        l.x2 = float(p2.x());
+        l.y2 = float(p2.y());
         l.half = m_half;
         l.colour = m_colour;
         const float h = m_half * 1.5f;  // the ends reach half a width beyond, diagonally more
-        if (std::max(l.x1, l.x2) + h < 0 || std::min(l.x1, l.x2) - h > float(m_width)
-            || std::max(l.y1, l.y2) + h < 0 || std::min(l.y1, l.y2) - h > float(m_height))
+        const float ox = float(m_origin.x()), oy = float(m_origin.y());
+        if (std::max(l.x1, l.x2) + h < ox || std::min(l.x1, l.x2) - h > ox + float(m_width)
+            || std::max(l.y1, l.y2) + h < oy || std::min(l.y1, l.y2) - h > oy + float(m_height))
             return;
-        const int top = std::max(0, int(std::floor(std::min(l.y1, l.y2) - h)));
-        const int bottom = std::min(m_height - 1, int(std::ceil(std::max(l.y1, l.y2) + h)));
+        const int top = std::max(0, int(std::floor(std::min(l.y1, l.y2) - h)) - m_origin.y());
+        const int bottom = std::min(m_height - 1, int(std::ceil(std::max(l.y1, l.y2) + h)) - m_origin.y());
+        if (top > bottom)
+            return;
         const int index = int(m_lines.size());
         m_lines.append(l);
         for (int b = top / kBand; b <= bottom / kBand; ++b)
@@ -89,9 +94,10 @@ private:
         QRgb colour;
     };
 
-    // The rows of line l from `from` to before `to`.
+    // The rows of line l from `from` to before `to` of the image.
     void fill(const Line &l, int from, int to)
     {
+        const int ox = m_origin.x(), oy = m_origin.y();
         const float dx = l.x2 - l.x1, dy = l.y2 - l.y1;
         const float len = std::sqrt(dx * dx + dy * dy);
         const float ux = len > 0 ? dx / len : 1, uy = len > 0 ? dy / len : 0;
@@ -100,10 +106,10 @@ private:
             // Along a row or a column: the rectangle itself.
             const float left = std::min(l.x1, l.x2) - h, right = std::max(l.x1, l.x2) + h;
             const float top = std::min(l.y1, l.y2) - h, bottom = std::max(l.y1, l.y2) + h;
-            const int c0 = std::max(0, int(std::ceil(left - 0.5f)));
-            const int c1 = std::min(m_width, int(std::ceil(right - 0.5f)));
-            const int row0 = std::max(from, int(std::ceil(top - 0.5f)));
-            const int row1 = std::min(to, int(std::ceil(bottom - 0.5f)));
+            const int c0 = std::max(0, int(std::ceil(left - 0.5f)) - ox);
+            const int c1 = std::min(m_width, int(std::ceil(right - 0.5f)) - ox);
+            const int row0 = std::max(from, int(std::ceil(top - 0.5f)) - oy);
+            const int row1 = std::min(to, int(std::ceil(bottom - 0.5f)) - oy);
             for (int row = row0; row < row1 && c0 < c1; ++row) {
                 auto *line = reinterpret_cast<QRgb *>(m_bits + row * m_stride);
                 std::fill(line + c0, line + c1, l.colour);
@@ -126,14 +132,14 @@ private:
         const float sTR = slope(top, right), sRB = slope(right, bottom);
         const float tx = float(top.x()), ty = float(top.y());
         const float lx = float(left.x()), ly = float(left.y()), rx = float(right.x()), ry = float(right.y());
-        const int row0 = std::max(from, int(std::ceil(ty - 0.5f)));
-        const int row1 = std::min(to, int(std::ceil(float(bottom.y()) - 0.5f)));
+        const int row0 = std::max(from, int(std::ceil(ty - 0.5f)) - oy);
+        const int row1 = std::min(to, int(std::ceil(float(bottom.y()) - 0.5f)) - oy);
         for (int row = row0; row < row1; ++row) {
-            const float yc = float(row) + 0.5f;
+            const float yc = float(row + oy) + 0.5f;
             const float xl = yc < ly ? tx + (yc - ty) * sTL : lx + (yc - ly) * sLB;
             const float xr = yc < ry ? tx + (yc - ty) * sTR : rx + (yc - ry) * sRB;
-            const int c0 = std::max(0, int(std::ceil(xl - 0.5f)));
-            const int c1 = std::min(m_width, int(std::ceil(xr - 0.5f)));
+            const int c0 = std::max(0, int(std::ceil(xl - 0.5f)) - ox);
+            const int c1 = std::min(m_width, int(std::ceil(xr - 0.5f)) - ox);
             if (c0 < c1) {
                 auto *line = reinterpret_cast<QRgb *>(m_bits + row * m_stride);
                 std::fill(line + c0, line + c1, l.colour);

@@ -1,0 +1,315 @@
+// A rebuild after the icons' visibility or their captions changed draws only
+// where captions or the ring change, and only when that part is painted or
+// read. Every sequence here runs on two scenes of one document, one with the
+// lazy rebuild and one with full rebuilds: painted and read pixels must be
+// the same, ring, grid, inversion and marks on the canvas included.
+#include "mapfixture.h"
+
+#include "mapview/mapscene.h"
+#include "mapview/mapview.h"
+#include "mapview/rasterop.h"
+#include "regions/regionpainter.h"
+#include "streets/streetpainter.h"
+#include "streets/streettitlepainter.h"
+
+#include "citydatabuilder.h"
+#include "citymodel.h"
+#include "mappainter.h"
+#include "samplecityplan.h"
+
+#include "support/scriptedplatform.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+using namespace moravel;
+using namespace moravel::test;
+
+namespace {
+
+// The layers the map view gets from the street and region subsystems.
+struct LayeredScene
+{
+    StreetTitlePainter titles;
+    RegionPainter regions;
+    MapScene scene;
+
+    LayeredScene(CityData &doc, const QImage &picture) : scene(doc)
+    {
+        RedrawPipeline &p = scene.pipeline();
+        p.setCondition(RedrawSlot::StreetNetwork, [&doc] { return doc.MapType == 0 || doc.MapType == 5; });
+        p.add(RedrawSlot::StreetNetwork, QStringLiteral("street network"),
+              [&doc](RenderTarget &t) { StreetPainter::DrawStreetNetwork(t, doc); });
+        p.add(RedrawSlot::Regions, QStringLiteral("regions"),
+              [this, &doc](RenderTarget &t) { regions.DrawRegions(t.image, t.origin, doc); });
+        p.add(RedrawSlot::StreetTitles, QStringLiteral("street titles"),
+              [this, &doc](RenderTarget &t) { titles.DrawStreetTitles(t, doc); });
+        scene.canvas().setPicture(picture);
+        scene.icons().rebuild(doc);
+    }
+};
+
+enum Step {
+    Captions,       // "Object Captions" toggled
+    Special,        // "Special Objects Only" toggled
+    HideFirstType,  // the first type's visibility toggled, the active object dropped
+    Ring,           // another icon clicked
+    InvertOn,       // "Invert Map" checked
+    Stretch,        // icons at 150 %, which moves the captions of the next rebuild
+    Mark,           // a not-xor line drawn on the canvas by another window
+    Rebuild,        // a full rebuild ("Refresh")
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class TestIconRedraw : public QObject
+{
+    Q_OBJECT
+
+    CityModel m_model;
+    QImage m_picture;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(SampleCityPlan::build(m_model), QString());
+        m_picture = MapPainter::paint(m_model, MapPainter::Style::Default);
+    }
+
+    void sameAsFullRebuilds_data()
+    {
+        QTest::addColumn<int>("mapType");
+        QTest::addColumn<int>("titles");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QList<int>>("steps");
+        QTest::newRow("captions off and on, picture")
+            << 1 << 0 << false << QList<int>{Captions, Captions, Captions};
+        QTest::newRow("captions with grid and street titles")
+            << 1 << 1 << true << QList<int>{Captions, Special, Captions, Special};
+        QTest::newRow("simple map, rotated titles, ring moves")
+            << 0 << 2 << true << QList<int>{Captions, Ring, Captions, Ring, Special};
+        QTest::newRow("strategic, a type hidden")
+            << 5 << 1 << false << QList<int>{HideFirstType, Captions, HideFirstType, Ring};
+        QTest::newRow("inverted before and after")
+            << 1 << 1 << true << QList<int>{InvertOn, Captions, Ring, Captions, Special};
+        QTest::newRow("icons stretched since the rebuild")
+            << 1 << 0 << true << QList<int>{Stretch, Captions, Captions, Ring, Stretch, Special};
+        QTest::newRow("a mark on the canvas goes with the rebuild")
+            << 0 << 1 << true << QList<int>{Mark, Captions, Mark, Ring, Special, Rebuild, Captions};
+    }
+
+    void sameAsFullRebuilds()
+    {
+        QFETCH(int, mapType);
+        QFETCH(int, titles);
+        QFETCH(bool, grid);
+        QFETCH(QList<int>, steps);
+
+        MapFixture f;
+        CityDataBuilder::fill(m_model, QDate(2024, 1, 1), f.doc);
+        f.doc.AppFolder = f.dir.path();
+        f.doc.MapType = mapType;
+        f.doc.TitlesDirection = titles;
+        f.doc.Options.grid = grid;
+        f.doc.Options.objectCaptions = false;
+        QVERIFY(f.doc.ObjectCount > 20);
+        // The active object in the middle of the shown part.
+        const QRect shown(600, 400, 500, 350);
+        int active = 0;
+        for (int n = 1; n <= f.doc.Objects.upper() && !active; ++n)
+            if (f.doc.Objects.has(n) && shown.contains(QPointF(f.doc.Objects[n].objx, f.doc.Objects[n].objy).toPoint()))
+                active = n;
+        QVERIFY(active);
+        f.doc.ActiveObject = active;
+
+        LayeredScene lazy(f.doc, m_picture), full(f.doc, m_picture);
+        lazy.scene.reDraw();
+        full.scene.reDraw();
+        QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
+
+        auto painted = [](MapScene &scene, const QRect &part) {
+            QImage surface(part.size(), QImage::Format_RGB32);
+            surface.fill(Qt::black);
+            QPainter p(&surface);
+            scene.paint(p, QRect(QPoint(), part.size()), -part.topLeft());
+            return surface;
+        };
+        int other = active;
+        bool stretched = false;
+        bool lazyRan = false;
+        for (int i = 0; i < steps.size(); ++i) {
+            const int step = steps.at(i);
+            bool iconsOnly = false;
+            switch (step) {
+            case Captions:
+                f.doc.Options.objectCaptions = !f.doc.Options.objectCaptions;
+                iconsOnly = true;
+                break;
+            case Special:
+                f.doc.Options.special = !f.doc.Options.special;
+                iconsOnly = true;
+                break;
+            case HideFirstType:
+                f.doc.ObjectTypes[1].ObjVisible = !f.doc.ObjectTypes[1].ObjVisible;
+                f.doc.ActiveObject = 0;
+                iconsOnly = true;
+                break;
+            case Ring:
+                do
+                    other = other % f.doc.Objects.upper() + 1;
+                while (!f.doc.Objects.has(other) || !shown.contains(QPointF(f.doc.Objects[other].objx,
+                                                                             f.doc.Objects[other].objy).toPoint()));
+                f.doc.ActiveObject = other;
+                lazy.scene.HighlightIcon(other);
+                full.scene.HighlightIcon(other);
+                break;
+            case InvertOn:
+                for (MapScene *s : {&lazy.scene, &full.scene}) {
+                    s->setInvertMap(true);
+                    s->InvertCanvas();
+                }
+                break;
+            case Stretch:
+                stretched = !stretched;
+                lazy.scene.icons().strechIcons(1.5, stretched);
+                full.scene.icons().strechIcons(1.5, stretched);
+                break;
+            case Mark:
+                for (MapScene *s : {&lazy.scene, &full.scene}) {
+                    QPainter p(&s->canvas().image());
+                    RasterOp::apply(p, RasterOp::NotXor);
+                    p.setPen(QPen(Qt::red, 4));
+                    p.drawLine(0, 0, 1900, 1400);
+                }
+                break;
+            case Rebuild:
+                lazy.scene.reDraw();
+                full.scene.reDraw();
+                break;
+            }
+            if (iconsOnly) {
+                lazy.scene.reDrawIcons();
+                full.scene.reDraw();
+                lazyRan = lazyRan || lazy.scene.hasUnsettledParts();
+            }
+            // What the user sees first, then after a scroll, then what a
+            // reader of the whole canvas gets; the ring moved in between
+            // settles only where it is drawn.
+            const QRect part = shown.translated(i * 37 - 50, i * 23 - 40);
+            QCOMPARE(painted(lazy.scene, part), painted(full.scene, part));
+            QCOMPARE(painted(lazy.scene, part.translated(450, 0)), painted(full.scene, part.translated(450, 0)));
+            if (i % 2)
+                QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
+        }
+        QVERIFY(lazyRan);  // the lazy rebuild was taken at least once
+        QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
+        QCOMPARE(lazy.scene.highlightedIcon(), full.scene.highlightedIcon());
+        QVERIFY(!lazy.scene.hasUnsettledParts());
+    }
+
+    void drawsOnlyWhatIsShown()
+    {
+        // Captions switched on draw nothing until painted, then just the
+        // painted part's squares: the rest of the canvas still has none.
+        MapFixture f;
+        f.doc.Options.mapWidth = 2000;
+        f.doc.Options.mapHeight = 400;
+        f.doc.MapType = 0;
+        f.doc.BackColor = 0x00ffffff;
+        f.addObject("Shop", "Mill by the bridge", 100, 100);
+        f.addObject("Shop", "Far mill", 1800, 100);
+        MapScene scene(f.doc);
+        scene.icons().rebuild(f.doc);
+        scene.reDraw();
+        const QImage before = scene.canvasImage();
+        f.doc.Options.objectCaptions = true;
+        scene.reDrawIcons();
+        QVERIFY(scene.hasUnsettledParts());
+        QCOMPARE(scene.pipeline().lastRun().contains(QStringLiteral("clear")), false);
+
+        QImage surface(400, 300, QImage::Format_RGB32);
+        QPainter p(&surface);
+        scene.paint(p, surface.rect(), QPoint());
+        p.end();
+        QVERIFY(scene.hasUnsettledParts());
+        QVERIFY(surface.copy(0, 130, 400, 40) != before.copy(0, 130, 400, 40));  // the near caption
+        const QRect far(1650, 130, 350, 40);
+        // The far caption only once the canvas is read.
+        const QImage whole = scene.canvasImage();
+        QVERIFY(whole.copy(far) != before.copy(far));
+        QVERIFY(!scene.hasUnsettledParts());
+    }
+
+    void fullRebuildWhenTheNavigatorWantsACopy()
+    {
+        MapFixture f;
+        f.doc.MapType = 0;
+        f.addObject("Shop", "Mill", 100, 100);
+        MapScene scene(f.doc);
+        scene.icons().rebuild(f.doc);
+        scene.setUpdateNavigator(true);
+        scene.reDraw();
+        int copies = 0;
+        connect(&scene, &MapScene::navigatorCopyRequested, this, [&] { ++copies; });
+        f.doc.Options.objectCaptions = true;
+        scene.reDrawIcons();
+        QCOMPARE(copies, 1);
+        QVERIFY(!scene.hasUnsettledParts());
+    }
+
+    void rebuildFromAClosingMenuWaits()
+    {
+        // "Grid" from a menu that is closing: the rebuild waits for the
+        // event loop, so the menu goes first; a reader meanwhile gets the
+        // rebuilt canvas all the same. Triggered otherwise, it runs at once.
+        MapFixture f;
+        f.doc.Options.mapWidth = 600;
+        f.doc.Options.mapHeight = 400;
+        f.doc.MapType = 0;
+        f.doc.BackColor = 0x00ffffff;
+        ScriptedPlatform platform;
+        MapView view(f.doc, platform);
+        QMenu menu;
+        view.addViewMenuItems(&menu);
+        view.reDraw();
+        const QImage plain = view.canvas();
+        QAction *grid = view.actions().grid();
+        const QMenu *holder = nullptr;
+        for (QObject *o : grid->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                holder = m;
+        QVERIFY(holder);
+
+        emit const_cast<QMenu *>(holder)->aboutToHide();
+        grid->trigger();
+        QVERIFY(view.scene().reDrawPending());
+        QImage surface(200, 100, QImage::Format_RGB32);
+        {
+            QPainter p(&surface);
+            view.scene().paint(p, surface.rect(), QPoint());
+        }
+        QCOMPARE(surface, plain.copy(0, 0, 200, 100));  // painted as it was
+        QCOMPARE(view.canvas().pixel(237, 100), qRgb(0, 255, 0));
+        QVERIFY(!view.scene().reDrawPending());
+
+        emit const_cast<QMenu *>(holder)->aboutToHide();
+        grid->trigger();
+        QTRY_VERIFY(!view.scene().reDrawPending());  // the event loop ran it
+        QCOMPARE(view.scene().canvasImage(), plain);
+
+        QTest::qWait(1);
+        grid->trigger();  // no menu closing: at once
+        QVERIFY(!view.scene().reDrawPending());
+        QCOMPARE(view.scene().canvasImage().pixel(237, 100), qRgb(0, 255, 0));
+    }
+};
+
+QTEST_MAIN(TestIconRedraw)
+#include "tst_iconredraw.moc"
