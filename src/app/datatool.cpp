@@ -14,7 +14,7 @@ namespace {
 std::vector<Command> allCommands()
 {
     std::vector<Command> all;
-    for (auto group : {fileCommands}) {
+    for (auto group : {fileCommands, exportCommands}) {
         const std::vector<Command> commands = group();
         all.insert(all.end(), commands.begin(), commands.end());
     }
