@@ -1,16 +1,15 @@
 #include "cityexportfields.h"
 
+#include "fileformat.h"
+
 #include "events/eventdates.h"
 
-#include <QLocale>
-
-#include <cmath>
 
 namespace moravel {
 
-QString CityExportFields::number(double value)
+QString CityExportFields::number(float value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return fileformat::singleText(value);
 }
 
 QString CityExportFields::degrees(double value)

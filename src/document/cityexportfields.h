@@ -11,8 +11,9 @@ namespace moravel {
 class CityExportFields
 {
 public:
-    // The shortest text that reads back as the same double, "." decimal.
-    static QString number(double value);
+    // A position or speed as the data file writes a single-precision real:
+    // the shortest plain decimal that reads back as the same value.
+    static QString number(float value);
     // Degrees to seven decimals (about a centimetre), trailing zeros cut.
     static QString degrees(double value);
     // Kilometres or square kilometres: exactly three decimals.

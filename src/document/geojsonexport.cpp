@@ -30,7 +30,6 @@ class Json
 public:
     explicit Json(QByteArray &out) : m_out(out) {}
 
-    void raw(const char *text) { m_out.append(text); }
     void key(const char *name)
     {
         separate();
@@ -42,7 +41,7 @@ public:
         separate();
         appendString(text);
     }
-    void number(double value)
+    void number(float value)
     {
         separate();
         if (!std::isfinite(value))

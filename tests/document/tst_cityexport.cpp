@@ -460,6 +460,7 @@ void TestCityExport::eventsLieAtTheirPlace()
     c.doc.Events[here].e_size = 4;
     c.doc.Events[here].e_mood = 1;
     c.doc.Events[here].e_urgent = true;
+    c.doc.Events[here].e_x = 412.3f;  // written as the data file writes it, not as 412.29998779296875
 
     const QJsonObject f = feature(c.doc, QStringLiteral("event"), here);
     QCOMPARE(geometry(f).value(QLatin1String("type")).toString(), QStringLiteral("Point"));
@@ -470,6 +471,7 @@ void TestCityExport::eventsLieAtTheirPlace()
     QCOMPARE(p.value(QLatin1String("e_size")).toString(), QStringLiteral("Very Big"));
     QCOMPARE(p.value(QLatin1String("e_mood")).toString(), QStringLiteral("Positive"));
     QCOMPARE(p.value(QLatin1String("e_urgent")).toBool(), true);
+    QCOMPARE(p.value(QLatin1String("e_x")).toDouble(), 412.3);
 
     const QJsonObject lost = feature(c.doc, QStringLiteral("event"), nowhere);
     QVERIFY(lost.contains(QLatin1String("geometry")));
