@@ -86,10 +86,11 @@ std::vector<Command> exportCommands()
          "(ring closed, counter-clockwise; fewer than three corners as a Point or\n"
          "LineString), events as Points at their place's object (geometry null\n"
          "when the place names no object). Longitude and latitude by the map's\n"
-         "calibration. Properties: kind, number, title, the record's fields under\n"
-         "their data file names, length_km and area_km2 with three decimals,\n"
-         "colours as \"#rrggbb\", event dates as local ISO 8601 times, category, size\n"
-         "and mood by name, and an object's pixel position as x, y.\n",
+         "calibration. Every feature has kind, number and title; then the record's\n"
+         "fields under their data file names (objects: type, description, tel,\n"
+         "html, thum, special, images, units and the pixel position x, y), colours\n"
+         "as \"#rrggbb\", length_km and area_km2 with three decimals, event dates as\n"
+         "local ISO 8601 times, category, size and mood by name.\n",
          geojson},
         {"ics", "ics FILE [OUT]", "write the events as an iCalendar file",
          "Writes FILE's events to OUT (standard output when OUT is omitted or \"-\")\n"
