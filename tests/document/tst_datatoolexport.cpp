@@ -3,6 +3,7 @@
 // behind.
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -14,6 +15,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +111,7 @@ private slots:
     void exitCodes_data();
     void exitCodes();
     void unwritableOutputKeepsThePreviousFile();
+    void aPipeIsWrittenIntoNotReplaced();
     void helpDescribesEachCommand_data();
     void helpDescribesEachCommand();
 
@@ -319,10 +327,53 @@ void TestDataToolExport::unwritableOutputKeepsThePreviousFile()
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 99 || err.contains(QStringLiteral("unshare:")))
             QSKIP(qPrintable(QStringLiteral("no private tmpfs can be mounted here: %1").arg(err.trimmed())));
         QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(err.contains(QStringLiteral("No space left on device")), qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("the previous file is left as it was")), qPrintable(err));
         QCOMPARE(p.readAllStandardOutput(), QByteArray("old"));
         QVERIFY2(err.endsWith(QStringLiteral("\nout\n")), qPrintable(err));  // no temporary file left
     }
+}
+
+// A FIFO (like /dev/null or any device) at OUT takes the bytes and stays;
+// a temporary file renamed over it would replace it for every program.
+void TestDataToolExport::aPipeIsWrittenIntoNotReplaced()
+{
+    const QString expected = m_dir.filePath(QStringLiteral("expected.csv"));
+    QCOMPARE(run({QStringLiteral("csv"), m_city, expected}).status, 0);
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    // Opened for reading first, without waiting for a writer.
+    const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    QProcess p;
+    p.start(QStringLiteral(MORAVEL_DATA_TOOL), {QStringLiteral("csv"), m_city, QFile::decodeName(fifo)});
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    bool finished = false;
+    while (t.elapsed() < 30000) {
+        char block[4096];
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n > 0) {
+            got.append(block, n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN)
+            break;
+        if (finished)
+            break;  // drained after the tool ended
+        finished = p.waitForFinished(20) || p.state() == QProcess::NotRunning;
+    }
+    ::close(fd);
+    QVERIFY(finished);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(got, get(expected));
+    struct stat st;
+    QCOMPARE(::stat(fifo.constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("pipe")});
 }
 
 void TestDataToolExport::helpDescribesEachCommand_data()
