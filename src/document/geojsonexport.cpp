@@ -3,7 +3,6 @@
 #include "citydata.h"
 #include "cityexportfields.h"
 
-#include "events/eventdates.h"
 #include "events/eventplaceindex.h"
 #include "events/eventrules.h"
 #include "mapview/geocalibration.h"

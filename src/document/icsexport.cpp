@@ -1,17 +1,18 @@
 #include "icsexport.h"
 
 #include "citydata.h"
+#include "cityexportfields.h"
 
 #include "events/eventdates.h"
 #include "events/eventplaceindex.h"
 #include "events/eventrules.h"
 #include "mapview/geocalibration.h"
 #include "mapview/naturalicons.h"
-#include "cityexportfields.h"
 #include "moravel/version.h"
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QPointF>
 
 namespace moravel {
 
