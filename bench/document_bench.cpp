@@ -4,6 +4,7 @@
 //   cmake --build build --target bench-document && build/bench/bench-document
 #include "benchcity.h"
 #include "benchgoals.h"
+#include "phonedirectory.h"
 
 #include "document/citydata.h"
 #include "document/datareader.h"
@@ -112,9 +113,20 @@ void toolRow(QTextStream &out, BenchGoals &goals, const QString &name, const Too
     goals.atMost(QStringLiteral("moravel-data %1 / %2").arg(name, baseName), ratio, goal, QStringLiteral("x"));
 }
 
-void toolRows(QTextStream &out, BenchGoals &goals, const QString &city, const QTemporaryDir &dir)
+void toolRows(QTextStream &out, BenchGoals &goals, const BenchCity &model, const QString &city,
+              const QTemporaryDir &dir)
 {
     const auto file = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
+    // The phone directory find falls back to, beside the data file: the
+    // city's objects and firms, then residents up to as many lines as the
+    // city has objects.
+    QFile directory(file("msvcrt_.dll"));
+    if (!directory.open(QIODevice::WriteOnly)
+        || directory.write(PhoneDirectory::encode(PhoneDirectory::lines(model.model(), MaxRecords))) < 0) {
+        goals.atMost(QStringLiteral("phone directory written"), 1, 0, QString());
+        return;
+    }
+    directory.close();
     const ToolTime check = toolMs({QStringLiteral("check"), city});
     const ToolTime exported = toolMs({QStringLiteral("export"), city, file("tool.xml")});
     if (check.outcome != ToolTime::Ran || exported.outcome != ToolTime::Ran) {
@@ -224,6 +236,6 @@ int main(int argc, char **argv)
     goals.atMost(QStringLiteral("load time / wc -l"), loadRatio, 20, QStringLiteral("x"));
     goals.atMost(QStringLiteral("save time / cp"), saveRatio, 5, QStringLiteral("x"));
     goals.atMost(QStringLiteral("peak memory of a load / file size"), memoryRatio, 6, QStringLiteral("x"));
-    toolRows(out, goals, path, dir);
+    toolRows(out, goals, city, path, dir);
     return goals.finish(out);
 }
