@@ -1,8 +1,10 @@
 // Loads and saves a city at the limits of the data format, timed against
-// wc -l and cp on the same file. Run on demand:
+// wc -l and cp on the same file; then the data tool's queries and open
+// formats against its own check and export of that file. Run on demand:
 //   cmake --build build --target bench-document && build/bench/bench-document
 #include "benchcity.h"
 #include "benchgoals.h"
+#include "phonedirectory.h"
 
 #include "document/citydata.h"
 #include "document/datareader.h"
@@ -60,6 +62,93 @@ int loadOnce(const QString &path)
     const double ms = t.nsecsElapsed() / 1e6;
     QTextStream(stdout) << ms << ' ' << (statusKb("VmHWM:") - before) << ' ' << (r.ok ? 1 : 0) << '\n';
     return r.ok ? 0 : 1;
+}
+
+// The data tool's subcommands, each run as the whole process a script runs.
+// A subcommand this build does not have yet is reported and left out.
+struct ToolTime
+{
+    enum Outcome { Ran, NotBuilt, Failed } outcome = Ran;
+    double ms = 1e99;
+};
+
+ToolTime toolMs(const QStringList &args, int runs = 5)
+{
+    ToolTime time;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral(MORAVEL_DATA_TOOL), args);
+        p.waitForFinished(-1);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (p.exitCode() != 0) {
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            time.outcome = err.contains(QLatin1String("unknown command")) ? ToolTime::NotBuilt : ToolTime::Failed;
+            if (time.outcome == ToolTime::Failed)
+                QTextStream(stdout) << "moravel-data " << args.join(u' ') << " failed: " << err;
+            return time;
+        }
+        time.ms = std::min(time.ms, ms);
+    }
+    return time;
+}
+
+// One row: the subcommand against its baseline, with the goal on the ratio.
+void toolRow(QTextStream &out, BenchGoals &goals, const QString &name, const ToolTime &time,
+             const QString &baseName, double baseMs, double goal)
+{
+    if (time.outcome == ToolTime::NotBuilt) {
+        out << "  " << name << ": not built (the tool has no such subcommand yet)\n";
+        return;
+    }
+    if (time.outcome == ToolTime::Failed) {
+        goals.atMost(QStringLiteral("moravel-data %1 runs").arg(name), 1, 0, QString());
+        return;
+    }
+    const double ratio = time.ms / baseMs;
+    out << "  " << name << ": " << time.ms << " ms   (" << baseName << " " << baseMs << " ms, ratio " << ratio
+        << ", goal <= " << goal << ")\n";
+    goals.atMost(QStringLiteral("moravel-data %1 / %2").arg(name, baseName), ratio, goal, QStringLiteral("x"));
+}
+
+void toolRows(QTextStream &out, BenchGoals &goals, const BenchCity &model, const QString &city,
+              const QTemporaryDir &dir)
+{
+    const auto file = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
+    // The phone directory find falls back to, beside the data file: the
+    // city's objects and firms, then residents up to as many lines as the
+    // city has objects.
+    QFile directory(file("msvcrt_.dll"));
+    if (!directory.open(QIODevice::WriteOnly)
+        || directory.write(PhoneDirectory::encode(PhoneDirectory::lines(model.model(), MaxRecords))) < 0) {
+        goals.atMost(QStringLiteral("phone directory written"), 1, 0, QString());
+        return;
+    }
+    directory.close();
+    const ToolTime check = toolMs({QStringLiteral("check"), city});
+    const ToolTime exported = toolMs({QStringLiteral("export"), city, file("tool.xml")});
+    if (check.outcome != ToolTime::Ran || exported.outcome != ToolTime::Ran) {
+        goals.atMost(QStringLiteral("moravel-data check and export run"), 1, 0, QString());
+        return;
+    }
+    out << "moravel-data on the same file:\n";
+    toolRow(out, goals, QStringLiteral("geojson"), toolMs({QStringLiteral("geojson"), city, file("tool.geojson")}),
+            QStringLiteral("export"), exported.ms, 2);
+    toolRow(out, goals, QStringLiteral("ics"), toolMs({QStringLiteral("ics"), city, file("tool.ics")}),
+            QStringLiteral("export"), exported.ms, 2);
+    toolRow(out, goals, QStringLiteral("csv"), toolMs({QStringLiteral("csv"), city, file("tool.csv")}),
+            QStringLiteral("export"), exported.ms, 2);
+    toolRow(out, goals, QStringLiteral("csv --units"),
+            toolMs({QStringLiteral("csv"), QStringLiteral("--units"), city, file("tool-units.csv")}),
+            QStringLiteral("export"), exported.ms, 2);
+    // A text found nowhere walks every object and then the phone directory.
+    toolRow(out, goals, QStringLiteral("find (nothing found)"),
+            toolMs({QStringLiteral("find"), city, QStringLiteral("zq-nowhere-qz")}), QStringLiteral("check"),
+            check.ms, 1.5);
+    toolRow(out, goals, QStringLiteral("measure"), toolMs({QStringLiteral("measure"), city}),
+            QStringLiteral("check"), check.ms, 1.5);
 }
 
 } // namespace
@@ -147,5 +236,6 @@ int main(int argc, char **argv)
     goals.atMost(QStringLiteral("load time / wc -l"), loadRatio, 20, QStringLiteral("x"));
     goals.atMost(QStringLiteral("save time / cp"), saveRatio, 5, QStringLiteral("x"));
     goals.atMost(QStringLiteral("peak memory of a load / file size"), memoryRatio, 6, QStringLiteral("x"));
+    toolRows(out, goals, city, path, dir);
     return goals.finish(out);
 }

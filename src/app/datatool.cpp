@@ -14,7 +14,7 @@ namespace {
 std::vector<Command> allCommands()
 {
     std::vector<Command> all;
-    for (auto group : {fileCommands, queryCommands}) {
+    for (auto group : {fileCommands, queryCommands, exportCommands}) {
         const std::vector<Command> commands = group();
         all.insert(all.end(), commands.begin(), commands.end());
     }

@@ -29,6 +29,7 @@ struct Command
 // The subcommand groups; main() lists them in this order.
 std::vector<Command> fileCommands();
 std::vector<Command> queryCommands();
+std::vector<Command> exportCommands();
 
 QTextStream &out();
 QTextStream &err();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,30 @@ int load(CityData &doc, const QString &path, LoadResult *loaded)
     return kDone;
 }
 
+// Bytes into a device or a pipe that stands at the path (/dev/null, a FIFO
+// a script reads): written straight into it, as a shell redirection does.
+// Replacing it by a file would break every other program that uses it.
+int writeInto(const QString &path, const QByteArray &native, const QByteArray &bytes)
+{
+    const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return usage(QStringLiteral("cannot write: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return usage(QStringLiteral("cannot write: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        done += n;
+    }
+    ::close(fd);
+    return kDone;
+}
+
 int writeOutput(const QString &path, const QByteArray &bytes)
 {
     if (path == QLatin1String("-")) {
@@ -85,12 +110,24 @@ int writeOutput(const QString &path, const QByteArray &bytes)
                         && std::fflush(stdout) == 0;
         return ok ? kDone : usage(QStringLiteral("cannot write to standard output"));
     }
+    const QByteArray native = TextCodec::encodeFileName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return usage(QStringLiteral("cannot write: %1 (it is a folder)").arg(path));
+        if (!S_ISREG(st.st_mode))
+            return writeInto(path, native, bytes);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return usage(QStringLiteral("cannot write: %1 (%2)").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return usage(QStringLiteral("cannot write: %1 (%2); the previous file is left as it was")
-                         .arg(path, file.errorString()));
+    // A full disk may take fewer bytes without QFile naming an error; the
+    // system's last word then says why.
+    errno = 0;
+    const bool complete = file.write(bytes) == bytes.size();
+    const QString why = !complete && errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+    if (!complete || !file.commit())
+        return usage(QStringLiteral("cannot write: %1 (%2); the previous file is left as it was").arg(path, why));
     return kDone;
 }
 

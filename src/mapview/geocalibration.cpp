@@ -30,6 +30,14 @@ QString minutesText(double value)
     return NumberText(whole) + QLatin1String("' ") + NumberText(seconds) + QLatin1String("''");
 }
 
+// Minutes with the seconds as hundredths, as a fraction of a degree.
+double degreesOf(double minutes)
+{
+    const double whole = std::floor(minutes);
+    const double seconds = std::nearbyint(roundTwo(minutes - whole) * 100.0);
+    return whole / 60.0 + seconds / 3600.0;
+}
+
 } // namespace
 
 GeoCalibration GeoCalibration::city()
@@ -58,6 +66,16 @@ double GeoCalibration::PixelToLatitude(double y) const
     const double m = latRefMinutes - v;
     const double whole = std::floor(m);
     return minutesWithSeconds(whole, m - whole);
+}
+
+double GeoCalibration::longitudeDegrees(double x) const
+{
+    return lonDegrees + degreesOf(PixelToLongitude(x));
+}
+
+double GeoCalibration::latitudeDegrees(double y) const
+{
+    return latDegrees + degreesOf(PixelToLatitude(y));
 }
 
 QString GeoCalibration::positionText(double x, double y) const

@@ -26,6 +26,11 @@ public:
     // Latitude minutes decrease downwards on the map.
     double PixelToLatitude(double y) const;
 
+    // The same positions as decimal degrees east and north, for files other
+    // programs read: the whole degrees plus the minutes and seconds shown.
+    double longitudeDegrees(double x) const;
+    double latitudeDegrees(double y) const;
+
     // "36* 30'  0'' : 54* 29'  44''" for the map point (x, y).
     QString positionText(double x, double y) const;
 };

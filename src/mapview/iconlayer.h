@@ -2,6 +2,7 @@
 
 #include "iconindex.h"
 #include "iconpictures.h"
+#include "naturalicons.h"
 
 #include <QList>
 #include <QRect>
@@ -45,7 +46,7 @@ public:
 
     static QString iconFile(const CityData &doc, int type);
     // The template's size: an icon without a picture still has this size.
-    static QSize templateSize() { return QSize(32, 32); }
+    static QSize templateSize() { return NaturalIcons::templateSize(); }
 
     void setMapSize(QSize size);
     // Icons for exactly the objects with an icon, placed at (objx, objy) at

@@ -1,0 +1,491 @@
+#include "geojsonexport.h"
+
+#include "citydata.h"
+#include "cityexportfields.h"
+
+#include "events/eventplaceindex.h"
+#include "events/eventrules.h"
+#include "mapview/geocalibration.h"
+#include "mapview/naturalicons.h"
+#include "regions/regionrules.h"
+#include "routes/routerules.h"
+#include "streets/mapscale.h"
+#include "streets/streetrules.h"
+
+#include <QList>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace moravel {
+
+namespace {
+
+// A small streaming writer: the city at the format's limits is large, and
+// the order of keys should read as the record does.
+class Json
+{
+public:
+    explicit Json(QByteArray &out) : m_out(out) {}
+
+    void key(const char *name)
+    {
+        separate();
+        m_out.append('"').append(name).append("\":");
+        m_fresh = true;
+    }
+    void string(const QString &text)
+    {
+        separate();
+        appendString(text);
+    }
+    void number(float value)
+    {
+        separate();
+        if (!std::isfinite(value))
+            m_out.append("null");
+        else
+            m_out.append(CityExportFields::number(value).toLatin1());
+    }
+    void integer(qint64 value)
+    {
+        separate();
+        m_out.append(QByteArray::number(value));
+    }
+    // A number already written as text, such as "1.000".
+    void literal(const QString &text)
+    {
+        separate();
+        m_out.append(text.toLatin1());
+    }
+    void boolean(bool value)
+    {
+        separate();
+        m_out.append(value ? "true" : "false");
+    }
+    void null()
+    {
+        separate();
+        m_out.append("null");
+    }
+    void open(char bracket)
+    {
+        separate();
+        m_out.append(bracket);
+        m_fresh = true;
+    }
+    void close(char bracket)
+    {
+        m_out.append(bracket);
+        m_fresh = false;
+    }
+    void newline() { m_out.append('\n'); }
+    // The comma before the next entry of a list, at the end of a line.
+    void nextLine()
+    {
+        m_out.append(",\n");
+        m_fresh = true;
+    }
+
+private:
+    void separate()
+    {
+        if (!m_fresh)
+            m_out.append(',');
+        m_fresh = false;
+    }
+    void appendString(const QString &text)
+    {
+        static const char hex[] = "0123456789abcdef";
+        m_out.append('"');
+        const QByteArray utf8 = text.toUtf8();
+        for (const char c : utf8) {
+            const uchar u = uchar(c);
+            if (c == '"' || c == '\\') {
+                m_out.append('\\').append(c);
+            } else if (c == '\n') {
+                m_out.append("\\n");
+            } else if (c == '\r') {
+                m_out.append("\\r");
+            } else if (c == '\t') {
+                m_out.append("\\t");
+            } else if (u < 0x20) {
+                m_out.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
+            } else {
+                m_out.append(c);
+            }
+        }
+        m_out.append('"');
+    }
+
+    QByteArray &m_out;
+    bool m_fresh = true;
+};
+
+class Writer
+{
+public:
+    explicit Writer(const CityData &doc, QByteArray &out)
+        : m_doc(doc), m_json(out), m_calibration(GeoCalibration::city()), m_icons(doc)
+    {
+    }
+
+    void run()
+    {
+        m_json.open('{');
+        m_json.key("type");
+        m_json.string(QStringLiteral("FeatureCollection"));
+        m_json.key("name");  // the layer name GDAL gives the collection
+        m_json.string(m_doc.CityTitle);
+        m_json.key("features");
+        m_json.open('[');
+        m_json.newline();
+        objects();
+        streets();
+        regions();
+        routes();
+        events();
+        if (m_features)
+            m_json.newline();
+        m_json.close(']');
+        m_json.close('}');
+        m_json.newline();
+    }
+
+private:
+    void position(QPointF map)
+    {
+        m_json.open('[');
+        m_json.literal(CityExportFields::degrees(m_calibration.longitudeDegrees(map.x())));
+        m_json.literal(CityExportFields::degrees(m_calibration.latitudeDegrees(map.y())));
+        m_json.close(']');
+    }
+
+    void positions(const QList<QPointF> &points)
+    {
+        m_json.open('[');
+        for (const QPointF &p : points)
+            position(p);
+        m_json.close(']');
+    }
+
+    // Two or more places make a line, one a point, none no geometry.
+    void lineOrPoint(const QList<QPointF> &points)
+    {
+        m_json.key("geometry");
+        if (points.isEmpty()) {
+            m_json.null();
+            return;
+        }
+        m_json.open('{');
+        m_json.key("type");
+        if (points.size() == 1) {
+            m_json.string(QStringLiteral("Point"));
+            m_json.key("coordinates");
+            position(points.first());
+        } else {
+            m_json.string(QStringLiteral("LineString"));
+            m_json.key("coordinates");
+            positions(points);
+        }
+        m_json.close('}');
+    }
+
+    void point(QPointF map)
+    {
+        lineOrPoint({map});
+    }
+
+    void beginFeature()
+    {
+        if (m_features++)
+            m_json.nextLine();
+        m_json.open('{');
+        m_json.key("type");
+        m_json.string(QStringLiteral("Feature"));
+    }
+
+    void beginProperties(const char *kind, int number, const QString &title)
+    {
+        m_json.key("properties");
+        m_json.open('{');
+        m_json.key("kind");
+        m_json.string(QLatin1String(kind));
+        m_json.key("number");
+        m_json.integer(number);
+        m_json.key("title");
+        m_json.string(title);
+    }
+
+    void endFeature()
+    {
+        m_json.close('}');  // properties
+        m_json.close('}');
+    }
+
+    void colour(const char *name, BgrColor bgr)
+    {
+        m_json.key(name);
+        m_json.string(CityExportFields::colourText(bgr));
+    }
+
+    void objects()
+    {
+        for (int n = 1; n <= m_doc.Objects.upper(); ++n) {
+            const CityObject &o = m_doc.Objects[n];
+            if (!o.hasIcon)
+                continue;
+            beginFeature();
+            point(m_icons.centre(o));
+            beginProperties("object", n, o.text);
+            m_json.key("type");
+            m_json.string(o.tag);
+            m_json.key("description");
+            m_json.string(o.desc);
+            m_json.key("tel");
+            m_json.string(o.tel);
+            m_json.key("html");
+            m_json.string(o.html);
+            m_json.key("thum");
+            m_json.string(o.thum);
+            m_json.key("special");
+            m_json.boolean(o.special);
+            m_json.key("images");
+            m_json.open('[');
+            for (const QString &image : o.images)
+                m_json.string(image);
+            m_json.close(']');
+            m_json.key("units");
+            m_json.open('[');
+            for (int u = 1; u <= CityData::UnitCount(o); ++u) {
+                const Unit &unit = o.units[u];
+                m_json.open('{');
+                m_json.key("u_title");
+                m_json.string(unit.u_title);
+                m_json.key("u_appt");
+                m_json.string(unit.u_appt);
+                m_json.key("u_tel");
+                m_json.string(unit.u_tel);
+                m_json.key("u_email");
+                m_json.string(unit.u_email);
+                m_json.key("u_fax");
+                m_json.string(unit.u_fax);
+                m_json.close('}');
+            }
+            m_json.close(']');
+            m_json.key("x");
+            m_json.number(o.objx);
+            m_json.key("y");
+            m_json.number(o.objy);
+            endFeature();
+        }
+    }
+
+    // Entries that name no dot are left out, as the length leaves them out.
+    QList<QPointF> streetPoints(const Street &street) const
+    {
+        QList<QPointF> points;
+        points.reserve(street.dots.upper());
+        for (int i = 1; i <= street.dots.upper(); ++i) {
+            const int dot = street.dots[i];
+            if (m_doc.Matrix.has(dot))
+                points.append(QPointF(m_doc.Matrix[dot].dx, m_doc.Matrix[dot].dy));
+        }
+        return points;
+    }
+
+    void streets()
+    {
+        for (int n = 1; n <= m_doc.Streets.upper(); ++n) {
+            const Street &s = m_doc.Streets[n];
+            if (s.dots.upper() == 0)
+                continue;  // the placeholder of a city without streets
+            beginFeature();
+            lineOrPoint(streetPoints(s));
+            beginProperties("street", n, s.name);
+            m_json.key("thickness");
+            m_json.integer(s.thickness);
+            m_json.key("dots");
+            m_json.open('[');
+            for (int i = 1; i <= s.dots.upper(); ++i)
+                m_json.integer(s.dots[i]);
+            m_json.close(']');
+            m_json.key("length_km");
+            m_json.literal(CityExportFields::kilometres(
+                MapScale::ToKilometres(StreetRules::streetLength(m_doc, n))));
+            endFeature();
+        }
+    }
+
+    static QList<QPointF> cornerPoints(const OneBased<MapPoint> &corners, bool skipEmpty)
+    {
+        QList<QPointF> points;
+        points.reserve(corners.upper());
+        for (int i = 1; i <= corners.upper(); ++i) {
+            const MapPoint &p = corners[i];
+            if (skipEmpty && (p.x == 0 || p.y == 0))
+                continue;
+            points.append(QPointF(p.x, p.y));
+        }
+        return points;
+    }
+
+    void pixelPairs(const char *name, const OneBased<MapPoint> &corners)
+    {
+        m_json.key(name);
+        m_json.open('[');
+        for (int i = 1; i <= corners.upper(); ++i) {
+            m_json.open('[');
+            m_json.integer(corners[i].x);
+            m_json.integer(corners[i].y);
+            m_json.close(']');
+        }
+        m_json.close(']');
+    }
+
+    // The ring closed and counter-clockwise, as the map shows it north up;
+    // decided in degrees, since in pixels y grows downwards and the signed
+    // area has the opposite sign.
+    void polygon(const QList<QPointF> &corners)
+    {
+        QList<QPointF> ring;
+        ring.reserve(corners.size() + 1);
+        for (const QPointF &p : corners)
+            ring.append(QPointF(m_calibration.longitudeDegrees(p.x()), m_calibration.latitudeDegrees(p.y())));
+        double twiceArea = 0;
+        for (qsizetype i = 0; i < ring.size(); ++i) {
+            const QPointF &a = ring[i];
+            const QPointF &b = ring[(i + 1) % ring.size()];
+            twiceArea += a.x() * b.y() - b.x() * a.y();
+        }
+        if (twiceArea < 0)
+            std::reverse(ring.begin(), ring.end());
+        ring.append(ring.first());
+        m_json.key("geometry");
+        m_json.open('{');
+        m_json.key("type");
+        m_json.string(QStringLiteral("Polygon"));
+        m_json.key("coordinates");
+        m_json.open('[');
+        m_json.open('[');
+        for (const QPointF &p : ring) {
+            m_json.open('[');
+            m_json.literal(CityExportFields::degrees(p.x()));
+            m_json.literal(CityExportFields::degrees(p.y()));
+            m_json.close(']');
+        }
+        m_json.close(']');
+        m_json.close(']');
+        m_json.close('}');
+    }
+
+    void regions()
+    {
+        for (int n = 1; n <= m_doc.RegionCount && n <= m_doc.Regions.upper(); ++n) {
+            const Region &r = m_doc.Regions[n];
+            const QList<QPointF> corners = cornerPoints(r.rPoints, false);
+            if (corners.isEmpty())
+                continue;  // never stored
+            beginFeature();
+            if (corners.size() < 3)
+                lineOrPoint(corners);
+            else
+                polygon(corners);
+            beginProperties("region", n, r.rTitle);
+            colour("rColor", r.rColor);
+            m_json.key("rFillStyle");
+            m_json.integer(r.rFillStyle);
+            m_json.key("rVisible");
+            m_json.boolean(r.rVisible);
+            pixelPairs("rPoints", r.rPoints);
+            m_json.key("area_km2");
+            m_json.literal(CityExportFields::kilometres(RegionRules::RegionArea(r)));
+            endFeature();
+        }
+    }
+
+    void routes()
+    {
+        for (int n = 1; n <= m_doc.RouteCount && n <= m_doc.Routes.upper(); ++n) {
+            const Route &r = m_doc.Routes[n];
+            beginFeature();
+            // A corner with x or y 0 is an empty corner, never saved.
+            lineOrPoint(cornerPoints(r.Coordinates, true));
+            beginProperties("route", n, r.RouteTitle);
+            m_json.key("RouteNumber");
+            m_json.integer(r.RouteNumber);
+            m_json.key("RouteDescription");
+            m_json.string(r.RouteDescription);
+            m_json.key("RouteType");
+            m_json.integer(r.RouteType);
+            m_json.key("RouteWidth");
+            m_json.integer(r.RouteWidth);
+            colour("RouteColor", r.RouteColor);
+            m_json.key("RouteSpeed");
+            m_json.number(r.RouteSpeed);
+            pixelPairs("Coordinates", r.Coordinates);
+            m_json.key("length_km");
+            m_json.literal(CityExportFields::kilometres(RouteRules::RouteLength(m_doc, n)));
+            endFeature();
+        }
+    }
+
+    void events()
+    {
+        EventPlaceIndex places;
+        for (int n = 1; n <= EventRules::eventCount(m_doc); ++n) {
+            const CityEvent &e = m_doc.Events[n];
+            if (e.e_title.trimmed().isEmpty())
+                continue;  // never saved
+            beginFeature();
+            const int place = places.objectOf(m_doc, e.e_place);
+            if (place && m_doc.Objects[place].hasIcon) {
+                point(m_icons.centre(m_doc.Objects[place]));
+            } else {
+                m_json.key("geometry");
+                m_json.null();
+            }
+            beginProperties("event", n, e.e_title);
+            m_json.key("e_date");
+            m_json.string(CityExportFields::isoLocalTime(e.e_date));
+            m_json.key("e_urgent");
+            m_json.boolean(e.e_urgent);
+            m_json.key("e_category");
+            m_json.string(EventRules::CategoryName(e.e_category));
+            m_json.key("e_size");
+            m_json.string(EventRules::SizeName(e.e_size));
+            m_json.key("e_mood");
+            m_json.string(EventRules::MoodName(e.e_mood));
+            m_json.key("e_description");
+            m_json.string(e.e_description);
+            m_json.key("e_focalpoint");
+            m_json.string(e.e_focalpoint);
+            m_json.key("e_place");
+            m_json.string(e.e_place);
+            m_json.key("e_x");
+            m_json.number(e.e_x);
+            m_json.key("e_y");
+            m_json.number(e.e_y);
+            endFeature();
+        }
+    }
+
+    const CityData &m_doc;
+    Json m_json;
+    GeoCalibration m_calibration;
+    NaturalIcons m_icons;
+    int m_features = 0;
+};
+
+} // namespace
+
+QByteArray GeoJsonExport::write(const CityData &doc)
+{
+    QByteArray out;
+    out.reserve(1 << 20);
+    Writer(doc, out).run();
+    return out;
+}
+
+} // namespace moravel
