@@ -41,6 +41,9 @@ public:
         QString appFolder;    // the program file's folder
         QString commandLine;  // everything after the program name
         std::function<void()> registerFileType;
+        // False when the application folder keeps nothing: Auto Save is
+        // switched off whatever the data file says.
+        bool autoSaveAllowed = true;
     };
 
     Main(CityData &doc, Platform &platform, QWidget *parent = nullptr);
