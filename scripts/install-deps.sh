@@ -5,6 +5,9 @@
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth fonts-dejavu-core"
+# The install test validates the desktop entry; cpack's Debian package
+# computes its dependencies with dpkg-shlibdeps, which needs file.
+PACKAGES="$PACKAGES desktop-file-utils dpkg-dev file"
 # libFuzzer and clang's address/undefined runtimes come with libclang-rt-14-dev.
 FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 

@@ -3,6 +3,7 @@
 #include "app/welcome.h"
 #include "document/citydata.h"
 #include "moravel/version.h"
+#include "platform/applicationfolder.h"
 #include "platform/filetyperegistration.h"
 #include "platform/qtplatform.h"
 
@@ -33,12 +34,20 @@ int main(int argc, char *argv[])
         platform.setOwner(window.get());
         new moravel::Composition(doc, platform, *window);  // owned by the window
         moravel::Main::Launch launch;
-        launch.appFolder = QApplication::applicationDirPath();
+        // Installed, the program works on the user's copy of its city and
+        // relies on its installed desktop files.
+        const auto folders = moravel::FileTypeRegistration::userFolders();
+        const auto appFolder =
+            moravel::ApplicationFolder::prepare(QApplication::applicationDirPath(), folders.dataHome, platform);
+        launch.appFolder = appFolder.folder;
+        launch.autoSaveAllowed = appFolder.autoSaveAllowed;
         launch.commandLine = commandLine;
-        launch.registerFileType = [] {
-            moravel::FileTypeRegistration(QApplication::applicationFilePath(),
-                                          moravel::FileTypeRegistration::userFolders())
-                .write();
+        launch.registerFileType = [folders, installed = appFolder.installed] {
+            moravel::FileTypeRegistration registration(QApplication::applicationFilePath(), folders);
+            if (installed)
+                registration.removeUserFiles();
+            else
+                registration.write();
         };
         window->startUp(launch);
         window->show();

@@ -240,6 +240,8 @@ void Main::startUp(const Launch &launch)
 
     m_doc.TitlesDirection = 0;
     m_commands->load();
+    if (!launch.autoSaveAllowed && m_doc.AutoSave)
+        m_commands->toggleAutoSave();
 
     for (int id = 0; id < ViewOptions::ToolCount; ++id) {
         ToolWindow *tool = m_tools[id];

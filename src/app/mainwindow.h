@@ -38,9 +38,12 @@ public:
     // What a start-up needs from outside.
     struct Launch
     {
-        QString appFolder;    // the program file's folder
+        QString appFolder;    // the program's folder, or the user's copy of an installed city
         QString commandLine;  // everything after the program name
         std::function<void()> registerFileType;
+        // False when the application folder keeps nothing: Auto Save is
+        // switched off whatever the data file says.
+        bool autoSaveAllowed = true;
     };
 
     Main(CityData &doc, Platform &platform, QWidget *parent = nullptr);

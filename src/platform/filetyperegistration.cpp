@@ -47,6 +47,12 @@ bool writeIfChanged(const QString &path, const QByteArray &content, bool *change
     return true;
 }
 
+bool removeIfHolds(const QString &path, const QByteArray &content)
+{
+    QByteArray existing;
+    return readFile(path, &existing) && existing == content && QFile::remove(path);
+}
+
 } // namespace
 
 FileTypeRegistration::Folders FileTypeRegistration::userFolders()
@@ -191,6 +197,48 @@ void FileTypeRegistration::write()
         if (!tool.isEmpty() && m_launcher)
             m_launcher(tool, {mimeFolder});
     }
+}
+
+bool FileTypeRegistration::isOwnDesktopEntry(const QByteArray &entry)
+{
+    // Ours when it differs from what we write only in the program started.
+    const QByteArray model = FileTypeRegistration(QStringLiteral("moravel"), {}).desktopEntry();
+    QList<QByteArray> lines = entry.split('\n');
+    int execLines = 0;
+    for (QByteArray &line : lines) {
+        if (!line.startsWith("Exec="))
+            continue;
+        if (!line.endsWith(" %f") || line.size() <= qsizetype(qstrlen("Exec= %f")))
+            return false;
+        line = "Exec=moravel %f";
+        ++execLines;
+    }
+    return execLines == 1 && lines.join('\n') == model;
+}
+
+void FileTypeRegistration::launch(const QString &tool, const QString &folder) const
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (!program.isEmpty() && m_launcher)
+        m_launcher(program, {folder});
+}
+
+void FileTypeRegistration::removeUserFiles()
+{
+    const QString applications = m_folders.dataHome + QStringLiteral("/applications");
+    const QString entryPath = applications + QLatin1Char('/') + desktopFileName;
+    QByteArray entry;
+    if (readFile(entryPath, &entry) && isOwnDesktopEntry(entry) && QFile::remove(entryPath)
+        && QFileInfo::exists(applications + QStringLiteral("/mimeinfo.cache")))
+        launch(QStringLiteral("update-desktop-database"), applications);
+
+    const QString mimeFolder = m_folders.dataHome + QStringLiteral("/mime");
+    if (removeIfHolds(mimeFolder + QStringLiteral("/packages/moravel.xml"), mimePackage()))
+        launch(QStringLiteral("update-mime-database"), mimeFolder);
+
+    QByteArray icon;
+    if (readFile(m_iconSource, &icon) && !icon.isEmpty())
+        removeIfHolds(m_folders.dataHome + QStringLiteral("/icons/hicolor/48x48/apps/moravel.png"), icon);
 }
 
 } // namespace moravel

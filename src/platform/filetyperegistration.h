@@ -11,7 +11,9 @@ namespace moravel {
 // Makes the desktop open ".morv" files with this program: a shared-mime-info
 // package for the type, a desktop entry that passes the file's path, the
 // program icon, and the default association in the user's mimeapps.list.
-// Written at every start; every failure is silent.
+// Written at every start of a program run from its build tree; an installed
+// program has these files installed and removes the per-user ones instead.
+// Every failure is silent.
 class FileTypeRegistration
 {
 public:
@@ -32,6 +34,14 @@ public:
     void setIconSource(const QString &path) { m_iconSource = path; }
 
     void write();
+    // For an installed program: removes the per-user desktop entry, mime
+    // package and icon that write() made (known by their content, so files
+    // the user wrote stay), which would hide the installed ones and point at
+    // a build folder, and refreshes the databases they were in. The default
+    // association stays: it names the installed entry as well.
+    void removeUserFiles();
+    // Whether a desktop entry is one desktopEntry() made, for any program.
+    static bool isOwnDesktopEntry(const QByteArray &entry);
 
     static QByteArray mimePackage();
     QByteArray desktopEntry() const;
@@ -44,6 +54,8 @@ public:
     static inline const QString desktopFileName = QStringLiteral("moravel.desktop");
 
 private:
+    void launch(const QString &tool, const QString &folder) const;
+
     QString m_programFile;
     Folders m_folders;
     QString m_iconSource = QStringLiteral(":/moravel/appicon.png");

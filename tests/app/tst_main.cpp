@@ -75,6 +75,8 @@ private slots:
     void startUpCommandLine();
     void saveCommandFollowsDocument();
     void autoSaveCheckMark();
+    void autoSaveWhereNothingLasts_data();
+    void autoSaveWhereNothingLasts();
     void closeAsks_data();
     void closeAsks();
     void closeWithAutoSave();
@@ -568,6 +570,38 @@ void TestMain::autoSaveCheckMark()
     QVERIFY(!m_doc->AutoSave);
     QVERIFY(!autoSave->isChecked());
     QVERIFY(findAction(main->fileMenu(), "Save")->isEnabled());
+}
+
+void TestMain::autoSaveWhereNothingLasts_data()
+{
+    QTest::addColumn<bool>("inFile");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("autoSave");
+    QTest::newRow("on, allowed") << true << true << true;
+    QTest::newRow("on, not allowed") << true << false << false;
+    QTest::newRow("off, not allowed") << false << false << false;
+}
+
+// A read-only application folder: the program starts with Auto Save off
+// whatever the data file says, and the document is never written by itself.
+void TestMain::autoSaveWhereNothingLasts()
+{
+    QFETCH(bool, inFile);
+    QFETCH(bool, allowed);
+    QFETCH(bool, autoSave);
+    const QByteArray data = city("Default", {}, {inFile ? "p_autosave=1" : "p_autosave=0"});
+    put(path("default.morv"), data);
+    auto main = makeMain();
+    Main::Launch launch;
+    launch.appFolder = m_dir->path();
+    launch.autoSaveAllowed = allowed;
+    main->startUp(launch);
+    QCOMPARE(m_doc->AutoSave, autoSave);
+    QCOMPARE(findAction(main->fileMenu(), "Auto Save")->isChecked(), autoSave);
+    m_doc->CommitChange();
+    QCOMPARE(m_doc->Saved, autoSave);  // written at once, or waiting for the user
+    if (!autoSave)
+        QCOMPARE(get(path("default.morv")), data);
 }
 
 void TestMain::closeAsks_data()

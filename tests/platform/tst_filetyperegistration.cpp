@@ -46,6 +46,11 @@ private slots:
     void execArgument_data();
     void execArgument();
     void userFoldersFromEnvironment();
+    void ownDesktopEntry_data();
+    void ownDesktopEntry();
+    void installedProgramRemovesUserFiles();
+    void userFilesOfOthersKept_data();
+    void userFilesOfOthersKept();
 };
 
 void TestFileTypeRegistration::writesEverything()
@@ -205,6 +210,110 @@ void TestFileTypeRegistration::userFoldersFromEnvironment()
     QCOMPARE(FileTypeRegistration::userFolders().dataHome, QDir::homePath() + "/.local/share");
     oldData.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldData);
     oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+void TestFileTypeRegistration::ownDesktopEntry_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("own");
+    const QByteArray build = FileTypeRegistration("/work/build/app/moravel", {}).desktopEntry();
+    QTest::newRow("a build folder's") << build << true;
+    QTest::newRow("a quoted path") << FileTypeRegistration("/opt/my apps/moravel", {}).desktopEntry() << true;
+    QTest::newRow("a program on the path") << FileTypeRegistration("moravel", {}).desktopEntry() << true;
+    QTest::newRow("renamed by the user") << QByteArray(build).replace("Name=Moravel", "Name=My map") << false;
+    QTest::newRow("a line added") << build + "NoDisplay=true\n" << false;
+    QTest::newRow("a line lost") << QByteArray(build).replace("Terminal=false\n", "") << false;
+    QTest::newRow("no file argument") << QByteArray(build).replace(" %f\n", "\n") << false;
+    QTest::newRow("no program") << QByteArray(build).replace("/work/build/app/moravel", "") << false;
+    QTest::newRow("two programs") << QByteArray(build).replace("Icon=", "Exec=/bin/true %f\nIcon=") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestFileTypeRegistration::ownDesktopEntry()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, own);
+    QCOMPARE(FileTypeRegistration::isOwnDesktopEntry(entry), own);
+}
+
+void TestFileTypeRegistration::installedProgramRemovesUserFiles()
+{
+    QTemporaryDir dir;
+    const FileTypeRegistration::Folders folders{dir.filePath("data"), dir.filePath("config")};
+    put(dir.filePath("icon.png"), "PNGDATA");
+    // What a run from a build folder left behind, with the desktop's own cache.
+    FileTypeRegistration fromBuild("/work/build/app/moravel", folders);
+    fromBuild.setIconSource(dir.filePath("icon.png"));
+    fromBuild.setLauncher([](const QString &, const QStringList &) {});
+    fromBuild.write();
+    put(dir.filePath("data/applications/mimeinfo.cache"), "[MIME Cache]\napplication/x-moravel=moravel.desktop;\n");
+    const QByteArray associations = contents(dir.filePath("config/mimeapps.list"));
+
+    QList<Launch> launches;
+    FileTypeRegistration installed("/usr/bin/moravel", folders);
+    installed.setIconSource(dir.filePath("icon.png"));
+    installed.setLauncher(
+        [&](const QString &program, const QStringList &arguments) { launches.append({program, arguments}); });
+    installed.removeUserFiles();
+
+    QVERIFY(!QFile::exists(dir.filePath("data/applications/moravel.desktop")));
+    QVERIFY(!QFile::exists(dir.filePath("data/mime/packages/moravel.xml")));
+    QVERIFY(!QFile::exists(dir.filePath("data/icons/hicolor/48x48/apps/moravel.png")));
+    // The default association names the installed entry too.
+    QCOMPARE(contents(dir.filePath("config/mimeapps.list")), associations);
+
+    QStringList expected;
+    for (const auto &[tool, folder] : {std::pair{"update-desktop-database", "data/applications"},
+                                       std::pair{"update-mime-database", "data/mime"}}) {
+        const QString program = QStandardPaths::findExecutable(tool);
+        if (!program.isEmpty())
+            expected << program + " " + dir.filePath(folder);
+    }
+    QStringList launched;
+    for (const Launch &l : launches)
+        launched << l.program + " " + l.arguments.join(' ');
+    QCOMPARE(launched, expected);
+
+    // Nothing left to remove: no database rebuilt again.
+    launches.clear();
+    installed.removeUserFiles();
+    QCOMPARE(launches.size(), 0);
+}
+
+void TestFileTypeRegistration::userFilesOfOthersKept_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("desktop entry the user edited")
+        << "applications/moravel.desktop"
+        << FileTypeRegistration("/work/build/app/moravel", {}).desktopEntry().replace("Name=Moravel", "Name=City");
+    QTest::newRow("another mime package") << "mime/packages/moravel.xml" << QByteArray("<mime-info/>\n");
+    QTest::newRow("another icon") << "icons/hicolor/48x48/apps/moravel.png" << QByteArray("OTHERPNG");
+}
+
+void TestFileTypeRegistration::userFilesOfOthersKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const FileTypeRegistration::Folders folders{dir.filePath("data"), dir.filePath("config")};
+    put(dir.filePath("icon.png"), "PNGDATA");
+    FileTypeRegistration fromBuild("/work/build/app/moravel", folders);
+    fromBuild.setIconSource(dir.filePath("icon.png"));
+    fromBuild.setLauncher([](const QString &, const QStringList &) {});
+    fromBuild.write();
+    put(dir.filePath("data/" + file), content);
+
+    FileTypeRegistration installed("/usr/bin/moravel", folders);
+    installed.setIconSource(dir.filePath("icon.png"));
+    installed.setLauncher([](const QString &, const QStringList &) {});
+    installed.removeUserFiles();
+
+    const QStringList all = {"applications/moravel.desktop", "mime/packages/moravel.xml",
+                             "icons/hicolor/48x48/apps/moravel.png"};
+    for (const QString &other : all)
+        QCOMPARE(QFile::exists(dir.filePath("data/" + other)), other == file);
+    QCOMPARE(contents(dir.filePath("data/" + file)), content);
 }
 
 QTEST_GUILESS_MAIN(TestFileTypeRegistration)
