@@ -239,9 +239,8 @@ void Main::startUp(const Launch &launch)
     m_platform.setChosenColour(kStartColour);
 
     m_doc.TitlesDirection = 0;
+    m_commands->setAutoSaveAllowed(launch.autoSaveAllowed);
     m_commands->load();
-    if (!launch.autoSaveAllowed && m_doc.AutoSave)
-        m_commands->toggleAutoSave();
 
     for (int id = 0; id < ViewOptions::ToolCount; ++id) {
         ToolWindow *tool = m_tools[id];

@@ -104,6 +104,8 @@ LoadResult DocumentCommands::load()
         m_partialFile.clear();
     else
         m_partialFile = m_doc.DataFile;
+    if (!m_autoSaveAllowed)
+        m_doc.AutoSave = false;
     emit loaded(result);
     emit autoSaveChanged(m_doc.AutoSave);
     if (result.ok)

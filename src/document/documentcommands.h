@@ -53,6 +53,9 @@ public:
     // The document holds only part of its data file, which is then never
     // written over without the user's yes.
     bool holdsPartialFile() const;
+    // An application folder that keeps nothing (a read-only installed city):
+    // every load switches Auto Save off, whatever the file says.
+    void setAutoSaveAllowed(bool allowed) { m_autoSaveAllowed = allowed; }
 
     static inline const QString appTitle = QString::fromLatin1(product::kName);
 
@@ -80,6 +83,7 @@ private:
     CityData &m_doc;
     Platform &m_platform;
     bool m_restoring = false;
+    bool m_autoSaveAllowed = true;
     // The file the document holds only part of (its load failed and the
     // fragments stayed bound to it); empty when the document is whole.
     QString m_partialFile;

@@ -68,6 +68,7 @@ private slots:
     void closePrompt_data();
     void closePrompt();
     void closeWithAutoSaveWritesWithoutAsking();
+    void noAutoSaveWhereNothingLasts();
     void closeYesWithoutFileAsksWhere();
 
     void loadFailureOfDefaultFile_data();
@@ -914,6 +915,29 @@ void TestDocumentCommands::saveWithFileGoneAsksWhere()
     QCOMPARE(m_platform->calls(Kind::SaveFile).size(), 1);
     QCOMPARE(m_doc->DataFile, path("new place.morv"));
     QVERIFY(get(path("new place.morv")).contains("<CityTitle>Changed</CityTitle>"));
+}
+
+
+// A folder that keeps nothing: a file opened later with Auto Save on does
+// not turn it back on, and a change waits for the user.
+void TestDocumentCommands::noAutoSaveWhereNothingLasts()
+{
+    openDocument(m_doc->defaultDataFile());
+    m_commands->setAutoSaveAllowed(false);
+    const QByteArray data = city("Other Town", {}, {"p_autosave=1"});
+    put(path("other.morv"), data);
+    QSignalSpy spy(m_commands.get(), &DocumentCommands::autoSaveChanged);
+    m_platform->queueOpenFile(path("other.morv"));
+    m_commands->Open();
+    QCOMPARE(m_doc->CityTitle, QString("Other Town"));
+    QVERIFY(!m_doc->AutoSave);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].toBool(), false);
+    m_doc->CityTitle = "Changed";
+    m_doc->CommitChange();
+    QVERIFY(!m_doc->Saved);
+    QVERIFY(m_doc->saveEnabled());
+    QCOMPARE(get(path("other.morv")), data);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCommands)
