@@ -1,7 +1,9 @@
 #include "app/composition.h"
 #include "app/mainwindow.h"
+#include "app/startupprobe.h"
 #include "app/welcome.h"
 #include "document/citydata.h"
+#include "mapview/mapview.h"
 #include "moravel/version.h"
 #include "platform/filetyperegistration.h"
 #include "platform/qtplatform.h"
@@ -31,7 +33,9 @@ int main(int argc, char *argv[])
     moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
         window = std::make_unique<moravel::Main>(doc, platform);
         platform.setOwner(window.get());
-        new moravel::Composition(doc, platform, *window);  // owned by the window
+        auto *composition = new moravel::Composition(doc, platform, *window);  // owned by the window
+        moravel::MapView &map = composition->mapView();
+        moravel::StartupProbe::watch(&map, [&map] { return map.scene().canvas().heldBytes(); });
         moravel::Main::Launch launch;
         launch.appFolder = QApplication::applicationDirPath();
         launch.commandLine = commandLine;

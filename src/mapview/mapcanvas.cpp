@@ -54,6 +54,14 @@ void MapCanvas::setPicture(const QImage &picture)
     m_picture = composed;
 }
 
+qint64 MapCanvas::heldBytes() const
+{
+    qint64 bytes = m_image.sizeInBytes();
+    if (hasPicture() && m_picture.constBits() != m_image.constBits())
+        bytes += m_picture.sizeInBytes();
+    return bytes;
+}
+
 bool MapCanvas::loadPicture(const QString &fileName)
 {
     // Map pictures are large; the reader's default limit would refuse them.

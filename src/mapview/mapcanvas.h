@@ -35,6 +35,8 @@ public:
     const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &picture);
     void removePicture() { m_picture = QImage(); }
+    // The bytes of the canvas and picture buffers, a buffer they share once.
+    qint64 heldBytes() const;
     // Reads a picture whatever its file name says; false (and the picture
     // unchanged) when the file is missing or not a picture.
     bool loadPicture(const QString &fileName);
