@@ -3,7 +3,9 @@
 #include "app/startupprobe.h"
 #include "app/welcome.h"
 #include "document/citydata.h"
+#include "mapview/mapvariants.h"
 #include "mapview/mapview.h"
+#include "mapview/pictureprefetch.h"
 #include "moravel/version.h"
 #include "platform/filetyperegistration.h"
 #include "platform/qtplatform.h"
@@ -23,12 +25,24 @@ int main(int argc, char *argv[])
     if (QFile::exists(QStringLiteral(":/moravel/appicon.png")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/moravel/appicon.png")));
 
+    moravel::Main::Launch launch;
+    launch.appFolder = QApplication::applicationDirPath();
+    // The desktop passes the file as one argument; the rest of a typed
+    // command line is taken as written, as one text.
+    launch.commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    launch.registerFileType = [] {
+        moravel::FileTypeRegistration(QApplication::applicationFilePath(),
+                                      moravel::FileTypeRegistration::userFolders())
+            .write();
+    };
+    // The map picture decodes while the splash waits and the data file is read.
+    moravel::PicturePrefetch picture;
+    picture.start(moravel::MapVariants::expectedPicture(moravel::Main::appFolderOf(launch),
+                                                        moravel::Main::dataFileOf(launch)));
+
     moravel::CityData doc;
     moravel::QtPlatform platform;
     std::unique_ptr<moravel::Main> window;
-    // The desktop passes the file as one argument; the rest of a typed
-    // command line is taken as written, as one text.
-    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
     moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
         window = std::make_unique<moravel::Main>(doc, platform);
@@ -36,15 +50,9 @@ int main(int argc, char *argv[])
         auto *composition = new moravel::Composition(doc, platform, *window);  // owned by the window
         moravel::MapView &map = composition->mapView();
         moravel::StartupProbe::watch(&map, [&map] { return map.scene().canvas().heldBytes(); });
-        moravel::Main::Launch launch;
-        launch.appFolder = QApplication::applicationDirPath();
-        launch.commandLine = commandLine;
-        launch.registerFileType = [] {
-            moravel::FileTypeRegistration(QApplication::applicationFilePath(),
-                                          moravel::FileTypeRegistration::userFolders())
-                .write();
-        };
+        map.scene().canvas().setPrefetch(&picture);
         window->startUp(launch);
+        picture.drop();  // the file chose another map
         window->show();
     });
     splash.show();

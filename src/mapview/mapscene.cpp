@@ -129,7 +129,7 @@ void MapScene::setMap(int &mt)
 
 void MapScene::reDraw(RedrawSlot last)
 {
-    RenderTarget canvas{m_canvas.image(), QPoint(), true};
+    RenderTarget canvas{m_canvas.imageToClear(), QPoint(), true};  // the clear step comes first
     m_pipeline.run(canvas, last);
 }
 
