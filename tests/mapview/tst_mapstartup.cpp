@@ -13,6 +13,7 @@
 #include "mapview/rasterop.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QTest>
 
 #include <functional>
@@ -145,24 +146,33 @@ private slots:
 
     // ---- the picture decoded ahead ----
 
-    void prefetchGivesWhatALoadGives_data()
+    void picturesReadAsTheReaderGivesThem_data()
     {
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("jpeg") << QByteArray("JPEG");
-        QTest::newRow("png with alpha") << QByteArray("PNG");
-        QTest::newRow("bmp") << QByteArray("BMP");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("jpeg") << QByteArray("JPEG") << QSize(70, 50);
+        QTest::newRow("large jpeg") << QByteArray("JPEG") << QSize(1700, 1400);
+        QTest::newRow("png with alpha") << QByteArray("PNG") << QSize(70, 50);
+        QTest::newRow("bmp") << QByteArray("BMP") << QSize(70, 50);
     }
-    void prefetchGivesWhatALoadGives()
+    void picturesReadAsTheReaderGivesThem()
     {
         QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("msfrag.vxd"));
-        QImage picture = varied(QSize(70, 50)).convertToFormat(QImage::Format_ARGB32);
+        QImage picture = varied(size).convertToFormat(QImage::Format_ARGB32);
         picture.setPixel(3, 3, qRgba(0, 0, 0, 0));
         QVERIFY(picture.save(file, format.constData(), 90));
+        // What a plain reader gives, on the canvas colour where transparent.
+        QImageReader::setAllocationLimit(0);
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(MapCanvas::canvasColour());
+        QPainter(&expected).drawImage(0, 0, QImageReader(file).read());
 
         MapCanvas direct;
         QVERIFY(direct.loadPicture(file));
+        QCOMPARE(direct.picture(), expected);
 
         PicturePrefetch prefetch;
         prefetch.start(file);
@@ -170,11 +180,19 @@ private slots:
         MapCanvas ahead;
         ahead.setPrefetch(&prefetch);
         QVERIFY(ahead.loadPicture(file));
-        QCOMPARE(ahead.picture(), direct.picture());
+        QCOMPARE(ahead.picture(), expected);
         QCOMPARE(ahead.picture().format(), QImage::Format_RGB32);
         QVERIFY(!prefetch.take(file));  // taken once; a later load reads again
         QVERIFY(ahead.loadPicture(file));
-        QCOMPARE(ahead.picture(), direct.picture());
+        QCOMPARE(ahead.picture(), expected);
+
+        // The canvas shares it and copies it at the first drawing, as any.
+        ahead.setSize(size);
+        ahead.clear();
+        ahead.drawRing(QPoint(20, 20), 10);
+        QCOMPARE(ahead.picture(), expected);
+        ahead.clear();
+        QCOMPARE(ahead.image(), expected);
     }
 
     void prefetchServesOnlyItsUnchangedFile_data()
