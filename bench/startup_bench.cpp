@@ -7,8 +7,10 @@
 // Run on demand (offscreen, or under an X server with QT_QPA_PLATFORM=xcb):
 //   cmake --build build --target bench-startup && QT_QPA_PLATFORM=offscreen build/bench/bench-startup
 // A folder made before (moravel-samplecity --large DIR --map --streets 32767
-// --regions 32767 --routes 32767 --events 32767) saves building the city:
-//   build/bench/bench-startup --folder DIR [--runs N]
+// --regions 32767 --routes 32767 --events 32767) saves building the city;
+// another build of the program (one that knows MORAVEL_FIRST_PAINT) can be
+// timed for a before and after:
+//   build/bench/bench-startup [--folder DIR] [--runs N] [--program PATH]
 #include "benchcity.h"
 #include "benchgoals.h"
 
@@ -180,13 +182,12 @@ struct Series
 
 // The program finds its map and icons next to itself: a copy of it goes
 // into the city's folder.
-QString programIn(const QString &folder, QString *error)
+QString programIn(const QString &program, const QString &folder, QString *error)
 {
     const QString copy = QDir(folder).filePath(QStringLiteral("moravel"));
     QFile::remove(copy);
-    if (!QFile::copy(QStringLiteral(MORAVEL_PROGRAM), copy)
-        || !QFile::setPermissions(copy, QFile::permissions(QStringLiteral(MORAVEL_PROGRAM))))
-        *error = QStringLiteral("cannot copy the program into %1").arg(folder);
+    if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, QFile::permissions(program)))
+        *error = QStringLiteral("cannot copy %1 into %2").arg(program, folder);
     return copy;
 }
 
@@ -197,6 +198,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QString folder;
+    QString program = QStringLiteral(MORAVEL_PROGRAM);
     int runs = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -204,6 +206,8 @@ int main(int argc, char *argv[])
             folder = args[i + 1];
         else if (args[i] == QLatin1String("--runs"))
             runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--program"))
+            program = QFileInfo(args[i + 1]).absoluteFilePath();
     }
 
     QTemporaryDir made;
@@ -220,12 +224,13 @@ int main(int argc, char *argv[])
         folder = made.path();
     }
     QString error;
-    const QString largeProgram = programIn(folder, &error);
+    const QString largeProgram = programIn(program, folder, &error);
     if (!error.isEmpty()) {
         out << error << '\n';
         return 1;
     }
-    const QString sampleFolder = QFileInfo(QStringLiteral(MORAVEL_PROGRAM)).absolutePath();
+    // The sample city is the build's application folder.
+    const QString sampleFolder = QFileInfo(program).absolutePath();
     const QString largeData = QDir(folder).filePath(QStringLiteral("default.morv"));
     const QString largeMap = QDir(folder).filePath(QStringLiteral("msfrag.vxd"));
     const QString sampleMap = QDir(sampleFolder).filePath(QStringLiteral("msfrag.vxd"));
@@ -237,7 +242,7 @@ int main(int argc, char *argv[])
 
     QList<Series> series{
         {QStringLiteral("bare window, sample map"), QStringLiteral(MORAVEL_BARE_WINDOW), {sampleMap}},
-        {QStringLiteral("program, sample city"), QStringLiteral(MORAVEL_PROGRAM), {}},
+        {QStringLiteral("program, sample city"), program, {}},
         {QStringLiteral("bare window, largest map"), QStringLiteral(MORAVEL_BARE_WINDOW), {largeMap}},
         {QStringLiteral("program, largest city"), largeProgram, {}},
         {QStringLiteral("moravel-data check, largest city"), QStringLiteral(MORAVEL_DATA_TOOL),
@@ -282,9 +287,14 @@ int main(int argc, char *argv[])
     for (const Run &run : series[4].runs)
         checkKb = std::max(checkKb, run.peakKb);
     const double rest = double(peakKb * 1024 - images) / double(checkKb * 1024);
+    // For comparison only: the rest beyond what a bare Qt window holds besides its picture.
+    const Run bare = series[2].median();
+    const double beyondWindow = double(peakKb * 1024 - images - (bare.peakKb * 1024 - bare.imageBytes))
+                                / double(checkKb * 1024);
     out << "largest city: peak resident " << peakKb / 1024 << " MB at first paint, full-size images held "
         << images / (1024 * 1024) << " MB (one is " << fullSize / (1024 * 1024) << " MB), the rest "
-        << QString::number(rest, 'f', 2) << "x the data tool's peak of " << checkKb / 1024 << " MB\n";
+        << QString::number(rest, 'f', 2) << "x the data tool's peak of " << checkKb / 1024 << " MB ("
+        << QString::number(beyondWindow, 'f', 2) << "x beyond a bare window's own)\n";
 
     BenchGoals goals;
     goals.atMost(QStringLiteral("largest city: start to painted map / bare window"), largeRatio, 1.4,
