@@ -11,11 +11,12 @@ namespace moravel {
 
 namespace {
 
+// The options block comes after the types: two short lines each, 32,767 at
+// most, a few megabytes. A file that has it later is not guessed.
+constexpr qint64 kOptionsWithin = 4 * 1024 * 1024;
+
 // The prepared map files carry names that do not tell what they hold; they
 // are read as pictures whatever the extension.
-// The options block comes after the types, which are two short lines each.
-constexpr qint64 kOptionsWithin = 16 * 1024 * 1024;
-
 constexpr MapVariant kVariants[MapVariants::Count] = {
     {MapVariants::Default, "Default Map", "mnDefault", "msfrag.vxd"},
     {MapVariants::Simple, "Simple Map", "mnSimple", nullptr},
