@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -72,11 +74,35 @@ qint64 field(const QByteArray &line, const QByteArray &name)
     return line.mid(from, to - from).toLongLong();
 }
 
+// The helper mode: runs argv[0] with its arguments and writes its peak
+// resident size to stderr. A child started straight from the benchmark
+// would count the benchmark's own memory as its peak: the kernel takes the
+// peak of the memory a process had before its exec too.
+int reportPeakOf(char *argv[])
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
+        return 127;
+    std::fprintf(stderr, "moravel-peak peak-kb=%ld\n", usage.ru_maxrss);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
+}
+
 // Runs `program` with MORAVEL_FIRST_PAINT=quit and reads its stderr for the
 // first-paint line; without `probe`, times the whole run and takes its peak
-// resident size from the kernel.
-Run spawn(const QString &program, const QStringList &args, bool probe)
+// resident size through the helper mode.
+Run spawn(QString program, QStringList args, bool probe)
 {
+    if (!probe) {
+        args.prepend(program);
+        args.prepend(QStringLiteral("--peak-of"));
+        program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    }
     Run run;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -136,6 +162,8 @@ Run spawn(const QString &program, const QStringList &args, bool probe)
         if (got <= 0)
             break;
         output.append(buffer, got);
+        if (const qsizetype peak = output.indexOf("moravel-peak "); peak >= 0 && output.indexOf('\n', peak) >= 0)
+            run.peakKb = field(output.mid(peak, output.indexOf('\n', peak) - peak), "peak-kb");
         const qsizetype line = output.indexOf("moravel-first-paint ");
         if (paintedAt < 0 && line >= 0 && output.indexOf('\n', line) >= 0) {
             const QByteArray report = output.mid(line, output.indexOf('\n', line) - line);
@@ -146,8 +174,7 @@ Run spawn(const QString &program, const QStringList &args, bool probe)
     }
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     const qint64 end = monotonicNs();
     if (timedOut) {
         run.error = QStringLiteral("%1 did not finish within %2 s").arg(program).arg(kTimeoutMs / 1000);
@@ -157,9 +184,10 @@ Run spawn(const QString &program, const QStringList &args, bool probe)
         run.error = QStringLiteral("%1 failed:\n%2").arg(program, QString::fromLocal8Bit(output));
     } else if (probe) {
         run.ms = (paintedAt - start) / 1e6;
+    } else if (run.peakKb < 0) {
+        run.error = QStringLiteral("%1 reported no peak:\n%2").arg(program, QString::fromLocal8Bit(output));
     } else {
         run.ms = (end - start) / 1e6;
-        run.peakKb = usage.ru_maxrss;
     }
     return run;
 }
@@ -195,6 +223,8 @@ QString programIn(const QString &program, const QString &folder, QString *error)
 
 int main(int argc, char *argv[])
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--peak-of") == 0)
+        return reportPeakOf(argv + 2);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QString folder;
