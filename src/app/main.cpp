@@ -25,24 +25,24 @@ int main(int argc, char *argv[])
     if (QFile::exists(QStringLiteral(":/moravel/appicon.png")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/moravel/appicon.png")));
 
-    moravel::Main::Launch launch;
-    launch.appFolder = QApplication::applicationDirPath();
-    // The desktop passes the file as one argument; the rest of a typed
-    // command line is taken as written, as one text.
-    launch.commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
-    launch.registerFileType = [] {
-        moravel::FileTypeRegistration(QApplication::applicationFilePath(),
-                                      moravel::FileTypeRegistration::userFolders())
-            .write();
-    };
-    // The map picture decodes while the splash waits and the data file is read.
+    // The map picture decodes while the splash waits and the data file is
+    // read: a guess from the program's folder, taken only by a start-up that
+    // asks for that very file. It outlives the window, whose canvas asks it.
     moravel::PicturePrefetch picture;
-    picture.start(moravel::MapVariants::expectedPicture(moravel::Main::appFolderOf(launch),
-                                                        moravel::Main::dataFileOf(launch)));
+    {
+        moravel::Main::Launch guess;
+        guess.appFolder = QApplication::applicationDirPath();
+        guess.commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+        picture.start(moravel::MapVariants::expectedPicture(moravel::Main::appFolderOf(guess),
+                                                            moravel::Main::dataFileOf(guess)));
+    }
 
     moravel::CityData doc;
     moravel::QtPlatform platform;
     std::unique_ptr<moravel::Main> window;
+    // The desktop passes the file as one argument; the rest of a typed
+    // command line is taken as written, as one text.
+    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
     moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
         window = std::make_unique<moravel::Main>(doc, platform);
@@ -51,6 +51,14 @@ int main(int argc, char *argv[])
         moravel::MapView &map = composition->mapView();
         moravel::StartupProbe::watch(&map, [&map] { return map.scene().canvas().heldBytes(); });
         map.scene().canvas().setPrefetch(&picture);
+        moravel::Main::Launch launch;
+        launch.appFolder = QApplication::applicationDirPath();
+        launch.commandLine = commandLine;
+        launch.registerFileType = [] {
+            moravel::FileTypeRegistration(QApplication::applicationFilePath(),
+                                          moravel::FileTypeRegistration::userFolders())
+                .write();
+        };
         window->startUp(launch);
         picture.drop();  // the file chose another map
         window->show();

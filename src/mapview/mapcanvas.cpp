@@ -62,6 +62,15 @@ QImage &MapCanvas::imageToClear()
 void MapCanvas::setPicture(const QImage &picture)
 {
     m_picture = prepared(picture);
+    adoptPicture();
+}
+
+void MapCanvas::adoptPicture()
+{
+    // Cleared, such a canvas would be the picture anyway; every rebuild
+    // starts by clearing it.
+    if (m_image.size() != m_size && hasPicture() && m_picture.size() == m_size)
+        m_image = m_picture;
 }
 
 QImage MapCanvas::prepared(QImage picture)
@@ -114,6 +123,7 @@ bool MapCanvas::loadPicture(const QString &fileName)
     if (picture->isNull())
         return false;
     m_picture = std::move(*picture);
+    adoptPicture();
     return true;
 }
 

@@ -19,9 +19,9 @@ class PicturePrefetch;
 // leaves the rest in the canvas colour.
 //
 // A map is large (8000 x 6000 is 192 MB), so the canvas costs nothing until
-// it is used: a new size allocates at the first image(), and a canvas
-// cleared to a picture of its own size shares the picture's pixels until
-// the first drawing on it makes its own copy.
+// it is used: a new size allocates at the first image(), and a canvas that
+// gets a picture of its own size before that shares the picture's pixels
+// until the first drawing on it makes its own copy.
 class MapCanvas
 {
 public:
@@ -33,7 +33,8 @@ public:
 
     QSize size() const { return m_size; }
     // Reallocates only when the size changes; the content is then the canvas
-    // colour until the next clear.
+    // colour until the next clear, or the picture when one of this size is
+    // set before the canvas is used.
     void setSize(QSize size);
     QImage &image()
     {
@@ -45,9 +46,6 @@ public:
         allocate();
         return m_image;
     }
-    // The canvas for a rebuild whose first step is clear(): its size is
-    // right, its content not yet, so a new size costs no fill.
-    QImage &imageToClear();
 
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage &picture() const { return m_picture; }
@@ -97,6 +95,11 @@ public:
 private:
     // A canvas of the new size in the canvas colour, when it has none yet.
     void allocate() const;
+    // The canvas about to be cleared: of the right size, its content not
+    // yet, so a new size costs no fill.
+    QImage &imageToClear();
+    // A canvas not used since its size changed starts as the picture.
+    void adoptPicture();
 
     QSize m_size;
     mutable QImage m_image;  // null or of another size until allocated

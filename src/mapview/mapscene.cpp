@@ -129,7 +129,7 @@ void MapScene::setMap(int &mt)
 
 void MapScene::reDraw(RedrawSlot last)
 {
-    RenderTarget canvas{m_canvas.imageToClear(), QPoint(), true};  // the clear step comes first
+    RenderTarget canvas{m_canvas.image(), QPoint(), true};
     m_pipeline.run(canvas, last);
 }
 

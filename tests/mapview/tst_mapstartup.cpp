@@ -59,6 +59,8 @@ private slots:
         MapCanvas canvas;
         canvas.setSize(QSize(60, 40));
         canvas.setPicture(varied(QSize(60, 40)));
+        // Not used since its size changed: already the picture, nothing allocated.
+        QCOMPARE(canvas.heldBytes(), bytesOf(QSize(60, 40)));
         canvas.clear();
         QCOMPARE(canvas.image(), varied(QSize(60, 40)));
         QCOMPARE(canvas.image().constBits(), canvas.picture().constBits());
