@@ -1,7 +1,11 @@
 #include "app/composition.h"
 #include "app/mainwindow.h"
+#include "app/startupprobe.h"
 #include "app/welcome.h"
 #include "document/citydata.h"
+#include "mapview/mapvariants.h"
+#include "mapview/mapview.h"
+#include "mapview/pictureprefetch.h"
 #include "moravel/version.h"
 #include "platform/applicationfolder.h"
 #include "platform/filetyperegistration.h"
@@ -22,6 +26,18 @@ int main(int argc, char *argv[])
     if (QFile::exists(QStringLiteral(":/moravel/appicon.png")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/moravel/appicon.png")));
 
+    // The map picture decodes while the splash waits and the data file is
+    // read: a guess from the program's folder, taken only by a start-up that
+    // asks for that very file. It outlives the window, whose canvas asks it.
+    moravel::PicturePrefetch picture;
+    {
+        moravel::Main::Launch guess;
+        guess.appFolder = QApplication::applicationDirPath();
+        guess.commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+        picture.start(moravel::MapVariants::expectedPicture(moravel::Main::appFolderOf(guess),
+                                                            moravel::Main::dataFileOf(guess)));
+    }
+
     moravel::CityData doc;
     moravel::QtPlatform platform;
     std::unique_ptr<moravel::Main> window;
@@ -32,7 +48,10 @@ int main(int argc, char *argv[])
     moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
         window = std::make_unique<moravel::Main>(doc, platform);
         platform.setOwner(window.get());
-        new moravel::Composition(doc, platform, *window);  // owned by the window
+        auto *composition = new moravel::Composition(doc, platform, *window);  // owned by the window
+        moravel::MapView &map = composition->mapView();
+        moravel::StartupProbe::watch(&map, [&map] { return map.scene().canvas().heldBytes(); });
+        map.scene().canvas().setPrefetch(&picture);
         moravel::Main::Launch launch;
         // Installed, the program works on the user's copy of its city and
         // relies on its installed desktop files.
@@ -50,6 +69,7 @@ int main(int argc, char *argv[])
                 registration.write();
         };
         window->startUp(launch);
+        picture.drop();  // the file chose another map
         window->show();
     });
     splash.show();

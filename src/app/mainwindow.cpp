@@ -223,12 +223,24 @@ void Main::afterLoad(const LoadResult &result)
         s->afterLoad(result);
 }
 
-void Main::startUp(const Launch &launch)
+QString Main::appFolderOf(const Launch &launch)
 {
     QString folder = launch.appFolder;
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    m_doc.AppFolder = folder;
+    return folder;
+}
+
+QString Main::dataFileOf(const Launch &launch)
+{
+    CityData doc;
+    doc.AppFolder = appFolderOf(launch);
+    return DocumentCommands::chooseDataFile(launch.commandLine, doc.defaultDataFile());
+}
+
+void Main::startUp(const Launch &launch)
+{
+    m_doc.AppFolder = appFolderOf(launch);
     m_doc.CityTitle = QString::fromLatin1(product::kName);
     m_doc.DataFile = DocumentCommands::chooseDataFile(launch.commandLine, m_doc.defaultDataFile());
 

@@ -52,6 +52,9 @@ public:
     // Reads the data file and prepares every window; runs before the window
     // is first shown.
     void startUp(const Launch &launch);
+    // The application folder and the data file a start-up chooses.
+    static QString appFolderOf(const Launch &launch);
+    static QString dataFileOf(const Launch &launch);
 
     // Plugs a subsystem in (it attaches at once) and calls it at start-up,
     // after every load and before every write, in the order added.

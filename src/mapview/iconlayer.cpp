@@ -75,20 +75,50 @@ void IconLayer::rebuild(const CityData &doc)
     m_pictures.clear();
     clear();
     m_divisor = 1.0;
+
+    // What a tag shows is worked out once per type and once per distinct
+    // tag, not per object: the picture of the last type named exactly by
+    // the tag (none: the template's), and the visibility of the last type
+    // whose trimmed, case-insensitive name matches it (none: hidden).
+    QHash<QString, int> typeNamed;
+    QHash<QString, bool> visibleByKey;
+    for (int t = 1; t <= doc.ObjectTypes.upper(); ++t) {
+        typeNamed.insert(doc.ObjectTypes[t].ObjName, t);
+        visibleByKey.insert(keyOf(doc.ObjectTypes[t].ObjName), doc.ObjectTypes[t].ObjVisible);
+    }
+    struct TagLook
+    {
+        QString key;
+        int picture = -1;
+        bool visible = false;
+    };
+    QHash<QString, TagLook> looks;
+
     const int count = doc.Objects.upper();
     m_icons.reserve(count + 1);
     for (int n = 1; n <= count; ++n) {
         const CityObject &o = doc.Objects[n];
         if (!o.hasIcon)
             continue;
+        auto look = looks.find(o.tag);
+        if (look == looks.end()) {
+            TagLook l;
+            l.key = keyOf(o.tag);
+            const int type = typeNamed.value(o.tag, 0);
+            l.picture = type ? m_pictures.pictureFor(iconFile(doc, type)) : -1;
+            l.visible = visibleByKey.value(l.key, false);
+            look = looks.insert(o.tag, l);
+        }
         MapIcon &icon = ensure(n);
         icon.exists = true;
-        setPictureFrom(doc, icon, o.tag);
+        setPicture(icon, look->picture);
+        icon.tag = o.tag;
+        icon.tagKey = look->key;
         icon.tooltip = o.text;
         // Natural size at (objx, objy); strechIcons below sizes it around
         // that centre.
         icon.rect = QRectF(QPointF(o.objx, o.objy), QSizeF(icon.natural));
-        icon.visible = doc.iconVisibleByType(o.tag);
+        icon.visible = look->visible;
         icon.z = ++m_front;
     }
     strechIcons(doc.IconStretch, true);  // also fills the index

@@ -1,5 +1,6 @@
 #include "mapcanvas.h"
 
+#include "pictureprefetch.h"
 #include "rasterop.h"
 
 #include <QImageReader>
@@ -29,21 +30,58 @@ QColor MapCanvas::fromBgr(BgrColor bgr)
 void MapCanvas::setSize(QSize size)
 {
     size = size.expandedTo(QSize(1, 1));
-    if (size == m_image.size())
+    if (size == m_size)
         return;
-    m_image = QImage(size, kFormat);
+    m_size = size;
+    // Sizes come one option at a time while a file is read: none of them
+    // is allocated until the canvas is used.
+    m_image = QImage();
+}
+
+void MapCanvas::allocate() const
+{
+    if (m_image.size() == m_size)
+        return;
+    m_image = QImage(m_size, kFormat);
     m_image.fill(canvasColour());
+}
+
+QImage &MapCanvas::imageToClear()
+{
+    if (m_image.size() != m_size) {
+        // A picture of the canvas's size is the cleared canvas: shared, and
+        // copied by the first drawing on it.
+        if (hasPicture() && m_picture.size() == m_size)
+            m_image = m_picture;
+        else
+            m_image = QImage(m_size, kFormat);  // clear() writes every pixel
+    }
+    return m_image;
 }
 
 void MapCanvas::setPicture(const QImage &picture)
 {
-    if (picture.isNull()) {
-        m_picture = QImage();
-        return;
-    }
+    m_picture = prepared(picture);
+    adoptPicture();
+}
+
+void MapCanvas::adoptPicture()
+{
+    // Cleared, such a canvas would be the picture anyway; every rebuild
+    // starts by clearing it.
+    if (m_image.size() != m_size && hasPicture() && m_picture.size() == m_size)
+        m_image = m_picture;
+}
+
+QImage MapCanvas::prepared(QImage picture)
+{
+    if (picture.isNull())
+        return QImage();
     if (!picture.hasAlphaChannel()) {
-        m_picture = picture.convertToFormat(kFormat);
-        return;
+        // In place where the format allows it and nobody else holds the
+        // pixels: a decoded picture is not copied again.
+        picture.convertTo(kFormat);
+        return picture;
     }
     // Transparent parts show the canvas colour, as behind any picture.
     QImage composed(picture.size(), kFormat);
@@ -51,26 +89,52 @@ void MapCanvas::setPicture(const QImage &picture)
     QPainter p(&composed);
     p.drawImage(0, 0, picture);
     p.end();
-    m_picture = composed;
+    return composed;
+}
+
+qint64 MapCanvas::heldBytes() const
+{
+    qint64 bytes = m_image.sizeInBytes();
+    if (hasPicture() && m_picture.constBits() != m_image.constBits())
+        bytes += m_picture.sizeInBytes();
+    return bytes;
+}
+
+void MapCanvas::allowLargePictures()
+{
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < 4096)
+        QImageReader::setAllocationLimit(4096);
+}
+
+QImage MapCanvas::readPicture(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    return prepared(reader.read());
 }
 
 bool MapCanvas::loadPicture(const QString &fileName)
 {
-    // Map pictures are large; the reader's default limit would refuse them.
-    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < 4096)
-        QImageReader::setAllocationLimit(4096);
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    std::optional<QImage> picture = m_prefetch ? m_prefetch->take(fileName) : std::nullopt;
+    if (!picture) {
+        allowLargePictures();
+        picture = readPicture(fileName);
+    }
+    if (picture->isNull())
         return false;
-    setPicture(picture);
+    m_picture = std::move(*picture);
+    adoptPicture();
     return true;
 }
 
 void MapCanvas::clear(QImage &target, QPoint origin) const
 {
-    const QRect part = QRect(origin, target.size()) & QRect(QPoint(), m_image.size());
+    // Still the picture itself (see imageToClear): nothing to do. A canvas
+    // with pixels of its own keeps them and is copied into, which is far
+    // cheaper than letting them go and allocating anew at the next drawing.
+    if (&target == &m_image && hasPicture() && m_image.constBits() == m_picture.constBits())
+        return;
+    const QRect part = QRect(origin, target.size()) & QRect(QPoint(), m_size);
     const QRgb back = canvasColour().rgb();
     const QRect pictured = hasPicture() ? part & QRect(QPoint(), m_picture.size()) : QRect();
     for (int y = part.top(); y <= part.bottom(); ++y) {
@@ -90,7 +154,7 @@ void MapCanvas::fillBase(QImage &target, QPoint origin, QColor colour) const
     QPainter p(&target);
     p.translate(-origin);
     RasterOp::apply(p, RasterOp::Copy);
-    p.fillRect(QRect(1, 1, m_image.width() - 1, m_image.height() - 1), colour);
+    p.fillRect(QRect(1, 1, m_size.width() - 1, m_size.height() - 1), colour);
 }
 
 void MapCanvas::tile(QImage &target, QPoint origin, const QImage &tile) const
@@ -100,20 +164,20 @@ void MapCanvas::tile(QImage &target, QPoint origin, const QImage &tile) const
     QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(-origin);
-    p.setClipRect(QRect(QPoint(), m_image.size()));
+    p.setClipRect(QRect(QPoint(), m_size));
     const QRect part = QRect(origin, target.size());
     const int th = tile.height(), tw = tile.width();
     // Only the tiles that reach the part shown, on the grid that starts at (1, 1).
     const int firstY = 1 + qMax(0, (part.top() - 1) / th - 1) * th;
     const int firstX = 1 + qMax(0, (part.left() - 1) / tw - 1) * tw;
-    for (int y = firstY; y <= qMin(m_image.height(), part.bottom() + 1); y += th)
-        for (int x = firstX; x <= qMin(m_image.width(), part.right() + 1); x += tw)
+    for (int y = firstY; y <= qMin(m_size.height(), part.bottom() + 1); y += th)
+        for (int x = firstX; x <= qMin(m_size.width(), part.right() + 1); x += tw)
             p.drawImage(x, y, tile);
 }
 
 void MapCanvas::invert()
 {
-    RasterOp::invert(m_image);
+    RasterOp::invert(image());
 }
 
 void MapCanvas::drawGrid(QImage &target, QPoint origin) const
@@ -121,8 +185,8 @@ void MapCanvas::drawGrid(QImage &target, QPoint origin) const
     // A width-2 line at x covers columns x - 1 and x. Vertical lines first,
     // then horizontal ones, so their crossings cancel as separate figures do.
     const QColor green(0, 255, 0);
-    const int w = qMin(m_image.width(), kMaxGrid), h = qMin(m_image.height(), kMaxGrid);
-    const QRect part = QRect(origin, target.size()) & QRect(QPoint(), m_image.size());
+    const int w = qMin(m_size.width(), kMaxGrid), h = qMin(m_size.height(), kMaxGrid);
+    const QRect part = QRect(origin, target.size()) & QRect(QPoint(), m_size);
     if (part.isEmpty())
         return;
     const int ox = origin.x(), oy = origin.y();
@@ -138,7 +202,7 @@ void MapCanvas::drawGrid(QImage &target, QPoint origin) const
 
 void MapCanvas::drawRing(QPoint centre, int radius)
 {
-    QPainter p(&m_image);
+    QPainter p(&image());
     RasterOp::apply(p, RasterOp::NotXor);
     p.setPen(QPen(QColor(80, 200, 50), 5, Qt::SolidLine));
     p.setBrush(Qt::NoBrush);

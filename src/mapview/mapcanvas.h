@@ -10,11 +10,18 @@
 
 namespace moravel {
 
+class PicturePrefetch;
+
 // The canvas bitmap exactly as large as the map, holding the map picture at
 // its natural size at (0, 0) and everything drawn on it. Owned by the map
 // scene; other layers draw into image() directly. The picture is never
 // stretched: a larger one is cut off at the right and bottom, a smaller one
 // leaves the rest in the canvas colour.
+//
+// A map is large (8000 x 6000 is 192 MB), so the canvas costs nothing until
+// it is used: a new size allocates at the first image(), and a canvas that
+// gets a picture of its own size before that shares the picture's pixels
+// until the first drawing on it makes its own copy.
 class MapCanvas
 {
 public:
@@ -24,32 +31,54 @@ public:
     static QColor canvasColour() { return QColor(255, 255, 230); }
     static QColor fromBgr(BgrColor bgr);
 
-    QSize size() const { return m_image.size(); }
+    QSize size() const { return m_size; }
     // Reallocates only when the size changes; the content is then the canvas
-    // colour until the next clear.
+    // colour until the next clear, or the picture when one of this size is
+    // set before the canvas is used.
     void setSize(QSize size);
-    QImage &image() { return m_image; }
-    const QImage &image() const { return m_image; }
+    QImage &image()
+    {
+        allocate();
+        return m_image;
+    }
+    const QImage &image() const
+    {
+        allocate();
+        return m_image;
+    }
 
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &picture);
     void removePicture() { m_picture = QImage(); }
+    // The bytes of the canvas and picture buffers, a buffer they share once.
+    qint64 heldBytes() const;
     // Reads a picture whatever its file name says; false (and the picture
     // unchanged) when the file is missing or not a picture.
     bool loadPicture(const QString &fileName);
+    // A picture decoded ahead of time, taken by the load that asks for its
+    // file; null for none. Not owned.
+    void setPrefetch(PicturePrefetch *prefetch) { m_prefetch = prefetch; }
+
+    // The picture in a file as loadPicture shows it: RGB32, composed on the
+    // canvas colour; null when it is no picture. Safe on any thread.
+    static QImage readPicture(const QString &fileName);
+    // A picture as the canvas holds it (RGB32, composed on the canvas colour).
+    static QImage prepared(QImage picture);
+    // Map pictures are large; the reader's default limit would refuse them.
+    static void allowLargePictures();
 
     // The canvas returns to its picture, or to the canvas colour where there
     // is none.
-    void clear() { clear(m_image, QPoint()); }
+    void clear() { clear(imageToClear(), QPoint()); }
     // The Simple map: BackColor from (1, 1) to the far corner, so the top row
     // and left column keep the canvas colour.
-    void fillBase(QColor colour) { fillBase(m_image, QPoint(), colour); }
+    void fillBase(QColor colour) { fillBase(image(), QPoint(), colour); }
     // The Strategic map: the tile at natural size from (1, 1) on.
-    void tile(const QImage &tile) { this->tile(m_image, QPoint(), tile); }
+    void tile(const QImage &tile) { this->tile(image(), QPoint(), tile); }
     void invert();
     // Kilometre grid: green not-xor lines of width 2 every 238 pixels from 0.
-    void drawGrid() { drawGrid(m_image, QPoint()); }
+    void drawGrid() { drawGrid(image(), QPoint()); }
 
     // The same layers drawn into another image that shows the map from
     // `origin` on (printing, pictures of the map, the magnifier); map parts
@@ -64,8 +93,18 @@ public:
     static constexpr int GridSpacing = 238;
 
 private:
-    QImage m_image;
-    QImage m_picture;  // RGB32, composed on the canvas colour
+    // A canvas of the new size in the canvas colour, when it has none yet.
+    void allocate() const;
+    // The canvas about to be cleared: of the right size, its content not
+    // yet, so a new size costs no fill.
+    QImage &imageToClear();
+    // A canvas not used since its size changed starts as the picture.
+    void adoptPicture();
+
+    QSize m_size;
+    mutable QImage m_image;  // null or of another size until allocated
+    QImage m_picture;        // RGB32, composed on the canvas colour
+    PicturePrefetch *m_prefetch = nullptr;
 };
 
 } // namespace moravel

@@ -25,6 +25,12 @@ public:
     static bool isValid(int mapType) { return mapType >= 0 && mapType < Count; }
     // AppFolder + "/msfrag.vxd" for the prepared maps; empty otherwise.
     static QString preparedFile(const QString &appFolder, int mapType);
+    // The picture a start-up will load for the data file `dataFile`, told
+    // from its options block alone (read up to its end); empty when the
+    // map is a drawn one or the file says nothing. A guess ahead of the real
+    // load, which checks it: an option line after the block, which the
+    // reader applies too, is not seen.
+    static QString expectedPicture(const QString &appFolder, const QString &dataFile);
     // The drawn maps get no picture: a filled or tiled base and the street
     // network as lines.
     static bool isDrawn(int mapType) { return mapType == Simple || mapType == Strategic; }

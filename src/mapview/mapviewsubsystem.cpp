@@ -50,8 +50,9 @@ void MapViewSubsystem::beforeWrite()
 
 void MapViewSubsystem::afterStartUp()
 {
+    // setMap ends with the reDraw start-up asks for; a second one would
+    // paint the same canvas again.
     m_view->setMap(m_doc.MapType);
-    m_view->reDraw();
 }
 
 // What is shown is what the next save writes: the map the file chose,

@@ -1,0 +1,71 @@
+#include "startupprobe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace moravel {
+
+namespace {
+
+const char kVariable[] = "MORAVEL_FIRST_PAINT";
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The peak resident size so far, from the kernel's own account.
+qint64 peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+StartupProbe::StartupProbe(QWidget *widget, ImageBytes imageBytes)
+    : QObject(widget), m_imageBytes(std::move(imageBytes))
+{
+    widget->installEventFilter(this);
+}
+
+void StartupProbe::watch(QWidget *widget, ImageBytes imageBytes)
+{
+    if (widget && qEnvironmentVariableIsSet(kVariable))
+        new StartupProbe(widget, std::move(imageBytes));
+}
+
+void StartupProbe::report(qint64 imageBytes)
+{
+    std::fprintf(stderr, "moravel-first-paint clock-ns=%lld vmhwm-kb=%lld images-bytes=%lld\n",
+                 static_cast<long long>(monotonicNs()), static_cast<long long>(peakResidentKb()),
+                 static_cast<long long>(imageBytes));
+    std::fflush(stderr);
+    if (qgetenv(kVariable) == "quit")
+        QCoreApplication::exit(0);
+}
+
+bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_reported) {
+        m_reported = true;
+        // Once this paint is done and on its way to the screen.
+        QTimer::singleShot(0, this, [this] { report(m_imageBytes ? m_imageBytes() : 0); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace moravel
