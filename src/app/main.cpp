@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <memory>
@@ -27,12 +28,19 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/moravel/appicon.png")));
 
     // The map picture decodes while the splash waits and the data file is
-    // read: a guess from the program's folder, taken only by a start-up that
+    // read: a guess from the application folder as it stands (an installed
+    // program's user copy once it exists), taken only by a start-up that
     // asks for that very file. It outlives the window, whose canvas asks it.
     moravel::PicturePrefetch picture;
+    const auto folders = moravel::FileTypeRegistration::userFolders();
     {
         moravel::Main::Launch guess;
         guess.appFolder = QApplication::applicationDirPath();
+        if (!moravel::ApplicationFolder::installedCity(guess.appFolder).isEmpty()) {
+            const QString user = moravel::ApplicationFolder::userFolder(folders.dataHome);
+            guess.appFolder = QFileInfo::exists(user) ? user
+                                                      : moravel::ApplicationFolder::installedCity(guess.appFolder);
+        }
         guess.commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
         picture.start(moravel::MapVariants::expectedPicture(moravel::Main::appFolderOf(guess),
                                                             moravel::Main::dataFileOf(guess)));
@@ -45,7 +53,7 @@ int main(int argc, char *argv[])
     // command line is taken as written, as one text.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
-    moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
+    moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&, folders] {
         window = std::make_unique<moravel::Main>(doc, platform);
         platform.setOwner(window.get());
         auto *composition = new moravel::Composition(doc, platform, *window);  // owned by the window
@@ -55,7 +63,6 @@ int main(int argc, char *argv[])
         moravel::Main::Launch launch;
         // Installed, the program works on the user's copy of its city and
         // relies on its installed desktop files.
-        const auto folders = moravel::FileTypeRegistration::userFolders();
         const auto appFolder =
             moravel::ApplicationFolder::prepare(QApplication::applicationDirPath(), folders.dataHome, platform);
         launch.appFolder = appFolder.folder;
