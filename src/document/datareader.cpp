@@ -73,40 +73,89 @@ constexpr KeyName kKeys[] = {
         {"events", Key::Structure}, {"/events", Key::Structure}, {"/event", Key::Structure},
     };
 
-// Open addressing over FNV-1a: the lookup runs once per line.
+// A name of at most 23 bytes, lower-cased and zero-padded into three words,
+// so that hashing and comparing it take a few word operations.
+struct KeyBytes
+{
+    quint64 words[3] = {0, 0, 0};
+    qsizetype size = 0;
+    bool operator==(const KeyBytes &o) const
+    {
+        return size == o.size && words[0] == o.words[0] && words[1] == o.words[1] && words[2] == o.words[2];
+    }
+};
+constexpr qsizetype kMaxKeySize = qsizetype(sizeof(KeyBytes::words)) - 1;
+
+// The words are put together in registers: stored a byte at a time and
+// read back whole, they would stall on every line.
+KeyBytes keyBytes(const char *name, qsizetype size)
+{
+    auto word = [&](qsizetype from) {
+        quint64 w = 0;
+        const qsizetype n = std::min<qsizetype>(8, size - from);
+        for (qsizetype i = 0; i < n; ++i)
+            w |= quint64(quint8(name[from + i])) << (8 * i);
+        return w;
+    };
+    KeyBytes k;
+    k.size = size;
+    k.words[0] = word(0);
+    k.words[1] = size > 8 ? word(8) : 0;
+    k.words[2] = size > 16 ? word(16) : 0;
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 high = 0x8080808080808080ULL;
+    for (quint64 &w : k.words) {
+        // Each byte's high bit: at least 'A', and above 'Z', of its low
+        // seven bits; only ASCII bytes change.
+        const quint64 low7 = w & ~high;
+        const quint64 atLeastA = low7 + ones * (0x80 - 'A');
+        const quint64 aboveZ = low7 + ones * (0x7F - 'Z');
+        const quint64 upper = (atLeastA ^ aboveZ) & ~w & high;
+        w |= upper >> 2;
+    }
+    return k;
+}
+
+// Open addressing: the lookup runs once per line.
 class KeyTable
 {
 public:
     KeyTable()
     {
         for (const KeyName &k : kKeys) {
-            size_t slot = hash(k.name) & kMask;
+            Slot entry;
+            entry.key = k.key;
+            entry.name.size = qsizetype(k.name.size());
+            std::memcpy(entry.name.words, k.name.data(), k.name.size());
+            size_t slot = hash(entry.name);
             while (m_slots[slot].key != Key::Unknown)
                 slot = (slot + 1) & kMask;
-            m_slots[slot] = k;
+            m_slots[slot] = entry;
         }
     }
-    Key find(std::string_view name) const
+    Key find(const KeyBytes &name) const
     {
-        for (size_t slot = hash(name) & kMask;; slot = (slot + 1) & kMask) {
-            const KeyName &k = m_slots[slot];
-            if (k.key == Key::Unknown)
-                return Key::Unknown;
-            if (k.name == name)
+        for (size_t slot = hash(name);; slot = (slot + 1) & kMask) {
+            const Slot &k = m_slots[slot];
+            if (k.key == Key::Unknown || k.name == name)
                 return k.key;
         }
     }
 
 private:
-    static constexpr size_t kMask = 255;
-    static size_t hash(std::string_view s)
+    struct Slot
     {
-        quint32 h = 2166136261u;
-        for (char c : s)
-            h = (h ^ quint8(c)) * 16777619u;
-        return h;
+        KeyBytes name;
+        Key key = Key::Unknown;
+    };
+    static constexpr size_t kMask = 255;
+    static size_t hash(const KeyBytes &k)
+    {
+        const quint64 h = (k.words[0] ^ (k.words[1] * 0xC2B2AE3D27D4EB4FULL) ^ (k.words[2] * 0x165667B19E3779F9ULL))
+                          * 0x9E3779B97F4A7C15ULL;
+        return size_t(h >> 56) & kMask;
     }
-    KeyName m_slots[kMask + 1] = {};
+    Slot m_slots[kMask + 1] = {};
 };
 
 const KeyTable &keyTable()
@@ -133,6 +182,24 @@ const char *findLineEnd(const char *p, const char *end)
     return p;
 }
 
+// The first c in [p, end), or null. Names and most values are short: a
+// library call would cost more than the bytes it looks at.
+inline const char *findByte(const char *p, const char *end, char c)
+{
+    for (const char *near = std::min(end, p + 16); p < near; ++p)
+        if (*p == c)
+            return p;
+    return p < end ? static_cast<const char *>(std::memchr(p, c, size_t(end - p))) : nullptr;
+}
+
+inline bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
@@ -149,7 +216,7 @@ class Reader
 public:
     Reader(CityData &doc, LoadResult &result) : m_doc(doc), m_result(result)
     {
-        m_titles.insert(QString(), m_doc.Objects.upper());
+        m_untitled = m_doc.Objects.upper();
     }
 
     // The whole content at once.
@@ -251,14 +318,20 @@ private:
     int m_dots = 0;
     int m_streets = 0;
     int m_routeCorner = 0;
+    int m_lastRouteCorners = 1;  // corners of the route before the current one
     int m_regionCorner = 0;
+    int m_lastRegionCorners = 1;
     int m_type = 0;
     Region m_region;  // the working region, kept from one region to the next
     bool m_regionOpen = false;  // a <Region> line came since the last </Region>
     bool m_formatLine = false;  // some line so far belongs to the data file format
     bool m_checkUtf8 = false;   // the text claims to be UTF-8 (or was made so)
     const char *m_textName = "UTF-8";  // what the text claims to be, for a refusal
-    QHash<QString, int> m_titles;  // how many objects hold each normalised title
+    // How many objects hold each normalised title; most objects are new and
+    // untitled at first, so the empty title has its own counter.
+    QHash<QString, int> m_titles;
+    int m_untitled = 0;
+    int &titleCount(const QString &normal) { return normal.isEmpty() ? m_untitled : m_titles[normal]; }
     // Normalised type name -> the first type of that name, built from the
     // types present at the start and kept up to date by this load.
     QHash<QString, int> m_types;
@@ -443,13 +516,17 @@ bool Reader::line(const char *p, qsizetype len)
     // closing tag are found on the bytes; only the value is decoded.
     const char *lineEnd = p + len;
     const char *open = p;
+    // Lines are indented by up to sixteen blanks: eight at a time.
+    constexpr quint64 blanks = 0x2020202020202020ULL;
+    for (quint64 w; lineEnd - open >= 8 && (std::memcpy(&w, open, 8), w == blanks);)
+        open += 8;
     while (open < lineEnd && *open == ' ')
         ++open;
     if (open < lineEnd && *open != '<')
         open = static_cast<const char *>(std::memchr(open, '<', lineEnd - open));
     else if (open == lineEnd)
         open = nullptr;
-    const char *close = open ? static_cast<const char *>(std::memchr(open + 1, '>', lineEnd - open - 1)) : nullptr;
+    const char *close = open ? findByte(open + 1, lineEnd, '>') : nullptr;
     const char *tagBegin = close ? open + 1 : p;
     const char *tagEnd = close ? close : lineEnd;
 
@@ -459,15 +536,10 @@ bool Reader::line(const char *p, qsizetype len)
         ++kb;
     while (ke > kb && isBlank(ke[-1]))
         --ke;
-    char lowered[24];
     const qsizetype klen = ke - kb;
-    if (klen <= 0 || klen >= qsizetype(sizeof lowered))
+    if (klen <= 0 || klen > kMaxKeySize)
         return true;
-    for (qsizetype i = 0; i < klen; ++i) {
-        const char c = kb[i];
-        lowered[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    }
-    const Key key = keyTable().find(std::string_view(lowered, size_t(klen)));
+    const Key key = keyTable().find(keyBytes(kb, klen));
     if (key == Key::Unknown)
         return true;
     m_formatLine = true;
@@ -477,10 +549,10 @@ bool Reader::line(const char *p, qsizetype len)
     if (close) {
         const qsizetype nameLen = tagEnd - tagBegin;
         for (const char *at = close + 1; at + nameLen + 3 <= lineEnd; ++at) {
-            at = static_cast<const char *>(std::memchr(at, '<', lineEnd - at));
+            at = findByte(at, lineEnd, '<');
             if (!at || at + nameLen + 3 > lineEnd)
                 break;
-            if (at[1] == '/' && at[nameLen + 2] == '>' && std::memcmp(at + 2, tagBegin, size_t(nameLen)) == 0) {
+            if (at[1] == '/' && at[nameLen + 2] == '>' && sameBytes(at + 2, tagBegin, nameLen)) {
                 valueBegin = close + 1;
                 valueEnd = at;
                 break;
@@ -541,7 +613,7 @@ bool Reader::act(Key key)
             return false;
         if (d.ObjectCount > d.Objects.upper()) {
             d.Objects.resize(d.ObjectCount);
-            ++m_titles[QString()];
+            ++m_untitled;
         }
         m_unit = 0;
         return true;
@@ -550,10 +622,10 @@ bool Reader::act(Key key)
         if (!o)
             return before("<object>");
         const QString normal = normalTitle(value());
-        const bool inUse = m_titles.value(normal) > 0;
-        --m_titles[normalTitle(o->text)];
+        const bool inUse = titleCount(normal) > 0;
+        --titleCount(normalTitle(o->text));
         o->text = inUse ? value() + QStringLiteral("_copy") : value();
-        ++m_titles[inUse ? normalTitle(o->text) : normal];
+        ++titleCount(inUse ? normalTitle(o->text) : normal);
         return true;
     }
     case Key::Tag:
@@ -633,7 +705,7 @@ bool Reader::act(Key key)
         MatrixDot *dot = currentDot();
         if (!dot)
             return before("<dn>");
-        return convert(toInt16(num(), &dot->r[int(key) - int(Key::R1)]));
+        return convert(int16Of(m_valueBytes, m_valueSize, &dot->r[int(key) - int(Key::R1)]));
     }
     case Key::S1: case Key::S2: case Key::S3: case Key::S4: case Key::S5: case Key::S6: {
         MatrixDot *dot = currentDot();
@@ -697,12 +769,13 @@ bool Reader::act(Key key)
 
     case Key::RTitle:
         m_region.rTitle = value();
+        m_lastRegionCorners = std::max(m_region.rPoints.upper(), 1);
         m_regionCorner = 0;
         return true;
     case Key::RColor:
-        return convert(toInt32(num(), &m_region.rColor));
+        return convert(int32Of(m_valueBytes, m_valueSize, &m_region.rColor));
     case Key::RFillStyle:
-        return convert(toInt16(num(), &m_region.rFillStyle));
+        return convert(int16Of(m_valueBytes, m_valueSize, &m_region.rFillStyle));
     case Key::RVisible:
         m_region.rVisible = num() != 0;
         return true;
@@ -710,13 +783,17 @@ bool Reader::act(Key key)
         if (!count(&m_regionCorner, "corners in one region"))
             return false;
         m_region.rPoints.resize(m_regionCorner);
+        // As for routes; the working region's corners are still shared with
+        // the region added last, so the room is made after they part.
+        if (m_regionCorner == 1 && m_region.rPoints.capacity() < m_lastRegionCorners)
+            m_region.rPoints.reserve(m_lastRegionCorners);
         return true;
     case Key::RPointX:
     case Key::RPointY: {
         if (!m_region.rPoints.has(m_regionCorner))
             return before("<rPoint>");
         MapPoint &pt = m_region.rPoints[m_regionCorner];
-        return convert(toInt32(num(), key == Key::RPointX ? &pt.x : &pt.y));
+        return convert(int32Of(m_valueBytes, m_valueSize, key == Key::RPointX ? &pt.x : &pt.y));
     }
     case Key::Region:
         m_regionOpen = true;
@@ -741,6 +818,7 @@ bool Reader::act(Key key)
             return false;
         if (d.RouteCount > d.Routes.upper())
             d.Routes.resize(d.RouteCount);
+        m_lastRouteCorners = std::max(m_routeCorner, 1);
         m_routeCorner = 0;
         return true;
     case Key::RouteTitle:
@@ -757,17 +835,21 @@ bool Reader::act(Key key)
         switch (key) {
         case Key::RouteTitle: r->RouteTitle = value(); return true;
         case Key::RouteDescription: r->RouteDescription = value(); return true;
-        case Key::RouteNumber: return convert(toInt16(num(), &r->RouteNumber));
-        case Key::RouteWidth: return convert(toInt16(num(), &r->RouteWidth));
-        case Key::RouteType: return convert(toInt32(num(), &r->RouteType));
-        case Key::RouteColor: return convert(toInt32(num(), &r->RouteColor));
+        case Key::RouteNumber: return convert(int16Of(m_valueBytes, m_valueSize, &r->RouteNumber));
+        case Key::RouteWidth: return convert(int16Of(m_valueBytes, m_valueSize, &r->RouteWidth));
+        case Key::RouteType: return convert(int32Of(m_valueBytes, m_valueSize, &r->RouteType));
+        case Key::RouteColor: return convert(int32Of(m_valueBytes, m_valueSize, &r->RouteColor));
         case Key::RouteSpeed: return single(&r->RouteSpeed);
         default: break;
         }
         if (!count(&m_routeCorner, "corners in one route"))
             return false;
+        // Routes of a city tend to be alike: room for as many corners as
+        // the last one had, so that most never move.
+        if (m_routeCorner == 1 && r->Coordinates.capacity() < m_lastRouteCorners)
+            r->Coordinates.reserve(m_lastRouteCorners);
         r->Coordinates.resize(m_routeCorner);
-        return convert(toInt32(num(), &r->Coordinates[m_routeCorner].x));
+        return convert(int32Of(m_valueBytes, m_valueSize, &r->Coordinates[m_routeCorner].x));
     }
     case Key::RY: {
         Route *r = currentRoute();
@@ -775,7 +857,7 @@ bool Reader::act(Key key)
             return before("<Route>");
         if (!r->Coordinates.has(m_routeCorner))
             return before("<rX>");
-        return convert(toInt32(num(), &r->Coordinates[m_routeCorner].y));
+        return convert(int32Of(m_valueBytes, m_valueSize, &r->Coordinates[m_routeCorner].y));
     }
     }
     return true;

@@ -31,6 +31,10 @@ double number(const char *value, qsizetype size);
 // refused outside the range.
 ConvertError toInt16(double value, qint16 *out);
 ConvertError toInt32(double value, qint32 *out);
+// toInt16(number(...)) and toInt32(number(...)) of raw bytes, without the
+// detour through a double for plain whole numbers.
+ConvertError int16Of(const char *value, qsizetype size, qint16 *out);
+ConvertError int32Of(const char *value, qsizetype size, qint32 *out);
 ConvertError toSingle(double value, float *out);
 // The value as a number in the user's notation; anything else is refused.
 ConvertError localeNumber(QStringView value, double *out);

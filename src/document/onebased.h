@@ -28,6 +28,9 @@ public:
         m_items.clear();
         m_items.resize(qMax(0, upper) + 1);
     }
+    // Room for records 1..upper without moving them again; keeps them all.
+    void reserve(int upper) { m_items.reserve(qMax(0, upper) + 1); }
+    int capacity() const { return int(m_items.capacity()) - 1; }
     void append(const T &value) { m_items.append(value); }
     void removeAt(int i) { m_items.removeAt(i); }
     void insert(int i, const T &value) { m_items.insert(i, value); }
