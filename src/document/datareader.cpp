@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -116,46 +117,54 @@ KeyBytes keyBytes(const char *name, qsizetype size)
     return k;
 }
 
-// Open addressing: the lookup runs once per line.
+// Open addressing over a small index of the names: the lookup runs once per
+// line. The multiplier gives every name of the format its own slot, so a
+// lookup reads one slot and one name.
 class KeyTable
 {
 public:
     KeyTable()
     {
-        for (const KeyName &k : kKeys) {
-            Slot entry;
+        static_assert(std::size(kKeys) < 255, "the index holds a byte");
+        for (size_t i = 0; i < std::size(kKeys); ++i) {
+            const KeyName &k = kKeys[i];
+            Entry &entry = m_entries[i];
             entry.key = k.key;
             entry.name.size = qsizetype(k.name.size());
             std::memcpy(entry.name.words, k.name.data(), k.name.size());
             size_t slot = hash(entry.name);
-            while (m_slots[slot].key != Key::Unknown)
+            while (m_index[slot] != 0)
                 slot = (slot + 1) & kMask;
-            m_slots[slot] = entry;
+            m_index[slot] = quint8(i + 1);
         }
     }
     Key find(const KeyBytes &name) const
     {
         for (size_t slot = hash(name);; slot = (slot + 1) & kMask) {
-            const Slot &k = m_slots[slot];
-            if (k.key == Key::Unknown || k.name == name)
-                return k.key;
+            const quint8 at = m_index[slot];
+            if (at == 0)
+                return Key::Unknown;
+            if (m_entries[at - 1].name == name)
+                return m_entries[at - 1].key;
         }
     }
 
 private:
-    struct Slot
+    struct Entry
     {
         KeyBytes name;
         Key key = Key::Unknown;
     };
-    static constexpr size_t kMask = 255;
+    static constexpr int kBits = 9;
+    static constexpr size_t kMask = (size_t(1) << kBits) - 1;
     static size_t hash(const KeyBytes &k)
     {
         const quint64 h = (k.words[0] ^ (k.words[1] * 0xC2B2AE3D27D4EB4FULL) ^ (k.words[2] * 0x165667B19E3779F9ULL))
-                          * 0x9E3779B97F4A7C15ULL;
-        return size_t(h >> 56) & kMask;
+                          * 0x2650A1981174C811ULL;
+        return size_t(h >> (64 - kBits));
     }
-    Slot m_slots[kMask + 1] = {};
+    quint8 m_index[kMask + 1] = {};
+    Entry m_entries[std::size(kKeys)];
 };
 
 const KeyTable &keyTable()
@@ -622,8 +631,23 @@ bool Reader::act(Key key)
         if (!o)
             return before("<object>");
         const QString normal = normalTitle(value());
+        const QString held = normalTitle(o->text);
+        if (held.isEmpty() && !normal.isEmpty()) {
+            // The usual case, a new object's first title: one lookup.
+            int &holders = m_titles[normal];
+            const bool inUse = holders > 0;
+            --m_untitled;
+            if (!inUse) {
+                ++holders;
+                o->text = value();
+                return true;
+            }
+            o->text = value() + QStringLiteral("_copy");
+            ++titleCount(normalTitle(o->text));
+            return true;
+        }
         const bool inUse = titleCount(normal) > 0;
-        --titleCount(normalTitle(o->text));
+        --titleCount(held);
         o->text = inUse ? value() + QStringLiteral("_copy") : value();
         ++titleCount(inUse ? normalTitle(o->text) : normal);
         return true;

@@ -8,7 +8,6 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 namespace moravel::fileformat {
 
@@ -92,57 +91,6 @@ QStringView OptionValue(QStringView text)
 
 namespace {
 
-struct PlainWhole
-{
-    qint64 magnitude = 0;
-    bool minus = false;
-};
-
-// Most values are plain whole numbers, as the writer writes them: a sign
-// and up to 15 digits, exact in a double. Anything that may go on as a
-// longer number, a fraction or an exponent is left to the general path.
-template <typename Ch>
-bool readPlainWhole(const Ch *value, qsizetype n, PlainWhole *out)
-{
-    auto digit = [&](qsizetype i) { return value[i] >= Ch('0') && value[i] <= Ch('9'); };
-    qsizetype i = 0;
-    out->minus = n > 0 && value[0] == Ch('-');
-    if (n > 0 && (value[0] == Ch('-') || value[0] == Ch('+')))
-        ++i;
-    const qsizetype first = i;
-    qint64 whole = 0;
-    while (i < n && i - first < 15 && digit(i))
-        whole = whole * 10 + (value[i++] - Ch('0'));
-    if (i == first)
-        return false;
-    if (i < n && (digit(i) || value[i] == Ch('.') || value[i] == Ch('e') || value[i] == Ch('E') || value[i] == Ch('d')
-                  || value[i] == Ch('D')))
-        return false;
-    out->magnitude = whole;
-    return true;
-}
-
-bool isNumberBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-template <typename Int>
-ConvertError wholeOf(const char *value, qsizetype size, Int *out, ConvertError (*general)(double, Int *))
-{
-    qsizetype i = 0;
-    while (i < size && isNumberBlank(value[i]))
-        ++i;
-    PlainWhole plain;
-    if (!readPlainWhole(value + i, size - i, &plain))
-        return general(number(value, size), out);
-    const qint64 v = plain.minus ? -plain.magnitude : plain.magnitude;
-    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
-        return ConvertError::OutOfRange;
-    *out = Int(v);
-    return ConvertError::None;
-}
-
 // Shared by the text and the raw-byte forms: the markup and digits are
 // ASCII in every encoding the file may use. The numeric part is read whole,
 // however long it is.
@@ -153,8 +101,8 @@ double parseNumber(const Ch *value, qsizetype n)
     qsizetype i = 0;
     while (i < n && (value[i] == Ch(' ') || value[i] == Ch('\t') || value[i] == Ch('\n') || value[i] == Ch('\r')))
         ++i;
-    PlainWhole plain;
-    if (readPlainWhole(value + i, n - i, &plain))
+    detail::PlainWhole plain;
+    if (detail::readPlainWhole(value + i, n - i, &plain))
         return plain.minus ? -double(plain.magnitude) : double(plain.magnitude);
     QVarLengthArray<char, 64> buffer;
     const bool negative = i < n && value[i] == Ch('-');
@@ -242,16 +190,6 @@ ConvertError toInt32(double value, qint32 *out)
     if (e == ConvertError::None)
         *out = qint32(r);
     return e;
-}
-
-ConvertError int16Of(const char *value, qsizetype size, qint16 *out)
-{
-    return wholeOf<qint16>(value, size, out, toInt16);
-}
-
-ConvertError int32Of(const char *value, qsizetype size, qint32 *out)
-{
-    return wholeOf<qint32>(value, size, out, toInt32);
 }
 
 ConvertError toSingle(double value, float *out)
