@@ -114,6 +114,10 @@ private slots:
     void limits_data();
     void limits();
     void manyTypes();
+    void elementNames_data();
+    void elementNames();
+    void titlesInUse_data();
+    void titlesInUse();
 };
 
 void TestDataReading::textForms_data()
@@ -452,6 +456,96 @@ void TestDataReading::manyTypes()
     QCOMPARE(two.ObjectTypes.upper(), 2);
     QVERIFY(two.ObjectTypes[1].ObjVisible);
     QVERIFY(!two.ObjectTypes[2].ObjVisible);
+}
+
+// Element names are matched whole, in any case, blanks around them trimmed;
+// only ASCII letters fold, and a name is as long as it is written.
+void TestDataReading::elementNames_data()
+{
+    QTest::addColumn<QByteArray>("name");   // as written in both tags
+    QTest::addColumn<QByteArray>("field");  // the field it would set
+    QTest::addColumn<bool>("recognised");
+    QTest::newRow("lower") << QByteArray("objx") << QByteArray("objx") << true;
+    QTest::newRow("upper") << QByteArray("OBJX") << QByteArray("objx") << true;
+    QTest::newRow("mixed") << QByteArray("oBjX") << QByteArray("objx") << true;
+    QTest::newRow("blanks inside the brackets") << QByteArray(" \tobjx  ") << QByteArray("objx") << true;
+    QTest::newRow("underscore stays") << QByteArray("U_TITLE") << QByteArray("u_title") << true;
+    QTest::newRow("eight letters") << QByteArray("E_Urgent") << QByteArray("e_urgent") << true;
+    QTest::newRow("sixteen letters") << QByteArray("RouteDescription") << QByteArray("routedescription") << true;
+    QTest::newRow("one short") << QByteArray("RouteDescriptio") << QByteArray("routedescription") << false;
+    QTest::newRow("one more") << QByteArray("RouteDescriptions") << QByteArray("routedescription") << false;
+    QTest::newRow("one letter more") << QByteArray("objxx") << QByteArray("objx") << false;
+    QTest::newRow("prefix") << QByteArray("obj") << QByteArray("objx") << false;
+    QTest::newRow("byte before A") << QByteArray("@BJX") << QByteArray("objx") << false;
+    QTest::newRow("byte after Z") << QByteArray("OBJ[") << QByteArray("objx") << false;
+    // 0xCF is "O" with the high bit set: a Cyrillic letter, not O.
+    QTest::newRow("high bit") << QByteArray("\xCF" "BJX") << QByteArray("objx") << false;
+    QTest::newRow("NUL after") << QByteArray("objx\0", 5) << QByteArray("objx") << false;
+    QTest::newRow("blanks inside the name") << QByteArray("ob jx") << QByteArray("objx") << false;
+    QTest::newRow("longest name padded") << QByteArray("RouteDescription" "\0\0\0\0\0\0\0", 23) << QByteArray("routedescription") << false;
+}
+
+void TestDataReading::elementNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, field);
+    QFETCH(bool, recognised);
+    const QByteArray content = "<object>\n<text>A</text>\n<u_title>U</u_title>\n<Route>\n<RouteTitle>R</RouteTitle>\n"
+                               "<event>\n<e_title>E</e_title>\n<" + name + ">7</" + name + ">\n";
+    CityData doc;
+    doc.clearRecords();
+    const LoadResult r = DataReader::read(doc, crlf(content));
+    QVERIFY2(r.ok, qPrintable(r.description()));
+    QCOMPARE(doc.ObjectCount, 1);
+    QCOMPARE(doc.RouteCount, 1);
+    QCOMPARE(doc.EventCount, 1);
+    const CityObject &o = doc.Objects[1];
+    if (field == "objx")
+        QCOMPARE(o.objx, recognised ? 7.0f : 0.0f);
+    else if (field == "u_title")  // opens a second unit
+        QCOMPARE(o.units[o.units.upper()].u_title, recognised ? QStringLiteral("7") : QStringLiteral("U"));
+    else if (field == "routedescription")
+        QCOMPARE(doc.Routes[1].RouteDescription, recognised ? QStringLiteral("7") : QString());
+    else if (field == "e_urgent")
+        QCOMPARE(doc.Events[1].e_urgent, recognised);
+    else
+        QFAIL("no such field in this test");
+}
+
+// A title some object already holds, compared trimmed and in any case,
+// gains "_copy"; an object given a new title frees its old one.
+void TestDataReading::titlesInUse_data()
+{
+    QTest::addColumn<QByteArray>("objects");  // one line per object: its <text> values, "|" between
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("twice") << QByteArray("A\nA") << QStringList{"A", "A_copy"};
+    QTest::newRow("case and blanks") << QByteArray("Park\n park ") << QStringList{"Park", " park _copy"};
+    QTest::newRow("copy of a copy") << QByteArray("A\nA\nA_copy") << QStringList{"A", "A_copy", "A_copy_copy"};
+    QTest::newRow("later, other case") << QByteArray("A\nB\na") << QStringList{"A", "B", "a_copy"};
+    QTest::newRow("retitled frees the old title") << QByteArray("A|B\nA") << QStringList{"B", "A"};
+    QTest::newRow("retitled to a title in use") << QByteArray("A\nB|a") << QStringList{"A", "a_copy"};
+    QTest::newRow("blank title") << QByteArray("  ") << QStringList{"  _copy"};
+    QTest::newRow("blank after a title") << QByteArray("A\n ") << QStringList{"A", " _copy"};
+}
+
+void TestDataReading::titlesInUse()
+{
+    QFETCH(QByteArray, objects);
+    QFETCH(QStringList, titles);
+    QByteArray content;
+    for (const QByteArray &object : objects.split('\n')) {
+        content += "<object>\n";
+        for (const QByteArray &text : object.split('|'))
+            content += "<text>" + text + "</text>\n";
+    }
+    CityData doc;
+    doc.clearRecords();
+    const LoadResult r = DataReader::read(doc, crlf(content));
+    QVERIFY2(r.ok, qPrintable(r.description()));
+    QStringList got;
+    for (int i = 1; i <= doc.ObjectCount; ++i)
+        got << doc.Objects[i].text;
+    QCOMPARE(got, titles);
 }
 
 QTEST_GUILESS_MAIN(TestDataReading)
