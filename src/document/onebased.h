@@ -21,7 +21,15 @@ public:
     const T &operator[](int i) const { return m_items.at(i); }
 
     // Keeps the first records, as growing or shrinking an array in place does.
-    void resize(int upper) { m_items.resize(qMax(0, upper) + 1); }
+    void resize(int upper)
+    {
+        // Growing by one record, as a reader does line by line, takes the
+        // short inline path of an append.
+        if (upper == this->upper() + 1)
+            m_items.emplaceBack();
+        else
+            m_items.resize(qMax(0, upper) + 1);
+    }
     // Drops everything and leaves `upper` empty records.
     void reset(int upper)
     {
