@@ -70,8 +70,19 @@ public:
     Out &text(QStringView s)
     {
         if (m_encoding == TextCodec::Utf8) {
-            const QByteArray utf8 = s.toUtf8();
-            raw(utf8.constData(), utf8.size());
+            // ASCII text is its own UTF-8: straight into the buffer. Any
+            // other goes through Qt's encoder, which owns the rules for
+            // lone surrogates.
+            char *dst = room(s.size());
+            qsizetype i = 0;
+            for (; i < s.size() && s[i].unicode() < 0x80; ++i)
+                dst[i] = char(s[i].unicode());
+            if (i == s.size()) {
+                m_size += s.size();
+            } else {
+                const QByteArray utf8 = s.toUtf8();
+                raw(utf8.constData(), utf8.size());
+            }
         } else {
             if (!TextCodec::encodeCp1251(s, room(s.size())))
                 m_lossy = true;
