@@ -219,6 +219,18 @@ QString normalTitle(const QString &title)
     return title.trimmed().toLower();
 }
 
+struct ParsedLine
+{
+    Key key = Key::Unknown;
+    const char *tag = nullptr;
+    qsizetype tagSize = 0;
+    const char *value = nullptr;
+    qsizetype valueSize = 0;
+    int line = 0;  // 1-based, when lines are parsed ahead
+};
+
+Key parseLine(const char *p, qsizetype len, ParsedLine *out);
+
 // One pass over the file's lines; holds the reader's local counters.
 class Reader
 {
@@ -242,7 +254,12 @@ private:
     void setWide(TextCodec::Form form);
     bool unreadable(const QString &why);
     bool line(const char *p, qsizetype len);
+    bool apply(const ParsedLine &parsed);
     bool act(Key key);
+    bool invalidText(int lineNumber);
+    // The file's code page or UTF-8 lines, parsed on a second thread a
+    // block ahead of the records they fill; the first block is in buffer.
+    bool pipeline(int fd, qint64 size, QByteArray buffer, qsizetype filled, qint64 total, qsizetype skip);
     int typeIndex(const QString &name);
 
     const QString &value()
@@ -484,8 +501,11 @@ bool Reader::finish(qint64 totalBytes)
     return true;
 }
 
-// A line ends at CR LF, LF or CR alone.
-bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *consumed)
+// A line ends at CR LF, LF or CR alone. Calls onLine(p, len) for each
+// complete line until it returns false. Unless atEnd, a last line that may
+// go on in the next block is left: *consumed tells how far the lines went.
+template <typename OnLine>
+bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consumed, OnLine onLine)
 {
     qsizetype at = 0;
     while (at < size) {
@@ -498,28 +518,29 @@ bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *cons
         qsizetype next = lineEnd + 1;
         if (cr && next < size && data[next] == '\n')
             ++next;
-        ++m_lineNumber;
-        const char *p = data + at;
-        const qsizetype len = lineEnd - at;
-        if (m_checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
-            m_result.ok = false;
-            m_result.failure = LoadResult::InvalidText;
-            m_result.line = m_lineNumber;
-            m_result.element.clear();
-            m_result.detail = QString::fromLatin1(m_textName);
+        if (!onLine(data + at, lineEnd - at))
             return false;
-        }
-        if (!line(p, len)) {
-            m_result.line = m_lineNumber;
-            return false;
-        }
         at = next;
     }
     *consumed = std::min(at, size);
     return true;
 }
 
-bool Reader::line(const char *p, qsizetype len)
+bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *consumed)
+{
+    return forEachLine(data, size, atEnd, consumed, [this](const char *p, qsizetype len) {
+        ++m_lineNumber;
+        if (m_checkUtf8 && !TextCodec::isValidUtf8(p, len))
+            return invalidText(m_lineNumber);
+        if (!line(p, len)) {
+            m_result.line = m_lineNumber;
+            return false;
+        }
+        return true;
+    });
+}
+
+Key parseLine(const char *p, qsizetype len, ParsedLine *out)
 {
     // The markup is ASCII in both encodings, so the element name and the
     // closing tag are found on the bytes; only the value is decoded.
@@ -547,11 +568,10 @@ bool Reader::line(const char *p, qsizetype len)
         --ke;
     const qsizetype klen = ke - kb;
     if (klen <= 0 || klen > kMaxKeySize)
-        return true;
+        return Key::Unknown;
     const Key key = keyTable().find(keyBytes(kb, klen));
     if (key == Key::Unknown)
-        return true;
-    m_formatLine = true;
+        return Key::Unknown;
 
     const char *valueBegin = p;
     const char *valueEnd = p + len;
@@ -568,12 +588,41 @@ bool Reader::line(const char *p, qsizetype len)
             }
         }
     }
-    m_tagBytes = tagBegin;
-    m_tagSize = tagEnd - tagBegin;
-    m_valueBytes = valueBegin;
-    m_valueSize = valueEnd - valueBegin;
+    out->key = key;
+    out->tag = tagBegin;
+    out->tagSize = tagEnd - tagBegin;
+    out->value = valueBegin;
+    out->valueSize = valueEnd - valueBegin;
+    return key;
+}
+
+bool Reader::invalidText(int lineNumber)
+{
+    m_result.ok = false;
+    m_result.failure = LoadResult::InvalidText;
+    m_result.line = lineNumber;
+    m_result.element.clear();
+    m_result.detail = QString::fromLatin1(m_textName);
+    return false;
+}
+
+bool Reader::line(const char *p, qsizetype len)
+{
+    ParsedLine parsed;
+    if (parseLine(p, len, &parsed) == Key::Unknown)
+        return true;
+    return apply(parsed);
+}
+
+bool Reader::apply(const ParsedLine &parsed)
+{
+    m_formatLine = true;
+    m_tagBytes = parsed.tag;
+    m_tagSize = parsed.tagSize;
+    m_valueBytes = parsed.value;
+    m_valueSize = parsed.valueSize;
     m_valueDecoded = false;
-    return act(key);
+    return act(parsed.key);
 }
 
 bool Reader::act(Key key)
