@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -89,7 +94,7 @@ constexpr qsizetype kMaxKeySize = qsizetype(sizeof(KeyBytes::words)) - 1;
 
 // The words are put together in registers: stored a byte at a time and
 // read back whole, they would stall on every line.
-KeyBytes keyBytes(const char *name, qsizetype size)
+Q_ALWAYS_INLINE KeyBytes keyBytes(const char *name, qsizetype size)
 {
     auto word = [&](qsizetype from) {
         quint64 w = 0;
@@ -138,7 +143,7 @@ public:
             m_index[slot] = quint8(i + 1);
         }
     }
-    Key find(const KeyBytes &name) const
+    Q_ALWAYS_INLINE Key find(const KeyBytes &name) const
     {
         for (size_t slot = hash(name);; slot = (slot + 1) & kMask) {
             const quint8 at = m_index[slot];
@@ -209,6 +214,31 @@ inline bool sameBytes(const char *a, const char *b, qsizetype n)
     return true;
 }
 
+// A line ends at CR LF, LF or CR alone. Calls onLine(p, len) for each
+// complete line until it returns false. Unless atEnd, a last line that may
+// go on in the next block is left: *consumed tells how far the lines went.
+template <typename OnLine>
+bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consumed, OnLine onLine)
+{
+    qsizetype at = 0;
+    while (at < size) {
+        const qsizetype lineEnd = findLineEnd(data + at, data + size) - data;
+        // Without the next block, a line that runs to the end, or ends in a
+        // CR that may be the first half of CR LF, is not complete.
+        const bool cr = lineEnd < size && data[lineEnd] == '\r';
+        if (!atEnd && (lineEnd == size || (cr && lineEnd + 1 == size)))
+            break;
+        qsizetype next = lineEnd + 1;
+        if (cr && next < size && data[next] == '\n')
+            ++next;
+        if (!onLine(data + at, lineEnd - at))
+            return false;
+        at = next;
+    }
+    *consumed = std::min(at, size);
+    return true;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
@@ -229,7 +259,7 @@ struct ParsedLine
     int line = 0;  // 1-based, when lines are parsed ahead
 };
 
-Key parseLine(const char *p, qsizetype len, ParsedLine *out);
+inline Key parseLine(const char *p, qsizetype len, ParsedLine *out);
 
 // One pass over the file's lines; holds the reader's local counters.
 class Reader
@@ -259,7 +289,7 @@ private:
     bool invalidText(int lineNumber);
     // The file's code page or UTF-8 lines, parsed on a second thread a
     // block ahead of the records they fill; the first block is in buffer.
-    bool pipeline(int fd, qint64 size, QByteArray buffer, qsizetype filled, qint64 total, qsizetype skip);
+    bool pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, qint64 total, qsizetype skip, bool atEnd);
     int typeIndex(const QString &name);
 
     const QString &value()
@@ -471,6 +501,7 @@ bool Reader::runFile(int fd, qint64 size)
                 const QByteArray utf8 = TextCodec::wideToUtf8(buffer.constData() + skip, buffer.size() - skip, form);
                 return lines(utf8.constData(), utf8.size(), true, &consumed) && finish(total);
             }
+            return pipeline(fd, size, std::move(buffer), filled, total, skip, atEnd);
         }
         qsizetype consumed = 0;
         if (!lines(buffer.constData() + skip, filled - skip, atEnd, &consumed))
@@ -481,6 +512,172 @@ bool Reader::runFile(int fd, qint64 size)
         skip = 0;
         std::memmove(buffer.data(), buffer.constData() + consumed, size_t(filled - consumed));
         filled -= consumed;
+    }
+}
+
+// Two threads share the work of a file read. This one fills the records,
+// line by line, exactly as a sequential read; the other reads the blocks,
+// splits them into lines and parses each line's element ahead of it. A
+// block goes from the one to the other with its parsed lines; the first
+// failure in line order ends the load, whatever the other has done past
+// it, so the result is the same as a read on one thread.
+bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, qint64 total, qsizetype skip, bool atEnd)
+{
+    struct Block
+    {
+        QByteArray bytes;
+        std::vector<ParsedLine> lines;  // the element lines; a last one without key is no valid text
+        enum End { More, Done, InvalidText, Unreadable } end = More;
+        int lineCount = 0;  // lines of the file up to the end of this block
+        qint64 total = 0;   // bytes read up to here
+        QString why;        // for Unreadable
+    };
+    // Three blocks: one being filled, one waiting, one being applied.
+    Block blocks[3];
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Block *> ready;
+    std::vector<Block *> spare = {&blocks[1], &blocks[2]};
+    bool stop = false;
+    blocks[0].bytes = std::move(first);
+
+    auto takeSpare = [&]() -> Block * {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || !spare.empty(); });
+        if (stop)
+            return nullptr;
+        Block *b = spare.back();
+        spare.pop_back();
+        return b;
+    };
+    auto hand = [&](Block *b) {
+        {
+            std::lock_guard lock(mutex);
+            ready.push_back(b);
+        }
+        changed.notify_all();
+    };
+
+    const bool checkUtf8 = m_checkUtf8;
+    auto parser = [&, fd, size, filled, total, skip, atEnd]() mutable {
+        Block *block = &blocks[0];
+        int lineNumber = 0;
+        for (;;) {
+            block->lines.clear();
+            qsizetype consumed = 0;
+            const bool valid = forEachLine(block->bytes.constData() + skip, filled - skip, atEnd, &consumed,
+                                           [&](const char *p, qsizetype len) {
+                                               ++lineNumber;
+                                               ParsedLine parsed;
+                                               parsed.line = lineNumber;
+                                               if (checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
+                                                   block->lines.push_back(parsed);
+                                                   return false;
+                                               }
+                                               if (parseLine(p, len, &parsed) != Key::Unknown)
+                                                   block->lines.push_back(parsed);
+                                               return true;
+                                           });
+            block->lineCount = lineNumber;
+            block->total = total;
+            block->end = !valid ? Block::InvalidText : atEnd ? Block::Done : Block::More;
+            if (block->end != Block::More) {
+                hand(block);
+                return;
+            }
+            // The unread tail starts the next block.
+            Block *next = takeSpare();
+            if (!next) {
+                hand(block);  // only to keep every block accounted for
+                return;
+            }
+            consumed += skip;
+            skip = 0;
+            if (next->bytes.size() < block->bytes.size())
+                next->bytes.resize(block->bytes.size());
+            std::memcpy(next->bytes.data(), block->bytes.constData() + consumed, size_t(filled - consumed));
+            filled -= consumed;
+            hand(block);
+            block = next;
+            for (;;) {
+                if (filled == block->bytes.size())
+                    block->bytes.resize(block->bytes.size() * 2);  // a line longer than the buffer
+                const ssize_t n = ::read(fd, block->bytes.data() + filled, size_t(block->bytes.size() - filled));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    block->why = QString::fromLocal8Bit(std::strerror(errno));
+                else {
+                    total += n;
+                    filled += n;
+                    atEnd = n == 0;
+                    // A file whose size changes meanwhile is refused rather
+                    // than read half old, half new.
+                    if (total > size || (atEnd && total != size))
+                        block->why = QStringLiteral("it changed while it was being read");
+                }
+                if (!block->why.isNull()) {
+                    block->lines.clear();
+                    block->lineCount = lineNumber;
+                    block->end = Block::Unreadable;
+                    hand(block);
+                    return;
+                }
+                break;
+            }
+        }
+    };
+
+    std::thread thread(parser);
+    struct Joiner
+    {
+        std::thread &thread;
+        std::mutex &mutex;
+        std::condition_variable &changed;
+        bool &stop;
+        ~Joiner()
+        {
+            {
+                std::lock_guard lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            thread.join();
+        }
+    } joiner{thread, mutex, changed, stop};
+
+    for (;;) {
+        Block *block = nullptr;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !ready.empty(); });
+            block = ready.front();
+            ready.pop_front();
+        }
+        for (const ParsedLine &parsed : block->lines) {
+            m_lineNumber = parsed.line;
+            if (parsed.key == Key::Unknown)
+                return invalidText(parsed.line);
+            if (!apply(parsed)) {
+                m_result.line = parsed.line;
+                return false;
+            }
+        }
+        m_lineNumber = block->lineCount;
+        switch (block->end) {
+        case Block::Done:
+            return finish(block->total);
+        case Block::Unreadable:
+            return unreadable(block->why);
+        case Block::InvalidText:  // its last line refused it above
+        case Block::More:
+            break;
+        }
+        {
+            std::lock_guard lock(mutex);
+            spare.push_back(block);
+        }
+        changed.notify_all();
     }
 }
 
@@ -501,31 +698,6 @@ bool Reader::finish(qint64 totalBytes)
     return true;
 }
 
-// A line ends at CR LF, LF or CR alone. Calls onLine(p, len) for each
-// complete line until it returns false. Unless atEnd, a last line that may
-// go on in the next block is left: *consumed tells how far the lines went.
-template <typename OnLine>
-bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consumed, OnLine onLine)
-{
-    qsizetype at = 0;
-    while (at < size) {
-        const qsizetype lineEnd = findLineEnd(data + at, data + size) - data;
-        // Without the next block, a line that runs to the end, or ends in a
-        // CR that may be the first half of CR LF, is not complete.
-        const bool cr = lineEnd < size && data[lineEnd] == '\r';
-        if (!atEnd && (lineEnd == size || (cr && lineEnd + 1 == size)))
-            break;
-        qsizetype next = lineEnd + 1;
-        if (cr && next < size && data[next] == '\n')
-            ++next;
-        if (!onLine(data + at, lineEnd - at))
-            return false;
-        at = next;
-    }
-    *consumed = std::min(at, size);
-    return true;
-}
-
 bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *consumed)
 {
     return forEachLine(data, size, atEnd, consumed, [this](const char *p, qsizetype len) {
@@ -540,7 +712,7 @@ bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *cons
     });
 }
 
-Key parseLine(const char *p, qsizetype len, ParsedLine *out)
+Q_ALWAYS_INLINE Key parseLine(const char *p, qsizetype len, ParsedLine *out)
 {
     // The markup is ASCII in both encodings, so the element name and the
     // closing tag are found on the bytes; only the value is decoded.

@@ -101,6 +101,8 @@ private slots:
     void textForms_data();
     void textForms();
     void linesAcrossReadBlocks();
+    void faultsInLaterBlocks_data();
+    void faultsInLaterBlocks();
     void notADataFile_data();
     void notADataFile();
     void emptyFileIsEmptyDocument();
@@ -194,6 +196,62 @@ void TestDataReading::linesAcrossReadBlocks()
         QCOMPARE(bad.fromFile.line, 3 + 3000 + 1);
         QCOMPARE(bad.fromFile.failure, LoadResult::OutOfRange);
     }
+}
+
+// A file is read a block at a time and its lines parsed ahead of the
+// records they fill; a fault blocks after the first, or a fault followed by
+// many more blocks, ends the load at the same line, with the same records,
+// as a read of the same bytes in memory.
+void TestDataReading::faultsInLaterBlocks_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<LoadResult::Failure>("failure");
+    QTest::addColumn<int>("line");
+
+    // About a megabyte of objects, each of five lines.
+    QByteArray objects;
+    for (int i = 1; i <= 20000; ++i)
+        objects += "<object>\n<text>Place " + QByteArray::number(i) + "</text>\n<objx>" + QByteArray::number(i)
+                   + "</objx>\n<objy>7</objy>\n</object>\n";
+    const int objectLines = 5 * 20000;
+    QByteArray dots;
+    for (int i = 1; i <= 30000; ++i)
+        dots += "<dn>" + QByteArray::number(i) + "</dn>\n<r1>" + QByteArray::number(i % 7 + 1) + "</r1>\n";
+    const int dotLines = 2 * 30000;
+    const QByteArray start = "<Urbexa>\n";
+
+    QTest::newRow("loads") << start + objects + dots << LoadResult::None << 0;
+    QTest::newRow("out of range late") << start + objects + dots + "<r2>40000</r2>\n" + objects << LoadResult::OutOfRange
+                                       << 1 + objectLines + dotLines + 1;
+    QTest::newRow("early fault, many blocks after") << start + "<dn>1</dn>\n<r1>70000</r1>\n" + objects + dots + objects
+                                                    << LoadResult::OutOfRange << 3;
+    QTest::newRow("field before record late") << start + dots + objects + "<rY>5</rY>\n" + dots
+                                              << LoadResult::FieldBeforeRecord << 1 + dotLines + objectLines + 1;
+    QTest::newRow("too many objects") << start + objects + objects << LoadResult::TooManyRecords
+                                      << 1 + 5 * 32767 + 1;
+    QTest::newRow("invalid text late") << "\xEF\xBB\xBF" + start + objects + dots + "<text>\xC3</text>\n" + dots
+                                       << LoadResult::InvalidText << 1 + objectLines + dotLines + 1;
+    QTest::newRow("invalid text at the very end") << "\xEF\xBB\xBF" + start + objects + dots + "\xFF" << LoadResult::InvalidText
+                                                  << 1 + objectLines + dotLines + 1;
+}
+
+void TestDataReading::faultsInLaterBlocks()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(LoadResult::Failure, failure);
+    QFETCH(int, line);
+    QVERIFY(content.size() > 2 * (qsizetype(1) << 20));
+    const Loaded l = loadBoth(crlf(content));
+    QCOMPARE(l.fromMemory.failure, failure);
+    QCOMPARE(l.fromFile.failure, failure);
+    if (failure != LoadResult::None) {
+        QCOMPARE(l.fromMemory.line, line);
+        QCOMPARE(l.fromFile.line, line);
+    }
+    QCOMPARE(l.fromFile.element, l.fromMemory.element);
+    QCOMPARE(l.fromFile.detail, l.fromMemory.detail);
+    QCOMPARE(l.fromFile.dotsRead, l.fromMemory.dotsRead);
+    QVERIFY(l.fileDoc == l.memoryDoc);
 }
 
 void TestDataReading::notADataFile_data()
