@@ -257,7 +257,25 @@ struct ParsedLine
     const char *value = nullptr;
     qsizetype valueSize = 0;
     int line = 0;  // 1-based, when lines are parsed ahead
+    // When lines are parsed ahead, the value of an element whose value is
+    // text is decoded too: its index in the block's texts, else -1.
+    int text = -1;
 };
+
+// Elements whose value is kept as text.
+bool holdsText(Key key)
+{
+    switch (key) {
+    case Key::CityTitle: case Key::ObjectType: case Key::Option: case Key::Text: case Key::Tag: case Key::Desc:
+    case Key::Html: case Key::Tel: case Key::Thum: case Key::Images: case Key::UTitle: case Key::UAppt:
+    case Key::UTel: case Key::UEmail: case Key::UFax: case Key::S1: case Key::S2: case Key::S3: case Key::S4:
+    case Key::S5: case Key::S6: case Key::Street: case Key::ETitle: case Key::EDescription: case Key::EFocalPoint:
+    case Key::EPlace: case Key::RTitle: case Key::RouteTitle: case Key::RouteDescription:
+        return true;
+    default:
+        return false;
+    }
+}
 
 inline Key parseLine(const char *p, qsizetype len, ParsedLine *out);
 
@@ -284,7 +302,7 @@ private:
     void setWide(TextCodec::Form form);
     bool unreadable(const QString &why);
     bool line(const char *p, qsizetype len);
-    bool apply(const ParsedLine &parsed);
+    bool apply(const ParsedLine &parsed, QString *text = nullptr);
     bool act(Key key);
     bool invalidText(int lineNumber);
     // The file's code page or UTF-8 lines, parsed on a second thread a
@@ -527,6 +545,7 @@ bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, q
     {
         QByteArray bytes;
         std::vector<ParsedLine> lines;  // the element lines; a last one without key is no valid text
+        std::vector<QString> texts;     // their values that are text, decoded
         enum End { More, Done, InvalidText, Unreadable } end = More;
         int lineCount = 0;  // lines of the file up to the end of this block
         qint64 total = 0;   // bytes read up to here
@@ -559,11 +578,13 @@ bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, q
     };
 
     const bool checkUtf8 = m_checkUtf8;
+    const TextCodec::Encoding encoding = m_encoding;
     auto parser = [&, fd, size, filled, total, skip, atEnd]() mutable {
         Block *block = &blocks[0];
         int lineNumber = 0;
         for (;;) {
             block->lines.clear();
+            block->texts.clear();
             qsizetype consumed = 0;
             const bool valid = forEachLine(block->bytes.constData() + skip, filled - skip, atEnd, &consumed,
                                            [&](const char *p, qsizetype len) {
@@ -574,8 +595,16 @@ bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, q
                                                    block->lines.push_back(parsed);
                                                    return false;
                                                }
-                                               if (parseLine(p, len, &parsed) != Key::Unknown)
-                                                   block->lines.push_back(parsed);
+                                               if (parseLine(p, len, &parsed) == Key::Unknown)
+                                                   return true;
+                                               // Text is decoded here too, off the thread that
+                                               // fills the records.
+                                               if (holdsText(parsed.key)) {
+                                                   parsed.text = int(block->texts.size());
+                                                   block->texts.push_back(
+                                                           TextCodec::decode(parsed.value, parsed.valueSize, encoding));
+                                               }
+                                               block->lines.push_back(parsed);
                                                return true;
                                            });
             block->lineCount = lineNumber;
@@ -658,7 +687,7 @@ bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, q
             m_lineNumber = parsed.line;
             if (parsed.key == Key::Unknown)
                 return invalidText(parsed.line);
-            if (!apply(parsed)) {
+            if (!apply(parsed, parsed.text >= 0 ? &block->texts[size_t(parsed.text)] : nullptr)) {
                 m_result.line = parsed.line;
                 return false;
             }
@@ -786,14 +815,16 @@ bool Reader::line(const char *p, qsizetype len)
     return apply(parsed);
 }
 
-bool Reader::apply(const ParsedLine &parsed)
+bool Reader::apply(const ParsedLine &parsed, QString *text)
 {
     m_formatLine = true;
     m_tagBytes = parsed.tag;
     m_tagSize = parsed.tagSize;
     m_valueBytes = parsed.value;
     m_valueSize = parsed.valueSize;
-    m_valueDecoded = false;
+    m_valueDecoded = text != nullptr;
+    if (text)
+        m_value = std::move(*text);
     return act(parsed.key);
 }
 
