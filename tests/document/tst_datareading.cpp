@@ -227,6 +227,13 @@ void TestDataReading::faultsInLaterBlocks_data()
                                                     << LoadResult::OutOfRange << 3;
     QTest::newRow("field before record late") << start + dots + objects + "<rY>5</rY>\n" + dots
                                               << LoadResult::FieldBeforeRecord << 1 + dotLines + objectLines + 1;
+    const QByteArray numbers = "<dn>30001</dn>\n<r1>007</r1>\n<r2>-0</r2>\n<r3> 12 </r3>\n<r4>1e1</r4>\n<r5>2.5</r5>\n<r6>+3</r6>\n"
+                               "<Route>\n<RouteTitle>R</RouteTitle>\n<RouteNumber>0012</RouteNumber>\n<RouteType>1.</RouteType>\n"
+                               "<RouteColor>-16777216</RouteColor>\n<rX>000000000000000000009</rX>\n<rY>32768</rY>\n"
+                               "<rX>12d1</rX>\n<rY>-2147483648</rY>\n";
+    QTest::newRow("number forms late") << start + objects + dots + numbers + objects.left(100) << LoadResult::None << 0;
+    QTest::newRow("number out of range late") << start + objects + dots + numbers + "<rY>2147483648</rY>\n" + dots
+                                              << LoadResult::OutOfRange << 1 + objectLines + dotLines + 16 + 1;
     QTest::newRow("too many objects") << start + objects + objects << LoadResult::TooManyRecords
                                       << 1 + 5 * 32767 + 1;
     QTest::newRow("invalid text late") << "\xEF\xBB\xBF" + start + objects + dots + "<text>\xC3</text>\n" + dots
