@@ -7,10 +7,13 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <cstring>
@@ -279,6 +282,8 @@ bool holdsText(Key key)
 
 inline Key parseLine(const char *p, qsizetype len, ParsedLine *out);
 
+std::atomic<bool> s_oneThread{false};
+
 // One pass over the file's lines; holds the reader's local counters.
 class Reader
 {
@@ -307,7 +312,9 @@ private:
     bool invalidText(int lineNumber);
     // The file's code page or UTF-8 lines, parsed on a second thread a
     // block ahead of the records they fill; the first block is in buffer.
-    bool pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, qint64 total, qsizetype skip, bool atEnd);
+    // Nothing, and buffer as it was, when no thread could be started.
+    std::optional<bool> pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
+                                 qsizetype skip, bool atEnd);
     int typeIndex(const QString &name);
 
     const QString &value()
@@ -519,7 +526,9 @@ bool Reader::runFile(int fd, qint64 size)
                 const QByteArray utf8 = TextCodec::wideToUtf8(buffer.constData() + skip, buffer.size() - skip, form);
                 return lines(utf8.constData(), utf8.size(), true, &consumed) && finish(total);
             }
-            return pipeline(fd, size, std::move(buffer), filled, total, skip, atEnd);
+            if (const std::optional<bool> done = pipeline(fd, size, buffer, filled, total, skip, atEnd))
+                return *done;
+            // No second thread: the lines are read here, as follows.
         }
         qsizetype consumed = 0;
         if (!lines(buffer.constData() + skip, filled - skip, atEnd, &consumed))
@@ -539,7 +548,8 @@ bool Reader::runFile(int fd, qint64 size)
 // block goes from the one to the other with its parsed lines; the first
 // failure in line order ends the load, whatever the other has done past
 // it, so the result is the same as a read on one thread.
-bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, qint64 total, qsizetype skip, bool atEnd)
+std::optional<bool> Reader::pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
+                                     qsizetype skip, bool atEnd)
 {
     struct Block
     {
@@ -558,7 +568,7 @@ bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, q
     std::deque<Block *> ready;
     std::vector<Block *> spare = {&blocks[1], &blocks[2]};
     bool stop = false;
-    blocks[0].bytes = std::move(first);
+    blocks[0].bytes = std::move(buffer);
 
     auto takeSpare = [&]() -> Block * {
         std::unique_lock lock(mutex);
@@ -657,7 +667,15 @@ bool Reader::pipeline(int fd, qint64 size, QByteArray first, qsizetype filled, q
         }
     };
 
-    std::thread thread(parser);
+    std::thread thread;
+    try {
+        if (s_oneThread)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        thread = std::thread(parser);
+    } catch (const std::system_error &) {
+        buffer = std::move(blocks[0].bytes);
+        return std::nullopt;
+    }
     struct Joiner
     {
         std::thread &thread;
@@ -1167,6 +1185,11 @@ QString LoadResult::description() const
         break;
     }
     return where + detail;
+}
+
+void DataReader::setOneThread(bool on)
+{
+    s_oneThread = on;
 }
 
 LoadResult DataReader::read(CityData &doc, const QByteArray &content)

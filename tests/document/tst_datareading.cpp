@@ -248,17 +248,22 @@ void TestDataReading::faultsInLaterBlocks()
     QFETCH(LoadResult::Failure, failure);
     QFETCH(int, line);
     QVERIFY(content.size() > 2 * (qsizetype(1) << 20));
-    const Loaded l = loadBoth(crlf(content));
-    QCOMPARE(l.fromMemory.failure, failure);
-    QCOMPARE(l.fromFile.failure, failure);
-    if (failure != LoadResult::None) {
-        QCOMPARE(l.fromMemory.line, line);
-        QCOMPARE(l.fromFile.line, line);
+    // And the same on one thread, as when no second one can be started.
+    for (const bool oneThread : {false, true}) {
+        DataReader::setOneThread(oneThread);
+        const Loaded l = loadBoth(crlf(content));
+        DataReader::setOneThread(false);
+        QCOMPARE(l.fromMemory.failure, failure);
+        QCOMPARE(l.fromFile.failure, failure);
+        if (failure != LoadResult::None) {
+            QCOMPARE(l.fromMemory.line, line);
+            QCOMPARE(l.fromFile.line, line);
+        }
+        QCOMPARE(l.fromFile.element, l.fromMemory.element);
+        QCOMPARE(l.fromFile.detail, l.fromMemory.detail);
+        QCOMPARE(l.fromFile.dotsRead, l.fromMemory.dotsRead);
+        QVERIFY(l.fileDoc == l.memoryDoc);
     }
-    QCOMPARE(l.fromFile.element, l.fromMemory.element);
-    QCOMPARE(l.fromFile.detail, l.fromMemory.detail);
-    QCOMPARE(l.fromFile.dotsRead, l.fromMemory.dotsRead);
-    QVERIFY(l.fileDoc == l.memoryDoc);
 }
 
 void TestDataReading::notADataFile_data()
