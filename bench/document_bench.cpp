@@ -1,6 +1,8 @@
 // Loads and saves a city at the limits of the data format, timed against
-// wc -l and cp on the same file; then the data tool's queries and open
-// formats against its own check and export of that file. Run on demand:
+// wc -l and cp on the same file; runs moravel-data check and resave on
+// the largest city, timed against wc -l and cp followed by sync; then the
+// data tool's queries and open formats against its own check and export
+// of that file. Run on demand:
 //   cmake --build build --target bench-document && build/bench/bench-document
 #include "benchcity.h"
 #include "benchgoals.h"
@@ -9,6 +11,7 @@
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"
+#include "document/records.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,24 +22,104 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 
 using namespace moravel;
 
 namespace {
 
-double commandMs(const QString &program, const QStringList &args, int runs = 5)
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    return true;
+}
+
+struct Command
+{
+    QString program;
+    QStringList args;
+};
+
+// One run of the commands one after another, in ms; negative when one fails.
+double runMs(const QList<Command> &commands)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const Command &c : commands) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(c.program, c.args);
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The best of a few runs; `before` runs ahead of each, untimed.
+double bestMs(const QList<Command> &commands, const std::function<void()> &before = {}, int runs = 5)
 {
     double best = 1e99;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(program, args);
-        p.waitForFinished(-1);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        if (before)
+            before();
+        const double ms = runMs(commands);
+        if (ms < 0)
+            return -1;
+        best = std::min(best, ms);
     }
     return best;
+}
+
+double commandMs(const QString &program, const QStringList &args, int runs = 5)
+{
+    return bestMs({{program, args}}, {}, runs);
+}
+
+// The largest city the generator makes: every count at the format's limit.
+BenchCity::Shape largest()
+{
+    BenchCity::Shape s = BenchCity::large();
+    s.plan.objects = s.plan.dots = s.plan.streets = MaxRecords;
+    s.plan.regions = s.plan.routes = s.plan.events = MaxRecords;
+    return s;
+}
+
+struct ToolRatios
+{
+    double check = -1, wc = -1, resave = -1, copySync = -1;
+    bool failed = false;
+};
+
+// moravel-data on the largest city's file, beside what the same file costs
+// the system's own tools: check against wc -l, resave (load, write, sync,
+// replace) against cp followed by sync of the copy. Every output is a new
+// file, as the resave's is.
+ToolRatios toolRatios(const QString &file, const QString &scratch, QTextStream &out)
+{
+    ToolRatios r;
+    const QString tool = QStringLiteral(MORAVEL_DATA_TOOL);
+    const QString resaved = scratch + QStringLiteral("/resaved.morv");
+    const QString copy = scratch + QStringLiteral("/copy.morv");
+    // Warm the page cache for every reader alike.
+    runMs({{QStringLiteral("cat"), {file}}});
+    r.check = bestMs({{tool, {QStringLiteral("check"), file}}});
+    r.wc = commandMs(QStringLiteral("wc"), {QStringLiteral("-l"), file});
+    r.resave = bestMs({{tool, {QStringLiteral("resave"), file, resaved}}}, [&] { QFile::remove(resaved); });
+    r.copySync = bestMs({{QStringLiteral("cp"), {file, copy}}, {QStringLiteral("sync"), {copy}}},
+                        [&] { QFile::remove(copy); });
+    if (r.check < 0 || r.resave < 0 || r.wc < 0 || r.copySync < 0) {
+        out << "a command failed on " << file << '\n';
+        r.failed = true;
+    } else if (!sameContent(file, resaved)) {
+        out << "the resaved file differs from the one read\n";
+        r.failed = true;
+    }
+    return r;
 }
 
 qint64 statusKb(const char *field)
@@ -165,6 +248,24 @@ int main(int argc, char **argv)
     // --keep FILE writes the generated city there too, for profiling.
     const QString path = dir.filePath(QStringLiteral("limits.morv"));
     const QString keep = args.size() == 3 && args[1] == QLatin1String("--keep") ? args[2] : QString();
+    // The largest city, written and let go before the tools run on it, so
+    // that this process is small while they do.
+    const QString largestFile = dir.filePath(QStringLiteral("largest.morv"));
+    qint64 largestSize = 0;
+    {
+        const BenchCity big(largest());
+        CityData bigDoc;
+        big.fill(bigDoc);
+        if (!big.error().isEmpty() || !DataWriter::write(bigDoc, largestFile, false).ok()) {
+            out << "cannot write the largest city: " << big.error() << '\n';
+            return 1;
+        }
+        largestSize = QFileInfo(largestFile).size();
+    }
+    const ToolRatios tools = toolRatios(largestFile, dir.path(), out);
+    if (tools.failed)
+        return 1;
+
     const BenchCity city(BenchCity::limits());
     if (!city.error().isEmpty()) {
         out << "cannot build the city: " << city.error() << '\n';
@@ -222,6 +323,7 @@ int main(int argc, char **argv)
     const double cp = commandMs(QStringLiteral("cp"), {path, dir.filePath(QStringLiteral("copy.morv"))});
 
     const double loadRatio = loadBest / wc, saveRatio = saveBest / cp, memoryRatio = (peakKb * 1024.0) / size;
+    const double checkRatio = tools.check / tools.wc, resaveRatio = tools.resave / tools.copySync;
     out << "city: " << doc.ObjectCount << " objects, " << doc.Matrix.upper() << " dots, " << doc.Streets.upper()
         << " streets, " << doc.RegionCount << " regions, " << doc.RouteCount << " routes, " << doc.EventCount
         << " events, every field set\n";
@@ -232,10 +334,18 @@ int main(int argc, char **argv)
         << plainWriteBest << " ms\n";
     out << "peak memory of a load: " << peakKb / 1024.0 << " MB (" << memoryRatio << " x file size, goal <= 6)\n";
 
+    out << "largest city (every count at " << MaxRecords << "): " << largestSize / 1e6 << " MB\n";
+    out << "moravel-data check: " << tools.check << " ms   (wc -l " << tools.wc << " ms, ratio " << checkRatio
+        << ", goal <= 10)\n";
+    out << "moravel-data resave: " << tools.resave << " ms   (cp and sync " << tools.copySync << " ms, ratio "
+        << resaveRatio << ", goal <= 3)\n";
+
     BenchGoals goals;
     goals.atMost(QStringLiteral("load time / wc -l"), loadRatio, 20, QStringLiteral("x"));
     goals.atMost(QStringLiteral("save time / cp"), saveRatio, 5, QStringLiteral("x"));
     goals.atMost(QStringLiteral("peak memory of a load / file size"), memoryRatio, 6, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("moravel-data check / wc -l"), checkRatio, 10, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("moravel-data resave / cp and sync"), resaveRatio, 3, QStringLiteral("x"));
     toolRows(out, goals, city, path, dir);
     return goals.finish(out);
 }

@@ -7,8 +7,17 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -73,40 +82,97 @@ constexpr KeyName kKeys[] = {
         {"events", Key::Structure}, {"/events", Key::Structure}, {"/event", Key::Structure},
     };
 
-// Open addressing over FNV-1a: the lookup runs once per line.
+// A name of at most 23 bytes, lower-cased and zero-padded into three words,
+// so that hashing and comparing it take a few word operations.
+struct KeyBytes
+{
+    quint64 words[3] = {0, 0, 0};
+    qsizetype size = 0;
+    bool operator==(const KeyBytes &o) const
+    {
+        return size == o.size && words[0] == o.words[0] && words[1] == o.words[1] && words[2] == o.words[2];
+    }
+};
+constexpr qsizetype kMaxKeySize = qsizetype(sizeof(KeyBytes::words)) - 1;
+
+// The words are put together in registers: stored a byte at a time and
+// read back whole, they would stall on every line.
+Q_ALWAYS_INLINE KeyBytes keyBytes(const char *name, qsizetype size)
+{
+    auto word = [&](qsizetype from) {
+        quint64 w = 0;
+        const qsizetype n = std::min<qsizetype>(8, size - from);
+        for (qsizetype i = 0; i < n; ++i)
+            w |= quint64(quint8(name[from + i])) << (8 * i);
+        return w;
+    };
+    KeyBytes k;
+    k.size = size;
+    k.words[0] = word(0);
+    k.words[1] = size > 8 ? word(8) : 0;
+    k.words[2] = size > 16 ? word(16) : 0;
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 high = 0x8080808080808080ULL;
+    for (quint64 &w : k.words) {
+        // Each byte's high bit: at least 'A', and above 'Z', of its low
+        // seven bits; only ASCII bytes change.
+        const quint64 low7 = w & ~high;
+        const quint64 atLeastA = low7 + ones * (0x80 - 'A');
+        const quint64 aboveZ = low7 + ones * (0x7F - 'Z');
+        const quint64 upper = (atLeastA ^ aboveZ) & ~w & high;
+        w |= upper >> 2;
+    }
+    return k;
+}
+
+// Open addressing over a small index of the names: the lookup runs once per
+// line. The multiplier gives every name of the format its own slot, so a
+// lookup reads one slot and one name.
 class KeyTable
 {
 public:
     KeyTable()
     {
-        for (const KeyName &k : kKeys) {
-            size_t slot = hash(k.name) & kMask;
-            while (m_slots[slot].key != Key::Unknown)
+        static_assert(std::size(kKeys) < 255, "the index holds a byte");
+        for (size_t i = 0; i < std::size(kKeys); ++i) {
+            const KeyName &k = kKeys[i];
+            Entry &entry = m_entries[i];
+            entry.key = k.key;
+            entry.name.size = qsizetype(k.name.size());
+            std::memcpy(entry.name.words, k.name.data(), k.name.size());
+            size_t slot = hash(entry.name);
+            while (m_index[slot] != 0)
                 slot = (slot + 1) & kMask;
-            m_slots[slot] = k;
+            m_index[slot] = quint8(i + 1);
         }
     }
-    Key find(std::string_view name) const
+    Q_ALWAYS_INLINE Key find(const KeyBytes &name) const
     {
-        for (size_t slot = hash(name) & kMask;; slot = (slot + 1) & kMask) {
-            const KeyName &k = m_slots[slot];
-            if (k.key == Key::Unknown)
+        for (size_t slot = hash(name);; slot = (slot + 1) & kMask) {
+            const quint8 at = m_index[slot];
+            if (at == 0)
                 return Key::Unknown;
-            if (k.name == name)
-                return k.key;
+            if (m_entries[at - 1].name == name)
+                return m_entries[at - 1].key;
         }
     }
 
 private:
-    static constexpr size_t kMask = 255;
-    static size_t hash(std::string_view s)
+    struct Entry
     {
-        quint32 h = 2166136261u;
-        for (char c : s)
-            h = (h ^ quint8(c)) * 16777619u;
-        return h;
+        KeyBytes name;
+        Key key = Key::Unknown;
+    };
+    static constexpr int kBits = 9;
+    static constexpr size_t kMask = (size_t(1) << kBits) - 1;
+    static size_t hash(const KeyBytes &k)
+    {
+        const quint64 h = (k.words[0] ^ (k.words[1] * 0xC2B2AE3D27D4EB4FULL) ^ (k.words[2] * 0x165667B19E3779F9ULL))
+                          * 0x2650A1981174C811ULL;
+        return size_t(h >> (64 - kBits));
     }
-    KeyName m_slots[kMask + 1] = {};
+    quint8 m_index[kMask + 1] = {};
+    Entry m_entries[std::size(kKeys)];
 };
 
 const KeyTable &keyTable()
@@ -133,6 +199,49 @@ const char *findLineEnd(const char *p, const char *end)
     return p;
 }
 
+// The first c in [p, end), or null. Names and most values are short: a
+// library call would cost more than the bytes it looks at.
+inline const char *findByte(const char *p, const char *end, char c)
+{
+    for (const char *near = std::min(end, p + 16); p < near; ++p)
+        if (*p == c)
+            return p;
+    return p < end ? static_cast<const char *>(std::memchr(p, c, size_t(end - p))) : nullptr;
+}
+
+inline bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// A line ends at CR LF, LF or CR alone. Calls onLine(p, len) for each
+// complete line until it returns false. Unless atEnd, a last line that may
+// go on in the next block is left: *consumed tells how far the lines went.
+template <typename OnLine>
+bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consumed, OnLine onLine)
+{
+    qsizetype at = 0;
+    while (at < size) {
+        const qsizetype lineEnd = findLineEnd(data + at, data + size) - data;
+        // Without the next block, a line that runs to the end, or ends in a
+        // CR that may be the first half of CR LF, is not complete.
+        const bool cr = lineEnd < size && data[lineEnd] == '\r';
+        if (!atEnd && (lineEnd == size || (cr && lineEnd + 1 == size)))
+            break;
+        qsizetype next = lineEnd + 1;
+        if (cr && next < size && data[next] == '\n')
+            ++next;
+        if (!onLine(data + at, lineEnd - at))
+            return false;
+        at = next;
+    }
+    *consumed = std::min(at, size);
+    return true;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
@@ -143,13 +252,45 @@ QString normalTitle(const QString &title)
     return title.trimmed().toLower();
 }
 
+struct ParsedLine
+{
+    Key key = Key::Unknown;
+    const char *tag = nullptr;
+    qsizetype tagSize = 0;
+    const char *value = nullptr;
+    qsizetype valueSize = 0;
+    int line = 0;  // 1-based, when lines are parsed ahead
+    // When lines are parsed ahead, the value of an element whose value is
+    // text is decoded too: its index in the block's texts, else -1.
+    int text = -1;
+};
+
+// Elements whose value is kept as text.
+bool holdsText(Key key)
+{
+    switch (key) {
+    case Key::CityTitle: case Key::ObjectType: case Key::Option: case Key::Text: case Key::Tag: case Key::Desc:
+    case Key::Html: case Key::Tel: case Key::Thum: case Key::Images: case Key::UTitle: case Key::UAppt:
+    case Key::UTel: case Key::UEmail: case Key::UFax: case Key::S1: case Key::S2: case Key::S3: case Key::S4:
+    case Key::S5: case Key::S6: case Key::Street: case Key::ETitle: case Key::EDescription: case Key::EFocalPoint:
+    case Key::EPlace: case Key::RTitle: case Key::RouteTitle: case Key::RouteDescription:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline Key parseLine(const char *p, qsizetype len, ParsedLine *out);
+
+std::atomic<bool> s_oneThread{false};
+
 // One pass over the file's lines; holds the reader's local counters.
 class Reader
 {
 public:
     Reader(CityData &doc, LoadResult &result) : m_doc(doc), m_result(result)
     {
-        m_titles.insert(QString(), m_doc.Objects.upper());
+        m_untitled = m_doc.Objects.upper();
     }
 
     // The whole content at once.
@@ -166,7 +307,14 @@ private:
     void setWide(TextCodec::Form form);
     bool unreadable(const QString &why);
     bool line(const char *p, qsizetype len);
+    bool apply(const ParsedLine &parsed, QString *text = nullptr);
     bool act(Key key);
+    bool invalidText(int lineNumber);
+    // The file's code page or UTF-8 lines, parsed on a second thread a
+    // block ahead of the records they fill; the first block is in buffer.
+    // Nothing, and buffer as it was, when no thread could be started.
+    std::optional<bool> pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
+                                 qsizetype skip, bool atEnd);
     int typeIndex(const QString &name);
 
     const QString &value()
@@ -251,14 +399,20 @@ private:
     int m_dots = 0;
     int m_streets = 0;
     int m_routeCorner = 0;
+    int m_lastRouteCorners = 1;  // corners of the route before the current one
     int m_regionCorner = 0;
+    int m_lastRegionCorners = 1;
     int m_type = 0;
     Region m_region;  // the working region, kept from one region to the next
     bool m_regionOpen = false;  // a <Region> line came since the last </Region>
     bool m_formatLine = false;  // some line so far belongs to the data file format
     bool m_checkUtf8 = false;   // the text claims to be UTF-8 (or was made so)
     const char *m_textName = "UTF-8";  // what the text claims to be, for a refusal
-    QHash<QString, int> m_titles;  // how many objects hold each normalised title
+    // How many objects hold each normalised title; most objects are new and
+    // untitled at first, so the empty title has its own counter.
+    QHash<QString, int> m_titles;
+    int m_untitled = 0;
+    int &titleCount(const QString &normal) { return normal.isEmpty() ? m_untitled : m_titles[normal]; }
     // Normalised type name -> the first type of that name, built from the
     // types present at the start and kept up to date by this load.
     QHash<QString, int> m_types;
@@ -372,6 +526,9 @@ bool Reader::runFile(int fd, qint64 size)
                 const QByteArray utf8 = TextCodec::wideToUtf8(buffer.constData() + skip, buffer.size() - skip, form);
                 return lines(utf8.constData(), utf8.size(), true, &consumed) && finish(total);
             }
+            if (const std::optional<bool> done = pipeline(fd, size, buffer, filled, total, skip, atEnd))
+                return *done;
+            // No second thread: the lines are read here, as follows.
         }
         qsizetype consumed = 0;
         if (!lines(buffer.constData() + skip, filled - skip, atEnd, &consumed))
@@ -382,6 +539,192 @@ bool Reader::runFile(int fd, qint64 size)
         skip = 0;
         std::memmove(buffer.data(), buffer.constData() + consumed, size_t(filled - consumed));
         filled -= consumed;
+    }
+}
+
+// Two threads share the work of a file read. This one fills the records,
+// line by line, exactly as a sequential read; the other reads the blocks,
+// splits them into lines and parses each line's element ahead of it. A
+// block goes from the one to the other with its parsed lines; the first
+// failure in line order ends the load, whatever the other has done past
+// it, so the result is the same as a read on one thread.
+std::optional<bool> Reader::pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
+                                     qsizetype skip, bool atEnd)
+{
+    struct Block
+    {
+        QByteArray bytes;
+        std::vector<ParsedLine> lines;  // the element lines; a last one without key is no valid text
+        std::vector<QString> texts;     // their values that are text, decoded
+        enum End { More, Done, InvalidText, Unreadable } end = More;
+        int lineCount = 0;  // lines of the file up to the end of this block
+        qint64 total = 0;   // bytes read up to here
+        QString why;        // for Unreadable
+    };
+    // Three blocks: one being filled, one waiting, one being applied.
+    Block blocks[3];
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Block *> ready;
+    std::vector<Block *> spare = {&blocks[1], &blocks[2]};
+    bool stop = false;
+    blocks[0].bytes = std::move(buffer);
+
+    auto takeSpare = [&]() -> Block * {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || !spare.empty(); });
+        if (stop)
+            return nullptr;
+        Block *b = spare.back();
+        spare.pop_back();
+        return b;
+    };
+    auto hand = [&](Block *b) {
+        {
+            std::lock_guard lock(mutex);
+            ready.push_back(b);
+        }
+        changed.notify_all();
+    };
+
+    const bool checkUtf8 = m_checkUtf8;
+    const TextCodec::Encoding encoding = m_encoding;
+    auto parser = [&, fd, size, filled, total, skip, atEnd]() mutable {
+        Block *block = &blocks[0];
+        int lineNumber = 0;
+        for (;;) {
+            block->lines.clear();
+            block->texts.clear();
+            qsizetype consumed = 0;
+            const bool valid = forEachLine(block->bytes.constData() + skip, filled - skip, atEnd, &consumed,
+                                           [&](const char *p, qsizetype len) {
+                                               ++lineNumber;
+                                               ParsedLine parsed;
+                                               parsed.line = lineNumber;
+                                               if (checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
+                                                   block->lines.push_back(parsed);
+                                                   return false;
+                                               }
+                                               if (parseLine(p, len, &parsed) == Key::Unknown)
+                                                   return true;
+                                               // Text is decoded here too, off the thread that
+                                               // fills the records.
+                                               if (holdsText(parsed.key)) {
+                                                   parsed.text = int(block->texts.size());
+                                                   block->texts.push_back(
+                                                           TextCodec::decode(parsed.value, parsed.valueSize, encoding));
+                                               }
+                                               block->lines.push_back(parsed);
+                                               return true;
+                                           });
+            block->lineCount = lineNumber;
+            block->total = total;
+            block->end = !valid ? Block::InvalidText : atEnd ? Block::Done : Block::More;
+            if (block->end != Block::More) {
+                hand(block);
+                return;
+            }
+            // The unread tail starts the next block.
+            Block *next = takeSpare();
+            if (!next) {
+                hand(block);  // only to keep every block accounted for
+                return;
+            }
+            consumed += skip;
+            skip = 0;
+            if (next->bytes.size() < block->bytes.size())
+                next->bytes.resize(block->bytes.size());
+            std::memcpy(next->bytes.data(), block->bytes.constData() + consumed, size_t(filled - consumed));
+            filled -= consumed;
+            hand(block);
+            block = next;
+            for (;;) {
+                if (filled == block->bytes.size())
+                    block->bytes.resize(block->bytes.size() * 2);  // a line longer than the buffer
+                const ssize_t n = ::read(fd, block->bytes.data() + filled, size_t(block->bytes.size() - filled));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    block->why = QString::fromLocal8Bit(std::strerror(errno));
+                else {
+                    total += n;
+                    filled += n;
+                    atEnd = n == 0;
+                    // A file whose size changes meanwhile is refused rather
+                    // than read half old, half new.
+                    if (total > size || (atEnd && total != size))
+                        block->why = QStringLiteral("it changed while it was being read");
+                }
+                if (!block->why.isNull()) {
+                    block->lines.clear();
+                    block->lineCount = lineNumber;
+                    block->end = Block::Unreadable;
+                    hand(block);
+                    return;
+                }
+                break;
+            }
+        }
+    };
+
+    std::thread thread;
+    try {
+        if (s_oneThread)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        thread = std::thread(parser);
+    } catch (const std::system_error &) {
+        buffer = std::move(blocks[0].bytes);
+        return std::nullopt;
+    }
+    struct Joiner
+    {
+        std::thread &thread;
+        std::mutex &mutex;
+        std::condition_variable &changed;
+        bool &stop;
+        ~Joiner()
+        {
+            {
+                std::lock_guard lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            thread.join();
+        }
+    } joiner{thread, mutex, changed, stop};
+
+    for (;;) {
+        Block *block = nullptr;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !ready.empty(); });
+            block = ready.front();
+            ready.pop_front();
+        }
+        for (const ParsedLine &parsed : block->lines) {
+            m_lineNumber = parsed.line;
+            if (parsed.key == Key::Unknown)
+                return invalidText(parsed.line);
+            if (!apply(parsed, parsed.text >= 0 ? &block->texts[size_t(parsed.text)] : nullptr)) {
+                m_result.line = parsed.line;
+                return false;
+            }
+        }
+        m_lineNumber = block->lineCount;
+        switch (block->end) {
+        case Block::Done:
+            return finish(block->total);
+        case Block::Unreadable:
+            return unreadable(block->why);
+        case Block::InvalidText:  // its last line refused it above
+        case Block::More:
+            break;
+        }
+        {
+            std::lock_guard lock(mutex);
+            spare.push_back(block);
+        }
+        changed.notify_all();
     }
 }
 
@@ -402,54 +745,37 @@ bool Reader::finish(qint64 totalBytes)
     return true;
 }
 
-// A line ends at CR LF, LF or CR alone.
 bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *consumed)
 {
-    qsizetype at = 0;
-    while (at < size) {
-        const qsizetype lineEnd = findLineEnd(data + at, data + size) - data;
-        // Without the next block, a line that runs to the end, or ends in a
-        // CR that may be the first half of CR LF, is not complete.
-        const bool cr = lineEnd < size && data[lineEnd] == '\r';
-        if (!atEnd && (lineEnd == size || (cr && lineEnd + 1 == size)))
-            break;
-        qsizetype next = lineEnd + 1;
-        if (cr && next < size && data[next] == '\n')
-            ++next;
+    return forEachLine(data, size, atEnd, consumed, [this](const char *p, qsizetype len) {
         ++m_lineNumber;
-        const char *p = data + at;
-        const qsizetype len = lineEnd - at;
-        if (m_checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
-            m_result.ok = false;
-            m_result.failure = LoadResult::InvalidText;
-            m_result.line = m_lineNumber;
-            m_result.element.clear();
-            m_result.detail = QString::fromLatin1(m_textName);
-            return false;
-        }
+        if (m_checkUtf8 && !TextCodec::isValidUtf8(p, len))
+            return invalidText(m_lineNumber);
         if (!line(p, len)) {
             m_result.line = m_lineNumber;
             return false;
         }
-        at = next;
-    }
-    *consumed = std::min(at, size);
-    return true;
+        return true;
+    });
 }
 
-bool Reader::line(const char *p, qsizetype len)
+Q_ALWAYS_INLINE Key parseLine(const char *p, qsizetype len, ParsedLine *out)
 {
     // The markup is ASCII in both encodings, so the element name and the
     // closing tag are found on the bytes; only the value is decoded.
     const char *lineEnd = p + len;
     const char *open = p;
+    // Lines are indented by up to sixteen blanks: eight at a time.
+    constexpr quint64 blanks = 0x2020202020202020ULL;
+    for (quint64 w; lineEnd - open >= 8 && (std::memcpy(&w, open, 8), w == blanks);)
+        open += 8;
     while (open < lineEnd && *open == ' ')
         ++open;
     if (open < lineEnd && *open != '<')
         open = static_cast<const char *>(std::memchr(open, '<', lineEnd - open));
     else if (open == lineEnd)
         open = nullptr;
-    const char *close = open ? static_cast<const char *>(std::memchr(open + 1, '>', lineEnd - open - 1)) : nullptr;
+    const char *close = open ? findByte(open + 1, lineEnd, '>') : nullptr;
     const char *tagBegin = close ? open + 1 : p;
     const char *tagEnd = close ? close : lineEnd;
 
@@ -459,40 +785,65 @@ bool Reader::line(const char *p, qsizetype len)
         ++kb;
     while (ke > kb && isBlank(ke[-1]))
         --ke;
-    char lowered[24];
     const qsizetype klen = ke - kb;
-    if (klen <= 0 || klen >= qsizetype(sizeof lowered))
-        return true;
-    for (qsizetype i = 0; i < klen; ++i) {
-        const char c = kb[i];
-        lowered[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    }
-    const Key key = keyTable().find(std::string_view(lowered, size_t(klen)));
+    if (klen <= 0 || klen > kMaxKeySize)
+        return Key::Unknown;
+    const Key key = keyTable().find(keyBytes(kb, klen));
     if (key == Key::Unknown)
-        return true;
-    m_formatLine = true;
+        return Key::Unknown;
 
     const char *valueBegin = p;
     const char *valueEnd = p + len;
     if (close) {
         const qsizetype nameLen = tagEnd - tagBegin;
         for (const char *at = close + 1; at + nameLen + 3 <= lineEnd; ++at) {
-            at = static_cast<const char *>(std::memchr(at, '<', lineEnd - at));
+            at = findByte(at, lineEnd, '<');
             if (!at || at + nameLen + 3 > lineEnd)
                 break;
-            if (at[1] == '/' && at[nameLen + 2] == '>' && std::memcmp(at + 2, tagBegin, size_t(nameLen)) == 0) {
+            if (at[1] == '/' && at[nameLen + 2] == '>' && sameBytes(at + 2, tagBegin, nameLen)) {
                 valueBegin = close + 1;
                 valueEnd = at;
                 break;
             }
         }
     }
-    m_tagBytes = tagBegin;
-    m_tagSize = tagEnd - tagBegin;
-    m_valueBytes = valueBegin;
-    m_valueSize = valueEnd - valueBegin;
-    m_valueDecoded = false;
-    return act(key);
+    out->key = key;
+    out->tag = tagBegin;
+    out->tagSize = tagEnd - tagBegin;
+    out->value = valueBegin;
+    out->valueSize = valueEnd - valueBegin;
+    return key;
+}
+
+bool Reader::invalidText(int lineNumber)
+{
+    m_result.ok = false;
+    m_result.failure = LoadResult::InvalidText;
+    m_result.line = lineNumber;
+    m_result.element.clear();
+    m_result.detail = QString::fromLatin1(m_textName);
+    return false;
+}
+
+bool Reader::line(const char *p, qsizetype len)
+{
+    ParsedLine parsed;
+    if (parseLine(p, len, &parsed) == Key::Unknown)
+        return true;
+    return apply(parsed);
+}
+
+bool Reader::apply(const ParsedLine &parsed, QString *text)
+{
+    m_formatLine = true;
+    m_tagBytes = parsed.tag;
+    m_tagSize = parsed.tagSize;
+    m_valueBytes = parsed.value;
+    m_valueSize = parsed.valueSize;
+    m_valueDecoded = text != nullptr;
+    if (text)
+        m_value = std::move(*text);
+    return act(parsed.key);
 }
 
 bool Reader::act(Key key)
@@ -541,7 +892,7 @@ bool Reader::act(Key key)
             return false;
         if (d.ObjectCount > d.Objects.upper()) {
             d.Objects.resize(d.ObjectCount);
-            ++m_titles[QString()];
+            ++m_untitled;
         }
         m_unit = 0;
         return true;
@@ -550,10 +901,25 @@ bool Reader::act(Key key)
         if (!o)
             return before("<object>");
         const QString normal = normalTitle(value());
-        const bool inUse = m_titles.value(normal) > 0;
-        --m_titles[normalTitle(o->text)];
+        const QString held = normalTitle(o->text);
+        if (held.isEmpty() && !normal.isEmpty()) {
+            // The usual case, a new object's first title: one lookup.
+            int &holders = m_titles[normal];
+            const bool inUse = holders > 0;
+            --m_untitled;
+            if (!inUse) {
+                ++holders;
+                o->text = value();
+                return true;
+            }
+            o->text = value() + QStringLiteral("_copy");
+            ++titleCount(normalTitle(o->text));
+            return true;
+        }
+        const bool inUse = titleCount(normal) > 0;
+        --titleCount(held);
         o->text = inUse ? value() + QStringLiteral("_copy") : value();
-        ++m_titles[inUse ? normalTitle(o->text) : normal];
+        ++titleCount(inUse ? normalTitle(o->text) : normal);
         return true;
     }
     case Key::Tag:
@@ -633,7 +999,7 @@ bool Reader::act(Key key)
         MatrixDot *dot = currentDot();
         if (!dot)
             return before("<dn>");
-        return convert(toInt16(num(), &dot->r[int(key) - int(Key::R1)]));
+        return convert(int16Of(m_valueBytes, m_valueSize, &dot->r[int(key) - int(Key::R1)]));
     }
     case Key::S1: case Key::S2: case Key::S3: case Key::S4: case Key::S5: case Key::S6: {
         MatrixDot *dot = currentDot();
@@ -697,12 +1063,13 @@ bool Reader::act(Key key)
 
     case Key::RTitle:
         m_region.rTitle = value();
+        m_lastRegionCorners = std::max(m_region.rPoints.upper(), 1);
         m_regionCorner = 0;
         return true;
     case Key::RColor:
-        return convert(toInt32(num(), &m_region.rColor));
+        return convert(int32Of(m_valueBytes, m_valueSize, &m_region.rColor));
     case Key::RFillStyle:
-        return convert(toInt16(num(), &m_region.rFillStyle));
+        return convert(int16Of(m_valueBytes, m_valueSize, &m_region.rFillStyle));
     case Key::RVisible:
         m_region.rVisible = num() != 0;
         return true;
@@ -710,13 +1077,17 @@ bool Reader::act(Key key)
         if (!count(&m_regionCorner, "corners in one region"))
             return false;
         m_region.rPoints.resize(m_regionCorner);
+        // As for routes; the working region's corners are still shared with
+        // the region added last, so the room is made after they part.
+        if (m_regionCorner == 1 && m_region.rPoints.capacity() < m_lastRegionCorners)
+            m_region.rPoints.reserve(m_lastRegionCorners);
         return true;
     case Key::RPointX:
     case Key::RPointY: {
         if (!m_region.rPoints.has(m_regionCorner))
             return before("<rPoint>");
         MapPoint &pt = m_region.rPoints[m_regionCorner];
-        return convert(toInt32(num(), key == Key::RPointX ? &pt.x : &pt.y));
+        return convert(int32Of(m_valueBytes, m_valueSize, key == Key::RPointX ? &pt.x : &pt.y));
     }
     case Key::Region:
         m_regionOpen = true;
@@ -741,6 +1112,7 @@ bool Reader::act(Key key)
             return false;
         if (d.RouteCount > d.Routes.upper())
             d.Routes.resize(d.RouteCount);
+        m_lastRouteCorners = std::max(m_routeCorner, 1);
         m_routeCorner = 0;
         return true;
     case Key::RouteTitle:
@@ -757,17 +1129,21 @@ bool Reader::act(Key key)
         switch (key) {
         case Key::RouteTitle: r->RouteTitle = value(); return true;
         case Key::RouteDescription: r->RouteDescription = value(); return true;
-        case Key::RouteNumber: return convert(toInt16(num(), &r->RouteNumber));
-        case Key::RouteWidth: return convert(toInt16(num(), &r->RouteWidth));
-        case Key::RouteType: return convert(toInt32(num(), &r->RouteType));
-        case Key::RouteColor: return convert(toInt32(num(), &r->RouteColor));
+        case Key::RouteNumber: return convert(int16Of(m_valueBytes, m_valueSize, &r->RouteNumber));
+        case Key::RouteWidth: return convert(int16Of(m_valueBytes, m_valueSize, &r->RouteWidth));
+        case Key::RouteType: return convert(int32Of(m_valueBytes, m_valueSize, &r->RouteType));
+        case Key::RouteColor: return convert(int32Of(m_valueBytes, m_valueSize, &r->RouteColor));
         case Key::RouteSpeed: return single(&r->RouteSpeed);
         default: break;
         }
         if (!count(&m_routeCorner, "corners in one route"))
             return false;
+        // Routes of a city tend to be alike: room for as many corners as
+        // the last one had, so that most never move.
+        if (m_routeCorner == 1 && r->Coordinates.capacity() < m_lastRouteCorners)
+            r->Coordinates.reserve(m_lastRouteCorners);
         r->Coordinates.resize(m_routeCorner);
-        return convert(toInt32(num(), &r->Coordinates[m_routeCorner].x));
+        return convert(int32Of(m_valueBytes, m_valueSize, &r->Coordinates[m_routeCorner].x));
     }
     case Key::RY: {
         Route *r = currentRoute();
@@ -775,7 +1151,7 @@ bool Reader::act(Key key)
             return before("<Route>");
         if (!r->Coordinates.has(m_routeCorner))
             return before("<rX>");
-        return convert(toInt32(num(), &r->Coordinates[m_routeCorner].y));
+        return convert(int32Of(m_valueBytes, m_valueSize, &r->Coordinates[m_routeCorner].y));
     }
     }
     return true;
@@ -809,6 +1185,11 @@ QString LoadResult::description() const
         break;
     }
     return where + detail;
+}
+
+void DataReader::setOneThread(bool on)
+{
+    s_oneThread = on;
 }
 
 LoadResult DataReader::read(CityData &doc, const QByteArray &content)

@@ -43,6 +43,11 @@ public:
     static LoadResult read(CityData &doc, const QString &fileName);
     static LoadResult read(CityData &doc, QIODevice *device);
     static LoadResult read(CityData &doc, const QByteArray &content);
+
+    // A file's lines are parsed on a second thread ahead of the records;
+    // for tests, files are read on one thread, as when no thread can be
+    // started. Off by default.
+    static void setOneThread(bool on);
 };
 
 } // namespace moravel

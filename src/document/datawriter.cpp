@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,23 @@ using namespace fileformat;
 namespace {
 
 
+// A text of many megabytes would otherwise take a page fault every 4 KB as
+// it is first written; large pages take one every 2 MB. Only advice: where
+// the system gives none, nothing changes.
+void adviseLargePages(char *data, qsizetype size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr large = quintptr(2) << 20;
+    const quintptr begin = (quintptr(data) + large - 1) & ~(large - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(large - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 // Appends lines to a byte buffer in one encoding; remembers whether some
 // text had no byte in Windows-1251.
 class Out
@@ -33,6 +51,7 @@ public:
     explicit Out(TextCodec::Encoding encoding, qsizetype expectedSize) : m_encoding(encoding)
     {
         m_buffer.resize(expectedSize);
+        adviseLargePages(m_buffer.data(), m_buffer.size());
         if (encoding == TextCodec::Utf8)
             raw("\xEF\xBB\xBF", 3);
     }
@@ -51,8 +70,19 @@ public:
     Out &text(QStringView s)
     {
         if (m_encoding == TextCodec::Utf8) {
-            const QByteArray utf8 = s.toUtf8();
-            raw(utf8.constData(), utf8.size());
+            // ASCII text is its own UTF-8: straight into the buffer. Any
+            // other goes through Qt's encoder, which owns the rules for
+            // lone surrogates.
+            char *dst = room(s.size());
+            qsizetype i = 0;
+            for (; i < s.size() && s[i].unicode() < 0x80; ++i)
+                dst[i] = char(s[i].unicode());
+            if (i == s.size()) {
+                m_size += s.size();
+            } else {
+                const QByteArray utf8 = s.toUtf8();
+                raw(utf8.constData(), utf8.size());
+            }
         } else {
             if (!TextCodec::encodeCp1251(s, room(s.size())))
                 m_lossy = true;
@@ -88,27 +118,61 @@ public:
     }
     Out &indent(int n)
     {
-        static const char spaces[] = "                ";
-        raw(spaces, n);
+        std::memset(room(n), ' ', size_t(n));
+        m_size += n;
         return *this;
     }
     void eol() { raw("\r\n", 2); }
 
-    // Whole lines: indent, <tag>value</tag>.
+    // Whole lines: indent, <tag>value</tag>. The tags are literals, so
+    // their lengths are known here.
+    template <size_t N, typename Value>
+    void element(int n, const char (&tag)[N], const Value &value)
+    {
+        element(n, tag, qsizetype(N - 1), value);
+    }
     template <typename Value>
-    void element(int n, const char *tag, const Value &value)
+    void element(int n, const char *tag, qsizetype tagSize, const Value &value)
     {
-        indent(n).lit("<").lit(tag).lit(">");
+        openTag(n, tag, tagSize);
         put(value);
-        lit("</").lit(tag).lit(">").eol();
+        closeTag(tag, tagSize);
     }
-    void wholeElement(int n, const char *tag, double value)
+    template <size_t N>
+    void wholeElement(int n, const char (&tag)[N], double value)
     {
-        indent(n).lit("<").lit(tag).lit(">").whole(value).lit("</").lit(tag).lit(">").eol();
+        openTag(n, tag, qsizetype(N - 1));
+        whole(value);
+        closeTag(tag, qsizetype(N - 1));
     }
-    void tagLine(int n, const char *tag)
+    template <size_t N>
+    void tagLine(int n, const char (&tag)[N])
     {
-        indent(n).lit(tag).eol();
+        char *dst = room(n + qsizetype(N) + 1);
+        std::memset(dst, ' ', size_t(n));
+        std::memcpy(dst + n, tag, N - 1);
+        std::memcpy(dst + n + N - 1, "\r\n", 2);
+        m_size += n + qsizetype(N) + 1;
+    }
+    // Indent and "<tag>" in one step.
+    void openTag(int n, const char *tag, qsizetype tagSize)
+    {
+        char *dst = room(n + tagSize + 2);
+        std::memset(dst, ' ', size_t(n));
+        dst[n] = '<';
+        std::memcpy(dst + n + 1, tag, size_t(tagSize));
+        dst[n + 1 + tagSize] = '>';
+        m_size += n + tagSize + 2;
+    }
+    // "</tag>" and the line end.
+    void closeTag(const char *tag, qsizetype tagSize)
+    {
+        char *dst = room(tagSize + 5);
+        dst[0] = '<';
+        dst[1] = '/';
+        std::memcpy(dst + 2, tag, size_t(tagSize));
+        std::memcpy(dst + 2 + tagSize, ">\r\n", 3);
+        m_size += tagSize + 5;
     }
 
     bool lossy() const { return m_lossy; }
@@ -216,15 +280,15 @@ void writeMatrix(Out &out, const CityData &doc, bool forExport)
         out.wholeElement(7, "dy", dot.dy);
         for (int k = 0; k < 6; ++k)
             if (dot.r[k] != 0)
-                out.element(7, rTags[k], dot.r[k]);
+                out.element(7, rTags[k], 2, dot.r[k]);
         for (int k = 0; k < 6; ++k)
             if (isSet(dot.s[k])) {
-                out.indent(7).lit("<").lit(sTags[k]).lit(">");
+                out.openTag(7, sTags[k], 2);
                 if (forExport)
                     out.lit("'").text(dot.s[k]).lit("'");
                 else
                     out.text(dot.s[k]);
-                out.lit("</").lit(sTags[k]).lit(">").eol();
+                out.closeTag(sTags[k], 2);
             }
         out.tagLine(4, "</dot>");
     }
@@ -387,25 +451,73 @@ void writeAll(Out &out, const CityData &doc, bool forExport)
     out.tagLine(0, "</Urbexa>");
 }
 
-// Enough room for a typical document so that the buffer rarely moves.
-qsizetype expectedSize(const CityData &doc)
+// Room for the whole text, so that the buffer is never moved or copied: the
+// markup of each record at its longest and its text at `perChar` bytes a
+// character. Pages of the buffer that are never written cost nothing. (An
+// "&" written as " and " may still outgrow it; the buffer then grows.)
+qsizetype expectedSize(const CityData &doc, qsizetype perChar)
 {
-    return 4096 + qsizetype(doc.Objects.upper()) * 400 + qsizetype(doc.Matrix.upper()) * 120
-           + qsizetype(doc.Streets.upper()) * 80 + qsizetype(doc.Regions.upper()) * 1200
-           + qsizetype(doc.Routes.upper()) * 1200 + qsizetype(doc.Events.upper()) * 200;
+    qsizetype chars = doc.CityTitle.size();
+    qsizetype markup = 4096 + qsizetype(OptionIdCount) * 64;
+    for (int i = 0; i < OptionIdCount; ++i)
+        chars += optionValueText(doc, OptionId(i)).size();
+    for (int i = 1; i <= doc.ObjectTypes.upper(); ++i) {
+        const ObjectType &t = doc.ObjectTypes[i];
+        markup += 80;
+        chars += t.ObjName.size() + t.ObjIcon.size();
+    }
+    for (int i = 1; i <= doc.Objects.upper(); ++i) {
+        const CityObject &o = doc.Objects[i];
+        markup += 600 + qsizetype(o.images.size()) * 40 + qsizetype(o.units.upper()) * 360;
+        chars += o.text.size() + o.tag.size() + o.desc.size() + o.html.size() + o.tel.size() + o.thum.size();
+        for (const QString &image : o.images)
+            chars += image.size();
+        for (int u = 1; u <= o.units.upper(); ++u) {
+            const Unit &unit = o.units[u];
+            chars += unit.u_title.size() + unit.u_appt.size() + unit.u_tel.size() + unit.u_email.size()
+                     + unit.u_fax.size();
+        }
+    }
+    for (int i = 1; i <= doc.Matrix.upper(); ++i) {
+        const MatrixDot &dot = doc.Matrix[i];
+        markup += 700;
+        for (const QString &photo : dot.s)
+            chars += photo.size() + 2;  // quoted in the export form
+    }
+    for (int i = 1; i <= doc.Streets.upper(); ++i) {
+        const Street &street = doc.Streets[i];
+        markup += 48 + qsizetype(street.dots.upper()) * 7;  // ",-32768"
+        chars += street.name.size();
+    }
+    for (int i = 1; i <= doc.Regions.upper(); ++i) {
+        const Region &r = doc.Regions[i];
+        markup += 400 + qsizetype(r.rPoints.upper()) * 140;
+        chars += r.rTitle.size();
+    }
+    for (int i = 1; i <= doc.Routes.upper(); ++i) {
+        const Route &r = doc.Routes[i];
+        markup += 560 + qsizetype(r.Coordinates.upper()) * 64;
+        chars += r.RouteTitle.size() + r.RouteDescription.size();
+    }
+    for (int i = 1; i <= doc.Events.upper(); ++i) {
+        const CityEvent &e = doc.Events[i];
+        markup += 640;
+        chars += e.e_title.size() + e.e_description.size() + e.e_focalpoint.size() + e.e_place.size();
+    }
+    return markup + chars * perChar;
 }
 
 } // namespace
 
 QByteArray DataWriter::serialize(const CityData &doc, bool forExport)
 {
-    const qsizetype expected = expectedSize(doc);
-    Out cp1251(TextCodec::Cp1251, expected);
+    Out cp1251(TextCodec::Cp1251, expectedSize(doc, 1));
     writeAll(cp1251, doc, forExport);
     if (!cp1251.lossy())
         return cp1251.take();
-    // Some text has no byte in the code page: keep it whole in UTF-8.
-    Out utf8(TextCodec::Utf8, expected + expected / 2);
+    // Some text has no byte in the code page: keep it whole in UTF-8, up to
+    // three bytes for each UTF-16 unit.
+    Out utf8(TextCodec::Utf8, expectedSize(doc, 3));
     writeAll(utf8, doc, forExport);
     return utf8.take();
 }

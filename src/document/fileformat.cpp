@@ -101,6 +101,9 @@ double parseNumber(const Ch *value, qsizetype n)
     qsizetype i = 0;
     while (i < n && (value[i] == Ch(' ') || value[i] == Ch('\t') || value[i] == Ch('\n') || value[i] == Ch('\r')))
         ++i;
+    detail::PlainWhole plain;
+    if (detail::readPlainWhole(value + i, n - i, &plain))
+        return plain.minus ? -double(plain.magnitude) : double(plain.magnitude);
     QVarLengthArray<char, 64> buffer;
     const bool negative = i < n && value[i] == Ch('-');
     if (negative)
@@ -321,6 +324,8 @@ StreetParse ParseStreet(QStringView text)
         street.dots.append(0);
         return result;
     }
+    // At most one dot per comma and one more: room for them at once.
+    street.dots.reserve(std::min<int>(int(inside.count(u',')) + 1, MaxRecords));
     // The number text collects every character but blanks. At a comma it is
     // taken when its value is above 0; otherwise it goes on collecting, but
     // its value, the numeric part before its first comma, can no longer

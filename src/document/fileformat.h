@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
 #include <optional>
 
 // Small text routines of the data file's line grammar, shared by the reader,
@@ -31,6 +32,11 @@ double number(const char *value, qsizetype size);
 // refused outside the range.
 ConvertError toInt16(double value, qint16 *out);
 ConvertError toInt32(double value, qint32 *out);
+// toInt16(number(...)) and toInt32(number(...)) of raw bytes, without the
+// detour through a double for plain whole numbers. Inline: the reader
+// takes most numbers of a file through here.
+ConvertError int16Of(const char *value, qsizetype size, qint16 *out);
+ConvertError int32Of(const char *value, qsizetype size, qint32 *out);
 ConvertError toSingle(double value, float *out);
 // The value as a number in the user's notation; anything else is refused.
 ConvertError localeNumber(QStringView value, double *out);
@@ -56,5 +62,70 @@ struct StreetParse
     bool tooManyDots = false;     // more dots than a 16-bit count holds
 };
 StreetParse ParseStreet(QStringView text);
+
+namespace detail {
+
+struct PlainWhole
+{
+    qint64 magnitude = 0;
+    bool minus = false;
+};
+
+// Most values are plain whole numbers, as the writer writes them: a sign
+// and up to 15 digits, exact in a double. Anything that may go on as a
+// longer number, a fraction or an exponent is left to the general path.
+template <typename Ch>
+inline bool readPlainWhole(const Ch *value, qsizetype n, PlainWhole *out)
+{
+    auto digit = [&](qsizetype i) { return value[i] >= Ch('0') && value[i] <= Ch('9'); };
+    qsizetype i = 0;
+    out->minus = n > 0 && value[0] == Ch('-');
+    if (n > 0 && (value[0] == Ch('-') || value[0] == Ch('+')))
+        ++i;
+    const qsizetype first = i;
+    qint64 whole = 0;
+    while (i < n && i - first < 15 && digit(i))
+        whole = whole * 10 + (value[i++] - Ch('0'));
+    if (i == first)
+        return false;
+    if (i < n && (digit(i) || value[i] == Ch('.') || value[i] == Ch('e') || value[i] == Ch('E') || value[i] == Ch('d')
+                  || value[i] == Ch('D')))
+        return false;
+    out->magnitude = whole;
+    return true;
+}
+
+inline bool isNumberBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+template <typename Int>
+inline ConvertError wholeOf(const char *value, qsizetype size, Int *out, ConvertError (*general)(double, Int *))
+{
+    qsizetype i = 0;
+    while (i < size && isNumberBlank(value[i]))
+        ++i;
+    PlainWhole plain;
+    if (!readPlainWhole(value + i, size - i, &plain))
+        return general(number(value, size), out);
+    const qint64 v = plain.minus ? -plain.magnitude : plain.magnitude;
+    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
+        return ConvertError::OutOfRange;
+    *out = Int(v);
+    return ConvertError::None;
+}
+
+} // namespace detail
+
+inline ConvertError int16Of(const char *value, qsizetype size, qint16 *out)
+{
+    return detail::wholeOf<qint16>(value, size, out, toInt16);
+}
+
+inline ConvertError int32Of(const char *value, qsizetype size, qint32 *out)
+{
+    return detail::wholeOf<qint32>(value, size, out, toInt32);
+}
 
 } // namespace moravel::fileformat

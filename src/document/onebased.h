@@ -21,13 +21,24 @@ public:
     const T &operator[](int i) const { return m_items.at(i); }
 
     // Keeps the first records, as growing or shrinking an array in place does.
-    void resize(int upper) { m_items.resize(qMax(0, upper) + 1); }
+    void resize(int upper)
+    {
+        // Growing by one record, as a reader does line by line, takes the
+        // short inline path of an append.
+        if (upper == this->upper() + 1)
+            m_items.emplaceBack();
+        else
+            m_items.resize(qMax(0, upper) + 1);
+    }
     // Drops everything and leaves `upper` empty records.
     void reset(int upper)
     {
         m_items.clear();
         m_items.resize(qMax(0, upper) + 1);
     }
+    // Room for records 1..upper without moving them again; keeps them all.
+    void reserve(int upper) { m_items.reserve(qMax(0, upper) + 1); }
+    int capacity() const { return int(m_items.capacity()) - 1; }
     void append(const T &value) { m_items.append(value); }
     void removeAt(int i) { m_items.removeAt(i); }
     void insert(int i, const T &value) { m_items.insert(i, value); }

@@ -280,8 +280,11 @@ QString TextCodec::decode(const char *data, qsizetype size, Encoding encoding)
 {
     if (encoding == Utf8)
         return QString::fromUtf8(data, size);
-    // Most values are ASCII; Qt's Latin-1 conversion is vectorised.
+    // Most values are ASCII; Qt's Latin-1 conversion is vectorised. The
+    // check goes eight bytes at a time.
     qsizetype i = 0;
+    for (quint64 word; size - i >= 8 && (std::memcpy(&word, data + i, 8), !(word & 0x8080808080808080ULL));)
+        i += 8;
     while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
         ++i;
     if (i == size)

@@ -65,6 +65,8 @@ private slots:
     void emptyDocumentShape();
     void codePageCp1251();
     void codePageUtf8WhenNeeded();
+    void utf8Texts_data();
+    void utf8Texts();
     void linesEndInCrLfAndLfIsRead();
     void failedWriteKeepsPreviousFile();
     void readOnlyFileIsLeftAlone();
@@ -290,6 +292,37 @@ void TestDataFile::codePageUtf8WhenNeeded()
     CityData plain;
     QVERIFY(loadContent(plain, out.mid(3)).ok);
     QVERIFY(plain.CityTitle != doc.CityTitle);
+}
+
+// In the UTF-8 form each text is written as its UTF-8 bytes; a lone
+// surrogate, which has none, as "?".
+void TestDataFile::utf8Texts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << QStringLiteral("Park 5") << QByteArray("Park 5");
+    QTest::newRow("Cyrillic") << QStringLiteral("Сад") << QByteArray("\xD0\xA1\xD0\xB0\xD0\xB4");
+    QTest::newRow("three bytes") << QStringLiteral("東") << QByteArray("\xE6\x9D\xB1");
+    QTest::newRow("ASCII, then three bytes") << QStringLiteral("ab東") << QByteArray("ab\xE6\x9D\xB1");
+    QTest::newRow("surrogate pair") << QString::fromUcs4(U"\U0001F600") << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) + u'a' << QByteArray("?a");
+    QTest::newRow("lone low surrogate") << u'a' + QString(QChar(0xDC00)) << QByteArray("a?");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestDataFile::utf8Texts()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    CityData doc;
+    // A type name no code page byte holds makes the whole file UTF-8.
+    ObjectType type;
+    type.ObjName = QStringLiteral("東");
+    doc.ObjectTypes.append(type);
+    doc.CityTitle = text;
+    const QByteArray out = DataWriter::serialize(doc, false);
+    QVERIFY(TextCodec::hasUtf8Bom(out));
+    QVERIFY2(out.contains("\r\n<CityTitle>" + bytes + "</CityTitle>\r\n"), out.left(200).constData());
 }
 
 void TestDataFile::linesEndInCrLfAndLfIsRead()

@@ -101,6 +101,8 @@ private slots:
     void textForms_data();
     void textForms();
     void linesAcrossReadBlocks();
+    void faultsInLaterBlocks_data();
+    void faultsInLaterBlocks();
     void notADataFile_data();
     void notADataFile();
     void emptyFileIsEmptyDocument();
@@ -114,6 +116,10 @@ private slots:
     void limits_data();
     void limits();
     void manyTypes();
+    void elementNames_data();
+    void elementNames();
+    void titlesInUse_data();
+    void titlesInUse();
 };
 
 void TestDataReading::textForms_data()
@@ -189,6 +195,74 @@ void TestDataReading::linesAcrossReadBlocks()
         QCOMPARE(bad.fromMemory.line, 3 + 3000 + 1);
         QCOMPARE(bad.fromFile.line, 3 + 3000 + 1);
         QCOMPARE(bad.fromFile.failure, LoadResult::OutOfRange);
+    }
+}
+
+// A file is read a block at a time and its lines parsed ahead of the
+// records they fill; a fault blocks after the first, or a fault followed by
+// many more blocks, ends the load at the same line, with the same records,
+// as a read of the same bytes in memory.
+void TestDataReading::faultsInLaterBlocks_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<LoadResult::Failure>("failure");
+    QTest::addColumn<int>("line");
+
+    // About a megabyte of objects, each of five lines.
+    QByteArray objects;
+    for (int i = 1; i <= 20000; ++i)
+        objects += "<object>\n<text>Place " + QByteArray::number(i) + "</text>\n<objx>" + QByteArray::number(i)
+                   + "</objx>\n<objy>7</objy>\n</object>\n";
+    const int objectLines = 5 * 20000;
+    QByteArray dots;
+    for (int i = 1; i <= 30000; ++i)
+        dots += "<dn>" + QByteArray::number(i) + "</dn>\n<r1>" + QByteArray::number(i % 7 + 1) + "</r1>\n";
+    const int dotLines = 2 * 30000;
+    const QByteArray start = "<Urbexa>\n";
+
+    QTest::newRow("loads") << start + objects + dots << LoadResult::None << 0;
+    QTest::newRow("out of range late") << start + objects + dots + "<r2>40000</r2>\n" + objects << LoadResult::OutOfRange
+                                       << 1 + objectLines + dotLines + 1;
+    QTest::newRow("early fault, many blocks after") << start + "<dn>1</dn>\n<r1>70000</r1>\n" + objects + dots + objects
+                                                    << LoadResult::OutOfRange << 3;
+    QTest::newRow("field before record late") << start + dots + objects + "<rY>5</rY>\n" + dots
+                                              << LoadResult::FieldBeforeRecord << 1 + dotLines + objectLines + 1;
+    const QByteArray numbers = "<dn>30001</dn>\n<r1>007</r1>\n<r2>-0</r2>\n<r3> 12 </r3>\n<r4>1e1</r4>\n<r5>2.5</r5>\n<r6>+3</r6>\n"
+                               "<Route>\n<RouteTitle>R</RouteTitle>\n<RouteNumber>0012</RouteNumber>\n<RouteType>1.</RouteType>\n"
+                               "<RouteColor>-16777216</RouteColor>\n<rX>000000000000000000009</rX>\n<rY>32768</rY>\n"
+                               "<rX>12d1</rX>\n<rY>-2147483648</rY>\n";
+    QTest::newRow("number forms late") << start + objects + dots + numbers + objects.left(100) << LoadResult::None << 0;
+    QTest::newRow("number out of range late") << start + objects + dots + numbers + "<rY>2147483648</rY>\n" + dots
+                                              << LoadResult::OutOfRange << 1 + objectLines + dotLines + 16 + 1;
+    QTest::newRow("too many objects") << start + objects + objects << LoadResult::TooManyRecords
+                                      << 1 + 5 * 32767 + 1;
+    QTest::newRow("invalid text late") << "\xEF\xBB\xBF" + start + objects + dots + "<text>\xC3</text>\n" + dots
+                                       << LoadResult::InvalidText << 1 + objectLines + dotLines + 1;
+    QTest::newRow("invalid text at the very end") << "\xEF\xBB\xBF" + start + objects + dots + "\xFF" << LoadResult::InvalidText
+                                                  << 1 + objectLines + dotLines + 1;
+}
+
+void TestDataReading::faultsInLaterBlocks()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(LoadResult::Failure, failure);
+    QFETCH(int, line);
+    QVERIFY(content.size() > 2 * (qsizetype(1) << 20));
+    // And the same on one thread, as when no second one can be started.
+    for (const bool oneThread : {false, true}) {
+        DataReader::setOneThread(oneThread);
+        const Loaded l = loadBoth(crlf(content));
+        DataReader::setOneThread(false);
+        QCOMPARE(l.fromMemory.failure, failure);
+        QCOMPARE(l.fromFile.failure, failure);
+        if (failure != LoadResult::None) {
+            QCOMPARE(l.fromMemory.line, line);
+            QCOMPARE(l.fromFile.line, line);
+        }
+        QCOMPARE(l.fromFile.element, l.fromMemory.element);
+        QCOMPARE(l.fromFile.detail, l.fromMemory.detail);
+        QCOMPARE(l.fromFile.dotsRead, l.fromMemory.dotsRead);
+        QVERIFY(l.fileDoc == l.memoryDoc);
     }
 }
 
@@ -452,6 +526,96 @@ void TestDataReading::manyTypes()
     QCOMPARE(two.ObjectTypes.upper(), 2);
     QVERIFY(two.ObjectTypes[1].ObjVisible);
     QVERIFY(!two.ObjectTypes[2].ObjVisible);
+}
+
+// Element names are matched whole, in any case, blanks around them trimmed;
+// only ASCII letters fold, and a name is as long as it is written.
+void TestDataReading::elementNames_data()
+{
+    QTest::addColumn<QByteArray>("name");   // as written in both tags
+    QTest::addColumn<QByteArray>("field");  // the field it would set
+    QTest::addColumn<bool>("recognised");
+    QTest::newRow("lower") << QByteArray("objx") << QByteArray("objx") << true;
+    QTest::newRow("upper") << QByteArray("OBJX") << QByteArray("objx") << true;
+    QTest::newRow("mixed") << QByteArray("oBjX") << QByteArray("objx") << true;
+    QTest::newRow("blanks inside the brackets") << QByteArray(" \tobjx  ") << QByteArray("objx") << true;
+    QTest::newRow("underscore stays") << QByteArray("U_TITLE") << QByteArray("u_title") << true;
+    QTest::newRow("eight letters") << QByteArray("E_Urgent") << QByteArray("e_urgent") << true;
+    QTest::newRow("sixteen letters") << QByteArray("RouteDescription") << QByteArray("routedescription") << true;
+    QTest::newRow("one short") << QByteArray("RouteDescriptio") << QByteArray("routedescription") << false;
+    QTest::newRow("one more") << QByteArray("RouteDescriptions") << QByteArray("routedescription") << false;
+    QTest::newRow("one letter more") << QByteArray("objxx") << QByteArray("objx") << false;
+    QTest::newRow("prefix") << QByteArray("obj") << QByteArray("objx") << false;
+    QTest::newRow("byte before A") << QByteArray("@BJX") << QByteArray("objx") << false;
+    QTest::newRow("byte after Z") << QByteArray("OBJ[") << QByteArray("objx") << false;
+    // 0xCF is "O" with the high bit set: a Cyrillic letter, not O.
+    QTest::newRow("high bit") << QByteArray("\xCF" "BJX") << QByteArray("objx") << false;
+    QTest::newRow("NUL after") << QByteArray("objx\0", 5) << QByteArray("objx") << false;
+    QTest::newRow("blanks inside the name") << QByteArray("ob jx") << QByteArray("objx") << false;
+    QTest::newRow("longest name padded") << QByteArray("RouteDescription" "\0\0\0\0\0\0\0", 23) << QByteArray("routedescription") << false;
+}
+
+void TestDataReading::elementNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, field);
+    QFETCH(bool, recognised);
+    const QByteArray content = "<object>\n<text>A</text>\n<u_title>U</u_title>\n<Route>\n<RouteTitle>R</RouteTitle>\n"
+                               "<event>\n<e_title>E</e_title>\n<" + name + ">7</" + name + ">\n";
+    CityData doc;
+    doc.clearRecords();
+    const LoadResult r = DataReader::read(doc, crlf(content));
+    QVERIFY2(r.ok, qPrintable(r.description()));
+    QCOMPARE(doc.ObjectCount, 1);
+    QCOMPARE(doc.RouteCount, 1);
+    QCOMPARE(doc.EventCount, 1);
+    const CityObject &o = doc.Objects[1];
+    if (field == "objx")
+        QCOMPARE(o.objx, recognised ? 7.0f : 0.0f);
+    else if (field == "u_title")  // opens a second unit
+        QCOMPARE(o.units[o.units.upper()].u_title, recognised ? QStringLiteral("7") : QStringLiteral("U"));
+    else if (field == "routedescription")
+        QCOMPARE(doc.Routes[1].RouteDescription, recognised ? QStringLiteral("7") : QString());
+    else if (field == "e_urgent")
+        QCOMPARE(doc.Events[1].e_urgent, recognised);
+    else
+        QFAIL("no such field in this test");
+}
+
+// A title some object already holds, compared trimmed and in any case,
+// gains "_copy"; an object given a new title frees its old one.
+void TestDataReading::titlesInUse_data()
+{
+    QTest::addColumn<QByteArray>("objects");  // one line per object: its <text> values, "|" between
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("twice") << QByteArray("A\nA") << QStringList{"A", "A_copy"};
+    QTest::newRow("case and blanks") << QByteArray("Park\n park ") << QStringList{"Park", " park _copy"};
+    QTest::newRow("copy of a copy") << QByteArray("A\nA\nA_copy") << QStringList{"A", "A_copy", "A_copy_copy"};
+    QTest::newRow("later, other case") << QByteArray("A\nB\na") << QStringList{"A", "B", "a_copy"};
+    QTest::newRow("retitled frees the old title") << QByteArray("A|B\nA") << QStringList{"B", "A"};
+    QTest::newRow("retitled to a title in use") << QByteArray("A\nB|a") << QStringList{"A", "a_copy"};
+    QTest::newRow("blank title") << QByteArray("  ") << QStringList{"  _copy"};
+    QTest::newRow("blank after a title") << QByteArray("A\n ") << QStringList{"A", " _copy"};
+}
+
+void TestDataReading::titlesInUse()
+{
+    QFETCH(QByteArray, objects);
+    QFETCH(QStringList, titles);
+    QByteArray content;
+    for (const QByteArray &object : objects.split('\n')) {
+        content += "<object>\n";
+        for (const QByteArray &text : object.split('|'))
+            content += "<text>" + text + "</text>\n";
+    }
+    CityData doc;
+    doc.clearRecords();
+    const LoadResult r = DataReader::read(doc, crlf(content));
+    QVERIFY2(r.ok, qPrintable(r.description()));
+    QStringList got;
+    for (int i = 1; i <= doc.ObjectCount; ++i)
+        got << doc.Objects[i].text;
+    QCOMPARE(got, titles);
 }
 
 QTEST_GUILESS_MAIN(TestDataReading)

@@ -20,6 +20,8 @@ private slots:
     void optionKeyAndValue();
     void number_data();
     void number();
+    void plainWholeNumbers_data();
+    void plainWholeNumbers();
     void int16_data();
     void int16();
     void int32Range();
@@ -114,6 +116,80 @@ void TestFileFormat::number()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(fileformat::number(text), expected);
+}
+
+// Whole numbers as the writer writes them are read on a shorter path; at
+// its edges every value must read as before, as text and as bytes, and as
+// a 16- and a 32-bit field.
+void TestFileFormat::plainWholeNumbers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("negative");  // the value's sign, for 0 too
+    QTest::addColumn<ConvertError>("error16");
+    QTest::addColumn<int>("value16");
+    QTest::addColumn<ConvertError>("error32");
+    QTest::addColumn<int>("value32");
+    const ConvertError ok = ConvertError::None, over = ConvertError::OutOfRange;
+    QTest::newRow("plain") << QByteArray("412") << 412.0 << false << ok << 412 << ok << 412;
+    QTest::newRow("leading zeros") << QByteArray("007") << 7.0 << false << ok << 7 << ok << 7;
+    QTest::newRow("minus zero") << QByteArray("-0") << 0.0 << true << ok << 0 << ok << 0;
+    QTest::newRow("plus") << QByteArray("+12") << 12.0 << false << ok << 12 << ok << 12;
+    QTest::newRow("blanks before") << QByteArray(" \t\r\n42") << 42.0 << false << ok << 42 << ok << 42;
+    QTest::newRow("blank after") << QByteArray("42 ") << 42.0 << false << ok << 42 << ok << 42;
+    QTest::newRow("vertical tab is no blank") << QByteArray("\v5") << 0.0 << false << ok << 0 << ok << 0;
+    QTest::newRow("point after") << QByteArray("1.") << 1.0 << false << ok << 1 << ok << 1;
+    QTest::newRow("half") << QByteArray("2.5") << 2.5 << false << ok << 2 << ok << 2;
+    QTest::newRow("exponent") << QByteArray("12e2") << 1200.0 << false << ok << 1200 << ok << 1200;
+    QTest::newRow("d exponent") << QByteArray("12D1") << 120.0 << false << ok << 120 << ok << 120;
+    QTest::newRow("dangling exponent") << QByteArray("12E") << 12.0 << false << ok << 12 << ok << 12;
+    QTest::newRow("sign alone") << QByteArray("-") << 0.0 << false << ok << 0 << ok << 0;
+    QTest::newRow("two signs") << QByteArray("--5") << 0.0 << false << ok << 0 << ok << 0;
+    QTest::newRow("plus minus") << QByteArray("+-5") << 0.0 << false << ok << 0 << ok << 0;
+    QTest::newRow("blank after the sign") << QByteArray("- 5") << 0.0 << false << ok << 0 << ok << 0;
+    QTest::newRow("minus after") << QByteArray("5-3") << 5.0 << false << ok << 5 << ok << 5;
+    QTest::newRow("comma after") << QByteArray("7,5") << 7.0 << false << ok << 7 << ok << 7;
+    QTest::newRow("hexadecimal") << QByteArray("0x1F") << 0.0 << false << ok << 0 << ok << 0;
+    QTest::newRow("empty") << QByteArray("") << 0.0 << false << ok << 0 << ok << 0;
+    QTest::newRow("16-bit top") << QByteArray("32767") << 32767.0 << false << ok << 32767 << ok << 32767;
+    QTest::newRow("16-bit over") << QByteArray("32768") << 32768.0 << false << over << 0 << ok << 32768;
+    QTest::newRow("16-bit bottom") << QByteArray("-32768") << -32768.0 << true << ok << -32768 << ok << -32768;
+    QTest::newRow("16-bit under") << QByteArray("-32769") << -32769.0 << true << over << 0 << ok << -32769;
+    QTest::newRow("rounds to 16-bit over") << QByteArray("32767.5") << 32767.5 << false << over << 0 << ok << 32768;
+    QTest::newRow("32-bit top") << QByteArray("2147483647") << 2147483647.0 << false << over << 0 << ok << 2147483647;
+    QTest::newRow("32-bit over") << QByteArray("2147483648") << 2147483648.0 << false << over << 0 << over << 0;
+    QTest::newRow("32-bit bottom") << QByteArray("-2147483648") << -2147483648.0 << true << over << 0 << ok
+                                   << int(-2147483647 - 1);
+    QTest::newRow("32-bit under") << QByteArray("-2147483649") << -2147483649.0 << true << over << 0 << over << 0;
+    QTest::newRow("15 digits") << QByteArray("999999999999999") << 999999999999999.0 << false << over << 0 << over << 0;
+    // 2^53 + 1 is no double: it reads as the even neighbour.
+    QTest::newRow("16 digits") << QByteArray("9007199254740993") << 9007199254740992.0 << false << over << 0 << over << 0;
+    QTest::newRow("zeros past 15 digits") << QByteArray("0000000000000000012") << 12.0 << false << ok << 12 << ok << 12;
+    QTest::newRow("20 digits") << QByteArray("99999999999999999999") << 1e20 << false << over << 0 << over << 0;
+    QTest::newRow("too large") << QByteArray("1e400") << HUGE_VAL << false << over << 0 << over << 0;
+}
+
+void TestFileFormat::plainWholeNumbers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, value);
+    QFETCH(bool, negative);
+    QFETCH(ConvertError, error16);
+    QFETCH(int, value16);
+    QFETCH(ConvertError, error32);
+    QFETCH(int, value32);
+    const double fromBytes = fileformat::number(text.constData(), text.size());
+    const double fromText = fileformat::number(QString::fromLatin1(text));
+    QCOMPARE(fromBytes, value);
+    QCOMPARE(fromText, value);
+    QCOMPARE(bool(std::signbit(fromBytes)), negative);
+    QCOMPARE(bool(std::signbit(fromText)), negative);
+    qint16 out16 = -99;
+    QCOMPARE(int16Of(text.constData(), text.size(), &out16), error16);
+    QCOMPARE(int(out16), error16 == ConvertError::None ? value16 : -99);
+    qint32 out32 = -99;
+    QCOMPARE(int32Of(text.constData(), text.size(), &out32), error32);
+    QCOMPARE(int(out32), error32 == ConvertError::None ? value32 : -99);
 }
 
 void TestFileFormat::int16_data()
