@@ -3,7 +3,11 @@
 #include "document/citydata.h"
 #include "mapview/redrawpipeline.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace moravel {
 
@@ -29,6 +33,42 @@ void StreetTitlePainter::clearCaches()
     m_rlabel.glyphs().clear();
 }
 
+int StreetTitlePainter::titleReach() const
+{
+    // A character's cell corner lies at most a gap (15) past its segment's
+    // end, moved by at most 16 across and 20 up for the turned ones; its ink
+    // stays within the glyph caches' reach of the corner (the cell's
+    // diagonal and 4), counted here twice over for odd faces.
+    const auto glyphReach = [](const QFont &font) {
+        const QFontMetrics metrics(font);
+        return int(std::ceil(std::hypot(double(metrics.maxWidth()), double(metrics.height())))) + 4;
+    };
+    if (m_reach < 0)
+        m_reach = 15 + 20 + 2 * std::max(glyphReach(m_upright.font()), glyphReach(m_rlabel.glyphs().font()));
+    return m_reach;
+}
+
+bool StreetTitlePainter::nearImage(const CityData &doc, int street, float left, float top, float right,
+                                   float bottom)
+{
+    if (!doc.Streets.has(street))
+        return false;
+    const auto &dots = doc.Streets[street].dots;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (int k = 1; k <= dots.upper(); ++k) {
+        if (!doc.Matrix.has(dots[k]))
+            continue;
+        const MatrixDot &d = doc.Matrix[dots[k]];
+        if (!std::isfinite(d.dx) || !std::isfinite(d.dy))
+            return true;  // no box to judge by
+        x0 = std::min(x0, d.dx);
+        x1 = std::max(x1, d.dx);
+        y0 = std::min(y0, d.dy);
+        y1 = std::max(y1, d.dy);
+    }
+    return !(x1 < left || x0 > right || y1 < top || y0 > bottom);
+}
+
 void StreetTitlePainter::DrawStreetTitles(RenderTarget &target, const CityData &doc)
 {
     const int direction = doc.TitlesDirection;
@@ -39,9 +79,16 @@ void StreetTitlePainter::DrawStreetTitles(RenderTarget &target, const CityData &
     const QRgb colour = textColour().rgb();
     m_rlabel.Device(image, origin);
     m_rlabel.setTextColour(textColour());
+    // A street whose dots lie far enough outside the image puts no ink in
+    // it: laying out only the others gives the same pixels.
+    const int reach = titleReach();
+    const float left = float(origin.x() - reach), top = float(origin.y() - reach);
+    const float right = float(origin.x() + image.width() + reach), bottom = float(origin.y() + image.height() + reach);
     for (int s = 1; s <= doc.Streets.upper(); ++s) {
+        if (!nearImage(doc, s, left, top, right, bottom))
+            continue;
         m_chars.clear();
-        StreetTitleLayout::layout(doc, s, direction, m_chars);
+        StreetTitleLayout::layout(doc, s, direction, m_chars, QRectF(QPointF(left, top), QPointF(right, bottom)));
         for (const TitleChar &ch : std::as_const(m_chars)) {
             if (ch.c == QLatin1Char(' '))
                 continue;

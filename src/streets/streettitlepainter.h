@@ -36,9 +36,15 @@ public:
     void clearCaches();
 
 private:
+    // How far from its street's dots a title's ink may reach.
+    int titleReach() const;
+    // Whether street n's dots lie within the map box given.
+    static bool nearImage(const CityData &doc, int street, float left, float top, float right, float bottom);
+
     Rotator m_rlabel;
     TitleGlyphs m_upright;
     QList<TitleChar> m_chars;  // reused street by street
+    mutable int m_reach = -1;
 };
 
 } // namespace moravel
