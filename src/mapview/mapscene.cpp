@@ -266,14 +266,16 @@ void MapScene::markUnsettled(const QRect &mapRect)
     const QRect r = mapRect & QRect(QPoint(), m_canvas.size());
     if (r.isEmpty())
         return;
-    for (int row = r.top() / kTile; row <= r.bottom() / kTile; ++row)
-        for (int column = r.left() / kTile; column <= r.right() / kTile; ++column) {
-            bool &tile = m_tiles[qsizetype(row) * m_tileColumns + column];
-            if (!tile) {
-                tile = true;
-                ++m_unsettled;
-            }
+    // Tens of thousands of captions come through here at a switch.
+    bool *tiles = m_tiles.data();
+    const int left = r.left() / kTile, right = r.right() / kTile;
+    for (int row = r.top() / kTile; row <= r.bottom() / kTile; ++row) {
+        bool *line = tiles + qsizetype(row) * m_tileColumns;
+        for (int column = left; column <= right; ++column) {
+            m_unsettled += !line[column];
+            line[column] = true;
         }
+    }
 }
 
 void MapScene::settle(const QRect &mapRect)
