@@ -103,12 +103,6 @@ QList<CaptionPainter::Placed> CaptionPainter::layout(IconLayer &icons)
     return captions;
 }
 
-QRect CaptionPainter::area(const Placed &c) const
-{
-    // The same margin as the bands below use.
-    return QRect(c.x, c.y, c.width, m_height).adjusted(-m_height, -m_height, m_height, m_height);
-}
-
 void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin)
 {
     drawLayout(canvas, layout(icons), origin);

@@ -48,25 +48,17 @@ int StreetTitlePainter::titleReach() const
     return m_reach;
 }
 
-bool StreetTitlePainter::nearImage(const CityData &doc, int street, float left, float top, float right,
-                                   float bottom)
+bool StreetTitlePainter::nearImage(const CityData &doc, int street, const std::vector<quint8> &side)
 {
     if (!doc.Streets.has(street))
         return false;
+    // Its dots all beyond one side of the box: so is every character.
     const auto &dots = doc.Streets[street].dots;
-    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-    for (int k = 1; k <= dots.upper(); ++k) {
-        if (!doc.Matrix.has(dots[k]))
-            continue;
-        const MatrixDot &d = doc.Matrix[dots[k]];
-        if (!std::isfinite(d.dx) || !std::isfinite(d.dy))
-            return true;  // no box to judge by
-        x0 = std::min(x0, d.dx);
-        x1 = std::max(x1, d.dx);
-        y0 = std::min(y0, d.dy);
-        y1 = std::max(y1, d.dy);
-    }
-    return !(x1 < left || x0 > right || y1 < top || y0 > bottom);
+    quint8 all = 0xf;
+    for (int k = 1; k <= dots.upper() && all; ++k)
+        if (doc.Matrix.has(dots[k]))
+            all &= side[size_t(dots[k])];
+    return all == 0;
 }
 
 void StreetTitlePainter::DrawStreetTitles(RenderTarget &target, const CityData &doc)
@@ -84,8 +76,16 @@ void StreetTitlePainter::DrawStreetTitles(RenderTarget &target, const CityData &
     const int reach = titleReach();
     const float left = float(origin.x() - reach), top = float(origin.y() - reach);
     const float right = float(origin.x() + image.width() + reach), bottom = float(origin.y() + image.height() + reach);
+    // Which side of the box each dot lies beyond (none for a dot with no
+    // place, which is never judged by it).
+    const int dots = doc.Matrix.upper();
+    m_side.resize(size_t(qMax(dots, 0)) + 1);
+    for (int i = 1; i <= dots; ++i) {
+        const float x = doc.Matrix[i].dx, y = doc.Matrix[i].dy;
+        m_side[size_t(i)] = quint8((x < left ? 1 : 0) | (x > right ? 2 : 0) | (y < top ? 4 : 0) | (y > bottom ? 8 : 0));
+    }
     for (int s = 1; s <= doc.Streets.upper(); ++s) {
-        if (!nearImage(doc, s, left, top, right, bottom))
+        if (!nearImage(doc, s, m_side))
             continue;
         m_chars.clear();
         StreetTitleLayout::layout(doc, s, direction, m_chars, QRectF(QPointF(left, top), QPointF(right, bottom)));
