@@ -233,11 +233,8 @@ void MapScene::reDrawIcons()
     // ring: the captions can be written over it, the ring taken off and put
     // back (not-xor) around them. Where captions were, everything is drawn
     // again; the inversion would have to be undone first.
-    for (const CaptionPainter::Placed &c : std::as_const(m_captionLayout))
-        markUnsettled(m_captions.area(c));
-    const Tile addTo = m_canvasInverted ? Redraw : AddCaptions;
-    for (const CaptionPainter::Placed &c : captions)
-        markUnsettled(m_captions.area(c), addTo);
+    markCaptions(m_captionLayout, Redraw);
+    markCaptions(captions, m_canvasInverted ? Redraw : AddCaptions);
     m_captionLayout = captions;
 
     const int n = m_doc.ActiveObject;
@@ -271,8 +268,7 @@ void MapScene::markUnsettled(const QRect &mapRect, Tile kind)
     const QRect r = mapRect & QRect(QPoint(), m_canvas.size());
     if (r.isEmpty())
         return;
-    // Tens of thousands of captions come through here at a switch. A part
-    // to be drawn again stays so.
+    // A part to be drawn again stays so.
     Tile *tiles = m_tiles.data();
     const int left = r.left() / kTile, right = r.right() / kTile;
     for (int row = r.top() / kTile; row <= r.bottom() / kTile; ++row) {
@@ -282,6 +278,31 @@ void MapScene::markUnsettled(const QRect &mapRect, Tile kind)
             line[column] = std::max(line[column], kind);
         }
     }
+}
+
+// markUnsettled() for each caption's area, without its rectangle sums:
+// tens of thousands of captions come through here at a switch.
+void MapScene::markCaptions(const QList<CaptionPainter::Placed> &captions, Tile kind)
+{
+    const int width = m_canvas.size().width(), height = m_canvas.size().height();
+    Tile *tiles = m_tiles.data();
+    int added = 0;
+    for (const CaptionPainter::Placed &c : captions) {
+        const QRect a = m_captions.area(c);
+        const int left = std::max(a.left(), 0), right = std::min(a.right(), width - 1);
+        const int top = std::max(a.top(), 0), bottom = std::min(a.bottom(), height - 1);
+        if (left > right || top > bottom)
+            continue;
+        const int column0 = left / kTile, column1 = right / kTile;
+        for (int row = top / kTile; row <= bottom / kTile; ++row) {
+            Tile *line = tiles + qsizetype(row) * m_tileColumns;
+            for (int column = column0; column <= column1; ++column) {
+                added += line[column] == Settled;
+                line[column] = std::max(line[column], kind);
+            }
+        }
+    }
+    m_unsettled += added;
 }
 
 void MapScene::settle(const QRect &mapRect)

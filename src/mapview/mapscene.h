@@ -150,6 +150,7 @@ private:
     // what is there (it holds no caption yet, and is not inverted).
     enum Tile : quint8 { Settled, AddCaptions, Redraw };
     void markUnsettled(const QRect &mapRect, Tile kind = Redraw);
+    void markCaptions(const QList<CaptionPainter::Placed> &captions, Tile kind);
     void drawPart(const QRect &mapRect);
     void addCaptions(const QRect &mapRect);
 
