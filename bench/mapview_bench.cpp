@@ -5,6 +5,7 @@
 // move of the view, its canvas copy and dots, the Zoomer at 400 % beside a
 // bare scaled copy, and the whole map as a bitmap file beside a plain save.
 //   cmake --build build --target bench-mapview && QT_QPA_PLATFORM=offscreen build/bench/bench-mapview
+// (with the argument "captions": the captions switch alone)
 #include "benchcity.h"
 #include "benchgoals.h"
 
@@ -277,6 +278,21 @@ void captionToggles(const BenchCity &city, BenchGoals &goals)
         QList<double> &list = captions->isChecked() ? off : on;
         list << timesMs(1, [&] { captions->trigger(); paint(); }).first();
     }
+    // What one switch costs before its paint, and each layer drawn into a
+    // viewport-sized part of the map.
+    QList<double> command;
+    for (int i = 0; i < 8; ++i) {
+        command << timesMs(1, [&] { captions->trigger(); }).first();
+        paint();
+    }
+    QImage part(surface.size(), QImage::Format_RGB32);
+    RenderTarget partTarget{part, -view.viewport().offset(), false};
+    const auto layerMs = [&](const std::function<void()> &draw) { return median(timesMs(9, draw)); };
+    const double networkMs = layerMs([&] { StreetPainter::DrawStreetNetwork(partTarget, doc); });
+    const double regionsMs = layerMs([&] { regions.DrawRegions(part, partTarget.origin, doc); });
+    const double titlesMs = layerMs([&] { titles.DrawStreetTitles(partTarget, doc); });
+    const double partMs = layerMs([&] { scene.render(part, partTarget.origin); });
+
     QElapsedTimer timer;
     timer.start();
     const QImage &whole = scene.canvasImage();  // what a reader of the whole canvas waits for
@@ -290,6 +306,9 @@ void captionToggles(const BenchCity &city, BenchGoals &goals)
                 plain, median(on), median(on) / plain, median(off), median(off) / plain);
     std::printf("  the same as full rebuilds: on %.1f ms, off %.1f ms; the rest of the canvas when read: %.1f ms\n",
                 median(fullOn), median(fullOff), settle);
+    std::printf("  the command alone %.2f ms; in a viewport-sized part: street network %.2f ms, regions %.2f ms,"
+                " street titles %.2f ms, every layer %.2f ms\n",
+                median(command), networkMs, regionsMs, titlesMs, partMs);
     std::fflush(stdout);
     goals.atMost(QStringLiteral("\"Object Captions\" on / viewport paint"), median(on) / plain, 10,
                  QStringLiteral("x"));
@@ -302,6 +321,8 @@ void captionToggles(const BenchCity &city, BenchGoals &goals)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // "captions": the captions switch alone.
+    const bool captionsOnly = app.arguments().contains(QStringLiteral("captions"));
     BenchCity::Shape shape = BenchCity::large();
     shape.plan.width = kMapSide;
     shape.plan.height = kMapSide;
@@ -311,6 +332,12 @@ int main(int argc, char **argv)
     if (!problem.isEmpty()) {
         std::printf("cannot build the city: %s\n", qPrintable(problem));
         return 1;
+    }
+    if (captionsOnly) {
+        BenchGoals goals;
+        captionToggles(city, goals);
+        QTextStream out(stdout);
+        return goals.finish(out);
     }
 
     CityData doc;

@@ -13,6 +13,7 @@ namespace moravel {
 namespace {
 
 constexpr int kBand = 64;  // rows written together
+constexpr qsizetype kOneGo = 16 << 20;  // bytes of an image written without bands
 
 } // namespace
 
@@ -80,8 +81,12 @@ void CaptionPainter::drawCaption(QImage &canvas, const Placed &c, QPoint origin,
 QList<CaptionPainter::Placed> CaptionPainter::layout(IconLayer &icons)
 {
     QList<Placed> captions;
-    for (int n : icons.visibleIcons()) {
+    captions.reserve(icons.upper());
+    // The visible icons in order, as visibleIcons() gives them.
+    for (int n = 1; n <= icons.upper(); ++n) {
         const MapIcon &icon = icons.icon(n);
+        if (!icon.exists || !icon.visible)
+            continue;
         qreal advance = icon.captionAdvance;
         if (advance < 0) {
             advance = textAdvance(icon.tooltip);
@@ -98,12 +103,6 @@ QList<CaptionPainter::Placed> CaptionPainter::layout(IconLayer &icons)
     return captions;
 }
 
-QRect CaptionPainter::area(const Placed &c) const
-{
-    // The same margin as the bands below use.
-    return QRect(c.x, c.y, c.width, m_height).adjusted(-m_height, -m_height, m_height, m_height);
-}
-
 void CaptionPainter::DrawCaptions(QImage &canvas, IconLayer &icons, QPoint origin)
 {
     drawLayout(canvas, layout(icons), origin);
@@ -114,24 +113,28 @@ void CaptionPainter::drawLayout(QImage &canvas, const QList<Placed> &all, QPoint
     if (canvas.depth() != 32 || canvas.isNull())
         return;
     const int h = canvas.height(), w = canvas.width();
-    const int bands = (h + kBand - 1) / kBand;
+    // A part of the map the size of a screen is written in one go: going
+    // over its captions band by band would only go over them again.
+    const int band = qsizetype(h) * canvas.bytesPerLine() <= kOneGo ? qMax(h, 1) : kBand;
+    const int bands = (h + band - 1) / band;
     const int height = m_height;
     QList<int> captions;
     QList<QList<int>> inBand(bands);
     for (int i = 0; i < all.size(); ++i) {
         const Placed &c = all.at(i);
+        // Letters may reach a little beyond the box.
         const int x = c.x - origin.x(), y = c.y - origin.y();
-        if (x >= w || x + c.width <= 0 || y >= h || y + height <= 0)
+        if (x - height >= w || x + c.width + height <= 0 || y - height >= h || y + 2 * height <= 0)
             continue;
         // Letters may reach a little beyond the box; a margin of the font's
         // height keeps them in the bands that cover them.
-        const int first = qMax(0, (y - height) / kBand), last = qMin(bands - 1, (y + 2 * height) / kBand);
+        const int first = qMax(0, (y - height) / band), last = qMin(bands - 1, (y + 2 * height) / band);
         for (int b = first; b <= last; ++b)
             inBand[b].append(i);
     }
     for (int b = 0; b < bands; ++b)
         for (int i : inBand.at(b))
-            drawCaption(canvas, all.at(i), origin, b * kBand, qMin(h, (b + 1) * kBand));
+            drawCaption(canvas, all.at(i), origin, b * band, qMin(h, (b + 1) * band));
 }
 
 } // namespace moravel

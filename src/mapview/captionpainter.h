@@ -45,7 +45,11 @@ public:
     void drawLayout(QImage &canvas, const QList<Placed> &captions, QPoint origin = QPoint());
     // The map area a caption writes: its box with a margin for letters that
     // reach beyond it.
-    QRect area(const Placed &caption) const;
+    // (The same margin as the bands of drawLayout use.)
+    QRect area(const Placed &c) const
+    {
+        return QRect(c.x - m_height, c.y - m_height, c.width + 2 * m_height, 3 * m_height);
+    }
     // Width of a title in the caption font, as the captions lay it out.
     qreal textAdvance(const QString &text);
     int textWidth(const QString &text) { return qRound(textAdvance(text)); }

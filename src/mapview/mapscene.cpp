@@ -229,10 +229,12 @@ void MapScene::reDrawIcons()
     // again, when it is next painted or read.
     const QList<CaptionPainter::Placed> captions =
         m_doc.Options.objectCaptions ? m_captions.layout(m_icons) : QList<CaptionPainter::Placed>();
-    for (const CaptionPainter::Placed &c : std::as_const(m_captionLayout))
-        markUnsettled(m_captions.area(c));
-    for (const CaptionPainter::Placed &c : captions)
-        markUnsettled(m_captions.area(c));
+    // Where captions go, the canvas holds the layers under them and the
+    // ring: the captions can be written over it, the ring taken off and put
+    // back (not-xor) around them. Where captions were, everything is drawn
+    // again; the inversion would have to be undone first.
+    markCaptions(m_captionLayout, Redraw);
+    markCaptions(captions, m_canvasInverted ? Redraw : AddCaptions);
     m_captionLayout = captions;
 
     const int n = m_doc.ActiveObject;
@@ -257,23 +259,50 @@ void MapScene::resetTiles()
     const QSize size = m_canvas.size();
     m_tileColumns = (size.width() + kTile - 1) / kTile;
     m_tileRows = (size.height() + kTile - 1) / kTile;
-    m_tiles.fill(false, qsizetype(m_tileColumns) * m_tileRows);
+    m_tiles.fill(Settled, qsizetype(m_tileColumns) * m_tileRows);
     m_unsettled = 0;
 }
 
-void MapScene::markUnsettled(const QRect &mapRect)
+void MapScene::markUnsettled(const QRect &mapRect, Tile kind)
 {
     const QRect r = mapRect & QRect(QPoint(), m_canvas.size());
     if (r.isEmpty())
         return;
-    for (int row = r.top() / kTile; row <= r.bottom() / kTile; ++row)
-        for (int column = r.left() / kTile; column <= r.right() / kTile; ++column) {
-            bool &tile = m_tiles[qsizetype(row) * m_tileColumns + column];
-            if (!tile) {
-                tile = true;
-                ++m_unsettled;
+    // A part to be drawn again stays so.
+    Tile *tiles = m_tiles.data();
+    const int left = r.left() / kTile, right = r.right() / kTile;
+    for (int row = r.top() / kTile; row <= r.bottom() / kTile; ++row) {
+        Tile *line = tiles + qsizetype(row) * m_tileColumns;
+        for (int column = left; column <= right; ++column) {
+            m_unsettled += line[column] == Settled;
+            line[column] = std::max(line[column], kind);
+        }
+    }
+}
+
+// markUnsettled() for each caption's area, without its rectangle sums:
+// tens of thousands of captions come through here at a switch.
+void MapScene::markCaptions(const QList<CaptionPainter::Placed> &captions, Tile kind)
+{
+    const int width = m_canvas.size().width(), height = m_canvas.size().height();
+    Tile *tiles = m_tiles.data();
+    int added = 0;
+    for (const CaptionPainter::Placed &c : captions) {
+        const QRect a = m_captions.area(c);
+        const int left = std::max(a.left(), 0), right = std::min(a.right(), width - 1);
+        const int top = std::max(a.top(), 0), bottom = std::min(a.bottom(), height - 1);
+        if (left > right || top > bottom)
+            continue;
+        const int column0 = left / kTile, column1 = right / kTile;
+        for (int row = top / kTile; row <= bottom / kTile; ++row) {
+            Tile *line = tiles + qsizetype(row) * m_tileColumns;
+            for (int column = column0; column <= column1; ++column) {
+                added += line[column] == Settled;
+                line[column] = std::max(line[column], kind);
             }
         }
+    }
+    m_unsettled += added;
 }
 
 void MapScene::settle(const QRect &mapRect)
@@ -284,28 +313,55 @@ void MapScene::settle(const QRect &mapRect)
     const QRect want = mapRect.isNull() ? whole : mapRect & whole;
     if (want.isEmpty())
         return;
-    int left = m_tileColumns, right = -1, top = m_tileRows, bottom = -1;
+    // The squares of each kind within `want`, by the box around them.
+    struct Box
+    {
+        int left, right, top, bottom;
+        void add(int column, int row)
+        {
+            left = qMin(left, column);
+            right = qMax(right, column);
+            top = qMin(top, row);
+            bottom = qMax(bottom, row);
+        }
+        bool isEmpty() const { return right < 0; }
+    };
+    Box redraw{m_tileColumns, -1, m_tileRows, -1}, add = redraw;
     for (int row = want.top() / kTile; row <= want.bottom() / kTile; ++row)
         for (int column = want.left() / kTile; column <= want.right() / kTile; ++column)
-            if (m_tiles.at(qsizetype(row) * m_tileColumns + column)) {
-                left = qMin(left, column);
-                right = qMax(right, column);
-                top = qMin(top, row);
-                bottom = qMax(bottom, row);
+            switch (m_tiles.at(qsizetype(row) * m_tileColumns + column)) {
+            case Redraw: redraw.add(column, row); break;
+            case AddCaptions: add.add(column, row); break;
+            case Settled: break;
             }
-    if (right < 0)
-        return;
+    const auto area = [&](const Box &b) {
+        return QRect(b.left * kTile, b.top * kTile, (b.right - b.left + 1) * kTile, (b.bottom - b.top + 1) * kTile)
+               & whole;
+    };
+    const auto settled = [&](const Box &b) {
+        for (int row = b.top; row <= b.bottom; ++row)
+            for (int column = b.left; column <= b.right; ++column) {
+                Tile &tile = m_tiles[qsizetype(row) * m_tileColumns + column];
+                if (tile != Settled) {
+                    tile = Settled;
+                    --m_unsettled;
+                }
+            }
+    };
     // One drawing for the box around them: the settled squares inside it
-    // come out as they are, which costs less than a drawing for each.
-    drawPart(QRect(left * kTile, top * kTile, (right - left + 1) * kTile, (bottom - top + 1) * kTile) & whole);
-    for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column) {
-            bool &tile = m_tiles[qsizetype(row) * m_tileColumns + column];
-            if (tile) {
-                tile = false;
-                --m_unsettled;
-            }
-        }
+    // come out as they are, which costs less than a drawing for each. So do
+    // squares given captions twice: every caption pixel is written opaque,
+    // the last caption over a pixel wins either way. The squares of the
+    // first box take all there is to draw, so those of the second lying
+    // inside it are left with nothing.
+    if (!redraw.isEmpty()) {
+        drawPart(area(redraw));
+        settled(redraw);
+    }
+    if (!add.isEmpty()) {
+        addCaptions(area(add));
+        settled(add);
+    }
 }
 
 // The layers of a rebuild, with the ring, straight into a part of the canvas.
@@ -322,6 +378,22 @@ void MapScene::drawPart(const QRect &mapRect)
     if (m_ringDrawn)
         drawRing(part, mapRect.topLeft(), m_ringCentre, m_ringRadius);
     m_pipeline.run(target, RedrawSlot::Highlight, RedrawSlot::Navigator);
+}
+
+// The captions written over a part that holds everything else: the ring
+// comes off (not-xor twice leaves the pixels as they were) and goes back
+// over them, as a rebuild draws it after the captions.
+void MapScene::addCaptions(const QRect &mapRect)
+{
+    QImage &canvas = m_canvas.image();
+    const qsizetype stride = canvas.bytesPerLine();
+    QImage part(canvas.bits() + mapRect.top() * stride + mapRect.left() * qsizetype(sizeof(QRgb)), mapRect.width(),
+                mapRect.height(), stride, canvas.format());
+    if (m_ringDrawn)
+        drawRing(part, mapRect.topLeft(), m_ringCentre, m_ringRadius);
+    m_captions.drawLayout(part, m_captionLayout, mapRect.topLeft());
+    if (m_ringDrawn)
+        drawRing(part, mapRect.topLeft(), m_ringCentre, m_ringRadius);
 }
 
 bool MapScene::ringOf(int n, QPoint &centre, int &radius) const

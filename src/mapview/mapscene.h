@@ -146,8 +146,13 @@ private:
     // Canvas parts left to draw, on a grid of tiles.
     void resetTiles();
     void runPendingReDraw();
-    void markUnsettled(const QRect &mapRect);
+    // Parts still to be drawn: all layers again, or only the captions over
+    // what is there (it holds no caption yet, and is not inverted).
+    enum Tile : quint8 { Settled, AddCaptions, Redraw };
+    void markUnsettled(const QRect &mapRect, Tile kind = Redraw);
+    void markCaptions(const QList<CaptionPainter::Placed> &captions, Tile kind);
     void drawPart(const QRect &mapRect);
+    void addCaptions(const QRect &mapRect);
 
     CityData &m_doc;
     MapCanvas m_canvas;
@@ -167,7 +172,7 @@ private:
     QList<CaptionPainter::Placed> m_captionLayout;  // the captions on the canvas
     bool m_drawingPart = false;
     bool m_reDrawPending = false;
-    QList<bool> m_tiles;          // true: still to be drawn
+    QList<Tile> m_tiles;
     int m_tileColumns = 0;
     int m_tileRows = 0;
     int m_unsettled = 0;

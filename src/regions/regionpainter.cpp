@@ -261,9 +261,11 @@ void RegionPainter::drawTitles(QImage &target, QPoint origin, const CityData &do
         RegionRules::TitlePoint(r, &cx, &cy);
         if (cy < top || cy > bottom)
             continue;  // too far above or below to show
+        const double advance = m_titles.textAdvance(r.rTitle);
+        if (cx + advance / 2 + 2 * h < origin.x() || cx - advance / 2 - 2 * h > qint64(origin.x()) + target.width())
+            continue;  // too far left or right to show
         if (!RegionRules::PointInRegion(r, cx, cy))
             continue;  // a crescent's centre lies outside: no title
-        const double advance = m_titles.textAdvance(r.rTitle);
         const qint64 left = qint64(std::floor(cx - advance / 2 + 0.5)) - origin.x();
         const qint64 titleTop = qint64(std::floor(cy - h / 2.0 + 0.5)) - origin.y();
         m_titles.drawTitle(target, left, titleTop, r.rTitle, MapCanvas::fromBgr(r.rColor).rgb());
@@ -283,10 +285,22 @@ void RegionPainter::fillVisible(QImage &target, QPoint origin, const CityData &d
         QRgb pen;
     };
     const qint64 top = origin.y(), bottom = top + target.height() - 1;
+    const qint64 left = origin.x(), right = left + target.width() - 1;
     std::vector<Fill> fills;
     for (int i = 1; i <= doc.Regions.upper(); ++i) {
         const Region &r = doc.Regions[i];
         if (!r.rVisible || r.rPoints.upper() < 1 || !RegionPainter::fills(r.rFillStyle))
+            continue;
+        // The corners' box first: most regions miss a part of the map, and
+        // the fill covers no pixel outside that box.
+        qint64 x0 = r.rPoints[1].x, x1 = x0, y0 = r.rPoints[1].y, y1 = y0;
+        for (int k = 2; k <= r.rPoints.upper(); ++k) {
+            x0 = qMin<qint64>(x0, r.rPoints[k].x);
+            x1 = qMax<qint64>(x1, r.rPoints[k].x);
+            y0 = qMin<qint64>(y0, r.rPoints[k].y);
+            y1 = qMax<qint64>(y1, r.rPoints[k].y);
+        }
+        if (y1 < top || y0 > bottom + 1 || x1 < left || x0 > right + 1)
             continue;
         RegionScan scan(r.rPoints);
         if (scan.isEmpty() || scan.lastRow() < top || scan.firstRow() > bottom)

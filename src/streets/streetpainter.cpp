@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace moravel {
 
@@ -181,6 +182,19 @@ void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
     for (int i = 1; i <= dots; ++i)
         at[i] = QPoint(pixel(matrix[i].dx), pixel(matrix[i].dy));
     const auto isDot = [dots](int d) { return d >= 1 && d <= dots; };
+    // Which side of the image each dot lies on: a line with both ends beyond
+    // one side misses it (the writer would pass it over too, so the pixels
+    // stay the same), and most of the network misses a part of the map.
+    // The margin covers the widest line's ends and the shadow's shift.
+    constexpr int kMargin = 16;
+    const QRect near = target.mapRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    std::vector<quint8> side(size_t(dots) + 1);
+    for (int i = 1; i <= dots; ++i) {
+        const QPoint p = at.at(i);
+        side[size_t(i)] = quint8((p.x() < near.left() ? 1 : 0) | (p.x() > near.right() ? 2 : 0)
+                                 | (p.y() < near.top() ? 4 : 0) | (p.y() > near.bottom() ? 8 : 0));
+    }
+    const auto misses = [&side](int a, int b) { return (side[size_t(a)] & side[size_t(b)]) != 0; };
 
     LineWriter out(target.image, target.origin);
     // Every segment of every street in its width; entries naming no dot
@@ -191,7 +205,7 @@ void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
             out.setPen(colour, lineWidth(street.thickness));
             for (int k = 1; k < street.dots.upper(); ++k) {
                 const int a = street.dots[k], b = street.dots[k + 1];
-                if (isDot(a) && isDot(b))
+                if (isDot(a) && isDot(b) && !misses(a, b))
                     draw(at[a], at[b]);
             }
         }
@@ -204,7 +218,7 @@ void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
     out.setPen(QColor(220, 220, 220), 6);
     for (int i = 1; i <= dots; ++i) {
         for (const qint16 r : matrix[i].r) {
-            if (!isDot(r))
+            if (!isDot(r) || misses(i, r))
                 continue;
             // Held by both dots: the lower one draws it (the same pixels).
             if (r < i && NetworkQueries::AreLinked(doc, r, i))

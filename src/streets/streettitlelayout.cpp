@@ -6,11 +6,18 @@
 
 #include "document/citydata.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace moravel {
 
 void StreetTitleLayout::layout(const CityData &doc, int street, int direction, QList<TitleChar> &out)
+{
+    layout(doc, street, direction, out, QRectF());
+}
+
+void StreetTitleLayout::layout(const CityData &doc, int street, int direction, QList<TitleChar> &out,
+                               const QRectF &near)
 {
     if (!doc.Streets.has(street))
         return;
@@ -33,10 +40,18 @@ void StreetTitleLayout::layout(const CityData &doc, int street, int direction, Q
             continue;
         const float x1 = doc.Matrix[a].dx, y1 = doc.Matrix[a].dy;
         const float x2 = doc.Matrix[b].dx, y2 = doc.Matrix[b].dy;
-        const qint16 angle = Geometry::SegmentAngle(QPointF(x2, y2), QPointF(x1, y1));
         const double len = std::nearbyint(MapScale::PointDistance(x1, x2, y1, y2));  // halves to even
         if (len == 0)
             continue;
+        if (!near.isNull() && len < 1e9 && (std::max(x1, x2) < near.left() || std::min(x1, x2) > near.right()
+                               || std::max(y1, y2) < near.top() || std::min(y1, y2) > near.bottom())) {
+            // Its characters are left out, but the name runs on over them:
+            // one for every step, but for the blank a later segment starts with.
+            const int steps = int((len - 1) / g) + 1;
+            k += i == 1 ? steps : steps - 1;
+            continue;
+        }
+        const qint16 angle = Geometry::SegmentAngle(QPointF(x2, y2), QPointF(x1, y1));
         const float ux = (x2 - x1) / float(len), uy = (y2 - y1) / float(len);
         float px = x1, py = y1;
         for (int step = 1; step <= len; step += g) {

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 
 namespace moravel {
 
@@ -32,6 +33,9 @@ public:
 
     // Appends street n's characters to `out`.
     static void layout(const CityData &doc, int street, int direction, QList<TitleChar> &out);
+    // The same but for the characters of segments that lie wholly outside
+    // `near` (a null box leaves none out).
+    static void layout(const CityData &doc, int street, int direction, QList<TitleChar> &out, const QRectF &near);
     static QList<TitleChar> layout(const CityData &doc, int street, int direction);
 };
 

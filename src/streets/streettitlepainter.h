@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QList>
 
+#include <vector>
+
 namespace moravel {
 
 class CityData;
@@ -36,9 +38,17 @@ public:
     void clearCaches();
 
 private:
+    // How far from its street's dots a title's ink may reach.
+    int titleReach() const;
+    // Whether street n's dots may put a character in the box whose sides
+    // `side` tells each dot lies beyond (bits: left, right, above, below).
+    static bool nearImage(const CityData &doc, int street, const std::vector<quint8> &side);
+
     Rotator m_rlabel;
     TitleGlyphs m_upright;
     QList<TitleChar> m_chars;  // reused street by street
+    std::vector<quint8> m_side;  // reused rebuild by rebuild
+    mutable int m_reach = -1;
 };
 
 } // namespace moravel

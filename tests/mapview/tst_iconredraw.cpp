@@ -103,6 +103,14 @@ private slots:
             << 1 << 0 << true << QList<int>{Stretch, Captions, Captions, Ring, Stretch, Special};
         QTest::newRow("a mark on the canvas goes with the rebuild")
             << 0 << 1 << true << QList<int>{Mark, Captions, Mark, Ring, Special, Rebuild, Captions};
+        // Captions written over what is there, with the ring around them,
+        // then changed again before all of them were drawn.
+        QTest::newRow("captions on, then other icons before they are all drawn")
+            << 1 << 1 << true << QList<int>{Captions, Special, HideFirstType, Special, Captions};
+        QTest::newRow("captions on, the ring moves over them")
+            << 0 << 2 << false << QList<int>{Ring, Captions, Ring, Ring, Captions, Captions, Ring};
+        QTest::newRow("captions on, then inverted")
+            << 5 << 1 << true << QList<int>{Captions, InvertOn, Special, Captions, Captions};
     }
 
     void sameAsFullRebuilds()
@@ -245,6 +253,37 @@ private slots:
         const QImage whole = scene.canvasImage();
         QVERIFY(whole.copy(far) != before.copy(far));
         QVERIFY(!scene.hasUnsettledParts());
+    }
+
+    void captionsGoOverTheLayers()
+    {
+        // Captions switched on are written over the canvas as it is: the
+        // layers under them are not drawn again. Switched off, they are
+        // where the captions were.
+        MapFixture f;
+        f.doc.Options.mapWidth = 600;
+        f.doc.Options.mapHeight = 400;
+        f.doc.MapType = 0;
+        f.doc.BackColor = 0x00ffffff;
+        f.addObject("Shop", "Mill by the bridge", 100, 100);
+        MapScene scene(f.doc);
+        int layerRuns = 0;
+        scene.pipeline().add(RedrawSlot::Regions, QStringLiteral("counted"), [&](RenderTarget &) { ++layerRuns; });
+        scene.icons().rebuild(f.doc);
+        scene.reDraw();
+        const QImage without = scene.canvasImage();
+        const int afterRebuild = layerRuns;
+
+        f.doc.Options.objectCaptions = true;
+        scene.reDrawIcons();
+        const QImage with = scene.canvasImage();
+        QCOMPARE(layerRuns, afterRebuild);
+        QVERIFY(with != without);
+
+        f.doc.Options.objectCaptions = false;
+        scene.reDrawIcons();
+        QCOMPARE(scene.canvasImage(), without);
+        QVERIFY(layerRuns > afterRebuild);
     }
 
     void fullRebuildWhenTheNavigatorWantsACopy()

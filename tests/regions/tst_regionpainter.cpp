@@ -295,6 +295,46 @@ private slots:
         }
     }
 
+    void partsBesideRegionsAndTitles_data()
+    {
+        QTest::addColumn<int>("mapType");
+        QTest::addColumn<QRect>("part");
+        const QList<std::pair<const char *, QRect>> parts = {
+            {"right of a fill's last column", QRect(80, 0, 40, 200)},
+            {"on a fill's last column", QRect(79, 0, 40, 200)},
+            {"below a fill's last row", QRect(0, 60, 300, 30)},
+            {"on a fill's last row", QRect(0, 59, 300, 30)},
+            {"left of a long title's centre", QRect(150, 100, 62, 30)},
+            {"right of a long title's centre", QRect(262, 100, 60, 30)},
+            {"between the regions", QRect(125, 65, 20, 20)},
+        };
+        for (const auto &[name, rect] : parts) {
+            QTest::addRow("Simple map, %s", name) << int(MapVariants::Simple) << rect;
+            QTest::addRow("map picture, %s", name) << int(MapVariants::Default) << rect;
+        }
+    }
+
+    // Parts next to a region or a title still get every pixel of it that
+    // reaches into them.
+    void partsBesideRegionsAndTitles()
+    {
+        QFETCH(int, mapType);
+        QFETCH(QRect, part);
+        CityData doc;
+        doc.MapType = mapType;
+        put(doc, rectangle("Block", QRect(20, 10, 60, 50), 0x2040a0, 0));
+        put(doc, rectangle("Hatched", QRect(150, 20, 60, 40), 0x00a000, 5));
+        // A narrow region with a long title far wider than itself.
+        put(doc, rectangle("A very long title indeed for so narrow a place", QRect(230, 90, 10, 50), 0x800080, 1));
+        put(doc, star("Star", QPoint(60, 120), 40, 0x103070, 7));
+        const QImage base = baseFor(mapType, QSize(360, 200));
+        QImage whole = base;
+        RegionPainter().DrawRegions(whole, QPoint(), doc);
+        QImage image = base.copy(part);
+        RegionPainter().DrawRegions(image, part.topLeft(), doc);
+        QCOMPARE(image, whole.copy(part));
+    }
+
     void layerIsTheRegionsOneAfterAnother()
     {
         // Overlapping regions under merge-pen-not depend on their order: the
