@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,6 +110,23 @@ void Main::createMenus()
     m_helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
     m_mnAbout = m_helpMenu->addAction(QStringLiteral("About"), this, &Main::mnAbout_Click);
     m_mnAbout->setShortcut(QKeySequence(Qt::Key_F1));
+
+    for (QMenu *menu : {m_fileMenu, m_viewMenu, m_toolsMenu, m_windowMenu, m_helpMenu})
+        addMenuKey(menu);
+}
+
+void Main::addMenuKey(QMenu *menu)
+{
+    const QString title = menu->title();
+    if (title.isEmpty() || !title.at(0).isLetter() || m_menuKeys.contains(title.at(0).toUpper()))
+        return;
+    const QChar letter = title.at(0).toUpper();
+    m_menuKeys += letter;
+    auto *key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + letter), this);
+    connect(key, &QShortcut::activated, this, [this, menu = QPointer<QMenu>(menu)] {
+        if (menu && menu->menuAction()->isVisible())
+            menuBar()->setActiveAction(menu->menuAction());
+    });
 }
 
 void Main::createStatusBar(QWidget *central)
@@ -166,6 +184,7 @@ void Main::addMenuAction(MenuPlace place, QAction *action)
 void Main::addMenu(QMenu *menu)
 {
     menuBar()->insertMenu(m_windowMenu->menuAction(), menu);
+    addMenuKey(menu);
 }
 
 void Main::setCentralView(QWidget *view)

@@ -99,6 +99,9 @@ protected:
 private:
     void afterLoad(const LoadResult &result);
     void createMenus();
+    // Alt and the first letter of a menu bar title opens that menu, the
+    // desktop's keyboard way in; the titles themselves stay as written.
+    void addMenuKey(QMenu *menu);
     void createStatusBar(QWidget *central);
 
     void mnOpen_Click();
@@ -133,6 +136,7 @@ private:
     QMenu *m_toolsMenu = nullptr;
     QMenu *m_windowMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
+    QString m_menuKeys;  // the letters taken, first menu first
     QAction *m_mnNew = nullptr;
     QAction *m_mnOpen = nullptr;
     QAction *m_mnSave = nullptr;

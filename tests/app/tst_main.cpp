@@ -70,6 +70,8 @@ private slots:
 
     void menus_data();
     void menus();
+    void menuKeys_data();
+    void menuKeys();
     void startUpSequence();
     void startUpCommandLine_data();
     void startUpCommandLine();
@@ -473,6 +475,39 @@ void TestMain::menus_data()
     QTest::newRow("restore") << "Tools" << "Restore Default Data File" << "" << true << false;
     QTest::newRow("status bar") << "Window" << "Status Bar" << "" << true << true;
     QTest::newRow("about") << "Help" << "About" << "F1" << true << false;
+}
+
+void TestMain::menuKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "File";
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << "View";
+    QTest::newRow("Alt+T, not the later Tabs") << int(Qt::Key_T) << "Tools";
+    QTest::newRow("Alt+O, a subsystem's menu") << int(Qt::Key_O) << "Object";
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << "Window";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help";
+}
+
+// Alt and a title's first letter opens the menu; the titles stay as written.
+void TestMain::menuKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    auto main = makeMain();
+    main->addMenu(new QMenu(QStringLiteral("Object"), main.get()));
+    main->addMenu(new QMenu(QStringLiteral("Tabs"), main.get()));
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QMenu *wanted = findMenu(*main, menu);
+    QVERIFY(wanted);
+    QTest::keyClick(main.get(), Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(wanted->isVisible());
+    for (QAction *a : main->menuBar()->actions())
+        if (a->menu() != wanted)
+            QVERIFY2(!a->menu()->isVisible(), qPrintable(a->text()));
+    QCOMPARE(wanted->title(), menu);
+    wanted->close();
 }
 
 void TestMain::menus()
