@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
         platform.setOwner(window.get());
         auto *composition = new moravel::Composition(doc, platform, *window);  // owned by the window
         moravel::MapView &map = composition->mapView();
-        moravel::StartupProbe::watch(&map, [&map] { return map.scene().canvas().heldBytes(); });
+        moravel::StartupProbe::watch(&map, [&map] { return map.scene().heldImageBytes(); });
         map.scene().canvas().setPrefetch(&picture);
         moravel::Main::Launch launch;
         // Installed, the program works on the user's copy of its city and

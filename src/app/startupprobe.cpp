@@ -50,8 +50,13 @@ void StartupProbe::watch(QWidget *widget, ImageBytes imageBytes)
 
 void StartupProbe::report(qint64 imageBytes)
 {
+    reportAt(monotonicNs(), imageBytes);
+}
+
+void StartupProbe::reportAt(qint64 clockNs, qint64 imageBytes)
+{
     std::fprintf(stderr, "moravel-first-paint clock-ns=%lld vmhwm-kb=%lld images-bytes=%lld\n",
-                 static_cast<long long>(monotonicNs()), static_cast<long long>(peakResidentKb()),
+                 static_cast<long long>(clockNs), static_cast<long long>(peakResidentKb()),
                  static_cast<long long>(imageBytes));
     std::fflush(stderr);
     if (qgetenv(kVariable) == "quit")
@@ -63,7 +68,11 @@ bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Paint && !m_reported) {
         m_reported = true;
         // Once this paint is done and on its way to the screen.
-        QTimer::singleShot(0, this, [this] { report(m_imageBytes ? m_imageBytes() : 0); });
+        QTimer::singleShot(0, this, [this] {
+            // The clock first: what the count costs is not the user's wait.
+            const qint64 paintedAt = monotonicNs();
+            reportAt(paintedAt, m_imageBytes ? m_imageBytes() : 0);
+        });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -32,6 +32,7 @@ protected:
 
 private:
     StartupProbe(QWidget *widget, ImageBytes imageBytes);
+    static void reportAt(qint64 clockNs, qint64 imageBytes);
 
     ImageBytes m_imageBytes;
     bool m_reported = false;

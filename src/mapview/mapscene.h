@@ -35,6 +35,9 @@ public:
     MapCanvas &canvas();
     // The up-to-date canvas, for reading only.
     const QImage &canvasImage();
+    // The bytes of full-size images the canvas holds as it stands, parts
+    // still to be drawn left undrawn.
+    qint64 heldImageBytes() const { return m_canvas.heldBytes(); }
     IconLayer &icons() { return m_icons; }
     const IconLayer &icons() const { return m_icons; }
     RedrawPipeline &pipeline() { return m_pipeline; }
