@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace moravel {
@@ -182,7 +183,7 @@ void MapScene::setMap(int &mt)
             pictureChanged();
     }
     emit mapVariantChanged(m_checkedVariant);
-    reDraw();
+    reDrawLazily();
 }
 
 void MapScene::reDraw(RedrawSlot last)
@@ -199,6 +200,38 @@ void MapScene::reDraw(RedrawSlot last)
     m_clean = last == RedrawSlot::Screen && !m_drawnByOthers && hadPicture == m_canvas.hasPicture();
     m_canvasInverted = m_invertMap && int(last) >= int(RedrawSlot::Invert);
 }
+
+void MapScene::reDrawLazily()
+{
+    // The Simple map's clear would show a picture the parts no longer have.
+    if (m_updateNavigator || (m_doc.MapType == MapVariants::Simple && m_canvas.hasPicture())) {
+        reDraw();
+        return;
+    }
+    m_reDrawPending = false;
+    resetTiles();
+    markUnsettled(QRect(QPoint(), m_canvas.size()));
+    m_drawnByOthers = false;
+    // What the rebuild's steps do besides drawing, in their order: the
+    // marks go with the canvas, the icons are filtered, the captions laid
+    // out, the ring placed (the parts draw it).
+    forgetMarks();
+    m_pipeline.runScreenSteps(RedrawSlot::Captions);
+    m_captionLayout.clear();
+    if (m_doc.Options.objectCaptions)
+        m_captionLayout = m_captions.layout(m_icons);
+    const int n = m_doc.ActiveObject;
+    QPoint centre;
+    int radius = 0;
+    m_ringDrawn = n != 0 && ringOf(n, centre, radius);
+    m_ringCentre = centre;
+    m_ringRadius = radius;
+    m_highlighted = n;
+    m_clean = !m_drawnByOthers;
+    m_canvasInverted = m_invertMap;
+    emit changed();
+}
+
 void MapScene::render(QImage &target, QPoint origin)
 {
     RenderTarget other{target, origin, false};
@@ -368,16 +401,41 @@ void MapScene::settle(const QRect &mapRect)
 void MapScene::drawPart(const QRect &mapRect)
 {
     QImage &canvas = m_canvas.image();
+    const QImage &picture = m_canvas.picture();
+    if (m_canvas.hasPicture() && canvas.constBits() == picture.constBits()) {
+        // Still the picture itself: it is copied only once something is
+        // drawn over it.
+        QImage part(mapRect.size(), canvas.format());
+        drawLayers(part, mapRect.topLeft());
+        const qsizetype bytes = qsizetype(mapRect.width()) * qsizetype(sizeof(QRgb));
+        const auto line = [&](const QImage &image, int y) {
+            return image.constScanLine(mapRect.top() + y) + mapRect.left() * qsizetype(sizeof(QRgb));
+        };
+        int y = 0;
+        while (y < part.height() && std::memcmp(part.constScanLine(y), line(canvas, y), bytes) == 0)
+            ++y;
+        if (y == part.height())
+            return;
+        for (; y < part.height(); ++y)
+            std::memcpy(canvas.scanLine(mapRect.top() + y) + mapRect.left() * qsizetype(sizeof(QRgb)),
+                        part.constScanLine(y), bytes);
+        return;
+    }
     const qsizetype stride = canvas.bytesPerLine();
     QImage part(canvas.bits() + mapRect.top() * stride + mapRect.left() * qsizetype(sizeof(QRgb)), mapRect.width(),
                 mapRect.height(), stride, canvas.format());
-    RenderTarget target{part, mapRect.topLeft(), false};
+    drawLayers(part, mapRect.topLeft());
+}
+
+void MapScene::drawLayers(QImage &part, QPoint origin)
+{
+    RenderTarget target{part, origin, false};
     m_drawingPart = true;
     m_pipeline.run(target, RedrawSlot::Clear, RedrawSlot::Captions);
     m_drawingPart = false;
     if (m_ringDrawn)
-        drawRing(part, mapRect.topLeft(), m_ringCentre, m_ringRadius);
-    m_pipeline.run(target, RedrawSlot::Highlight, RedrawSlot::Navigator);
+        drawRing(part, origin, m_ringCentre, m_ringRadius);
+    m_pipeline.run(target, RedrawSlot::Highlight, RedrawSlot::Navigator, true);
 }
 
 // The captions written over a part that holds everything else: the ring

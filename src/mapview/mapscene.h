@@ -59,6 +59,12 @@ public:
     // The one full rebuild of the canvas; a partial one runs the places up
     // to `last` (and the screen update).
     void reDraw(RedrawSlot last = RedrawSlot::Screen);
+    // A full rebuild whose drawing waits: the steps that only change state
+    // run now, and every part of the canvas is drawn when it is painted or
+    // read, as after reDrawIcons(). Falls back to reDraw() where a part
+    // drawn later could differ (a picture under the Simple map) or the
+    // Navigator wants the whole canvas.
+    void reDrawLazily();
     // A rebuild after a change to which icons are visible or whether they
     // carry captions, and to nothing else ("Object Captions", "Special
     // Objects Only", a type's visibility). The canvas comes out as after
@@ -155,6 +161,7 @@ private:
     void markUnsettled(const QRect &mapRect, Tile kind = Redraw);
     void markCaptions(const QList<CaptionPainter::Placed> &captions, Tile kind);
     void drawPart(const QRect &mapRect);
+    void drawLayers(QImage &part, QPoint origin);
     void addCaptions(const QRect &mapRect);
 
     CityData &m_doc;

@@ -86,7 +86,8 @@ void MapView::connectActions()
     connect(m_actions.strech25(), &QAction::triggered, this, [this] { setIconSize(2.0); });
     connect(m_actions.refresh(), &QAction::triggered, this, [this] {
         m_scene.hideShower();  // a fresh map, without leftovers of the last click
-        reDrawFromMenu();
+        // Drawn as it is painted: nothing for a closing menu to wait for.
+        m_scene.reDrawLazily();
     });
 }
 

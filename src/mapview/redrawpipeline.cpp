@@ -48,9 +48,9 @@ void RedrawPipeline::run(RenderTarget &target, RedrawSlot last)
     runSteps(&target, RedrawSlot::Clear, last, true);
 }
 
-void RedrawPipeline::run(RenderTarget &target, RedrawSlot first, RedrawSlot last)
+void RedrawPipeline::run(RenderTarget &target, RedrawSlot first, RedrawSlot last, bool more)
 {
-    runSteps(&target, first, last, false);
+    runSteps(&target, first, last, false, more);
 }
 
 void RedrawPipeline::runScreenSteps(RedrawSlot last)
@@ -59,9 +59,10 @@ void RedrawPipeline::runScreenSteps(RedrawSlot last)
 }
 
 // Without a target only the steps that draw nothing run.
-void RedrawPipeline::runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot last, bool screenPlace)
+void RedrawPipeline::runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot last, bool screenPlace, bool more)
 {
-    m_lastRun.clear();
+    if (!more)
+        m_lastRun.clear();
     // Copied so that a step may register or remove steps while running.
     const QList<Entry> steps = m_steps;
     for (const Entry &e : steps) {

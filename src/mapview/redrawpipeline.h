@@ -68,8 +68,9 @@ public:
     // rebuild still reaches the screen.
     void run(RenderTarget &target, RedrawSlot last = RedrawSlot::Screen);
     // Runs the places from `first` to `last` only (the Screen place too when
-    // it lies between them).
-    void run(RenderTarget &target, RedrawSlot first, RedrawSlot last);
+    // it lies between them). `more`: a second run of one drawing, added to
+    // lastRun().
+    void run(RenderTarget &target, RedrawSlot first, RedrawSlot last, bool more = false);
     // Runs only the steps that draw nothing, of the places up to `last`.
     void runScreenSteps(RedrawSlot last);
 
@@ -88,7 +89,7 @@ private:
         bool screenOnly;
     };
     int insert(Entry entry);
-    void runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot last, bool screenPlace);
+    void runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot last, bool screenPlace, bool more = false);
 
     QList<Entry> m_steps;  // kept sorted by slot, stable
     QList<std::function<bool()>> m_conditions;

@@ -6,6 +6,7 @@
 #include "mapfixture.h"
 
 #include "mapview/mapscene.h"
+#include "mapview/mapvariants.h"
 #include "mapview/mapview.h"
 #include "mapview/rasterop.h"
 #include "regions/regionpainter.h"
@@ -63,6 +64,8 @@ enum Step {
     Stretch,        // icons at 150 %, which moves the captions of the next rebuild
     Mark,           // a not-xor line drawn on the canvas by another window
     Rebuild,        // a full rebuild ("Refresh")
+    LazyRebuild,    // a full rebuild drawn as painted (start-up, Open, a map variant, "Refresh")
+    Navigator,      // a full rebuild with "Update Navigator" on: its copy
 };
 
 } // namespace
@@ -111,9 +114,40 @@ private slots:
             << 0 << 2 << false << QList<int>{Ring, Captions, Ring, Ring, Captions, Captions, Ring};
         QTest::newRow("captions on, then inverted")
             << 5 << 1 << true << QList<int>{Captions, InvertOn, Special, Captions, Captions};
+        // Full rebuilds that draw each part when it is painted or read.
+        QTest::newRow("lazy rebuild, then ring, marks and captions")
+            << 1 << 1 << true << QList<int>{LazyRebuild, Ring, Mark, Captions, LazyRebuild, Special};
+        QTest::newRow("lazy rebuild, simple map, captions before it is drawn")
+            << 0 << 2 << true << QList<int>{Captions, LazyRebuild, Captions, Ring, LazyRebuild, Navigator};
+        QTest::newRow("lazy rebuild inverted, strategic")
+            << 5 << 1 << false << QList<int>{InvertOn, LazyRebuild, Ring, Captions, InvertOn, LazyRebuild};
+        QTest::newRow("lazy rebuild, icons stretched, Navigator copy")
+            << 1 << 0 << true << QList<int>{Captions, LazyRebuild, Stretch, Navigator, LazyRebuild, Ring, Captions};
     }
 
-    void sameAsFullRebuilds()
+    void sameAsFullRebuilds() { sequence(false); }
+
+    // Start-up, Open or a map variant: the first rebuild already waits to be
+    // painted, over a canvas that is still the picture itself.
+    void sameFromALazyStart_data()
+    {
+        QTest::addColumn<int>("mapType");
+        QTest::addColumn<int>("titles");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QList<int>>("steps");
+        QTest::newRow("picture, then ring and captions")
+            << 1 << 1 << true << QList<int>{Ring, Captions, Special, LazyRebuild, Captions};
+        QTest::newRow("picture, no layers over parts of it")
+            << 1 << 0 << false << QList<int>{Ring, Mark, LazyRebuild, Ring};
+        QTest::newRow("picture, inverted, Navigator copy")
+            << 1 << 2 << true << QList<int>{InvertOn, Captions, Navigator, LazyRebuild, Ring};
+        QTest::newRow("strategic over a picture file")
+            << 5 << 1 << true << QList<int>{Captions, Ring, LazyRebuild, Special};
+    }
+    void sameFromALazyStart() { sequence(true); }
+
+private:
+    void sequence(bool lazyStart)
     {
         QFETCH(int, mapType);
         QFETCH(int, titles);
@@ -138,10 +172,6 @@ private slots:
         f.doc.ActiveObject = active;
 
         LayeredScene lazy(f.doc, m_picture), full(f.doc, m_picture);
-        lazy.scene.reDraw();
-        full.scene.reDraw();
-        QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
-
         auto painted = [](MapScene &scene, const QRect &part) {
             QImage surface(part.size(), QImage::Format_RGB32);
             surface.fill(Qt::black);
@@ -149,6 +179,20 @@ private slots:
             scene.paint(p, QRect(QPoint(), part.size()), -part.topLeft());
             return surface;
         };
+        if (lazyStart) {
+            QCOMPARE(lazy.scene.canvas().heldBytes(), m_picture.sizeInBytes());
+            lazy.scene.reDrawLazily();
+            full.scene.reDraw();
+            QVERIFY(lazy.scene.hasUnsettledParts());
+            // A corner far from the layers, then the middle, before anything else.
+            QCOMPARE(painted(lazy.scene, QRect(0, 0, 130, 70)), painted(full.scene, QRect(0, 0, 130, 70)));
+            QCOMPARE(painted(lazy.scene, shown), painted(full.scene, shown));
+        } else {
+            lazy.scene.reDraw();
+            full.scene.reDraw();
+        }
+        QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
+
         int other = active;
         bool stretched = false;
         bool lazyRan = false;
@@ -201,6 +245,29 @@ private slots:
                 lazy.scene.reDraw();
                 full.scene.reDraw();
                 break;
+            case LazyRebuild:
+                lazy.scene.reDrawLazily();
+                full.scene.reDraw();
+                lazyRan = lazyRan || lazy.scene.hasUnsettledParts();
+                break;
+            case Navigator: {
+                QImage copies[2];
+                for (int k : {0, 1}) {
+                    MapScene &s = k ? full.scene : lazy.scene;
+                    auto c = connect(&s, &MapScene::navigatorCopyRequested, this,
+                                     [&copies, k](const QImage &image) { copies[k] = image; });
+                    s.setUpdateNavigator(true);
+                    if (k)
+                        s.reDraw();
+                    else
+                        s.reDrawLazily();
+                    s.setUpdateNavigator(false);
+                    disconnect(c);
+                }
+                QVERIFY(!copies[0].isNull());
+                QCOMPARE(copies[0], copies[1]);
+                break;
+            }
             }
             if (iconsOnly) {
                 lazy.scene.reDrawIcons();
@@ -222,6 +289,7 @@ private slots:
         QVERIFY(!lazy.scene.hasUnsettledParts());
     }
 
+private slots:
     void drawsOnlyWhatIsShown()
     {
         // Captions switched on draw nothing until painted, then just the
@@ -284,6 +352,36 @@ private slots:
         scene.reDrawIcons();
         QCOMPARE(scene.canvasImage(), without);
         QVERIFY(layerRuns > afterRebuild);
+    }
+
+    void lazyRebuildDrawsOnlyWhatIsShown()
+    {
+        // A map variant chosen: nothing is drawn until painted, then only
+        // the painted part; a reader of the canvas gets all of it.
+        MapFixture f;
+        f.doc.Options.mapWidth = 2000;
+        f.doc.Options.mapHeight = 400;
+        f.doc.Options.grid = true;
+        f.doc.MapType = 0;
+        f.doc.BackColor = 0x00ffffff;
+        MapScene eager(f.doc);
+        eager.reDraw();
+        const QImage expected = eager.canvasImage();
+        MapScene scene(f.doc);
+        int mt = MapVariants::Strategic;
+        scene.setMap(mt);
+        mt = MapVariants::Simple;
+        scene.setMap(mt);
+        QVERIFY(scene.hasUnsettledParts());
+        QCOMPARE(scene.pipeline().lastRun().contains(QStringLiteral("clear")), false);
+        QImage surface(400, 300, QImage::Format_RGB32);
+        QPainter p(&surface);
+        scene.paint(p, surface.rect(), QPoint());
+        p.end();
+        QCOMPARE(surface, expected.copy(0, 0, 400, 300));
+        QVERIFY(scene.hasUnsettledParts());
+        QCOMPARE(scene.canvasImage(), expected);
+        QVERIFY(!scene.hasUnsettledParts());
     }
 
     void fullRebuildWhenTheNavigatorWantsACopy()
