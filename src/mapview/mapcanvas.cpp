@@ -44,6 +44,7 @@ void MapCanvas::allocate() const
         return;
     m_image = QImage(m_size, kFormat);
     m_image.fill(canvasColour());
+    m_copy = QImage();
 }
 
 QImage &MapCanvas::imageToClear()
@@ -53,8 +54,10 @@ QImage &MapCanvas::imageToClear()
         // copied by the first drawing on it.
         if (hasPicture() && m_picture.size() == m_size)
             m_image = m_picture;
-        else
+        else {
             m_image = QImage(m_size, kFormat);  // clear() writes every pixel
+            m_copy = QImage();
+        }
     }
     return m_image;
 }
@@ -62,7 +65,15 @@ QImage &MapCanvas::imageToClear()
 void MapCanvas::setPicture(const QImage &picture)
 {
     m_picture = prepared(picture);
+    m_copy = QImage();
     adoptPicture();
+}
+
+void MapCanvas::adoptCopy()
+{
+    if (m_image.constBits() == m_picture.constBits() && m_image.size() == m_copy.size())
+        m_image = std::move(m_copy);
+    m_copy = QImage();
 }
 
 void MapCanvas::adoptPicture()
@@ -94,7 +105,7 @@ QImage MapCanvas::prepared(QImage picture)
 
 qint64 MapCanvas::heldBytes() const
 {
-    qint64 bytes = m_image.sizeInBytes();
+    qint64 bytes = m_image.sizeInBytes() + m_copy.sizeInBytes();
     if (hasPicture() && m_picture.constBits() != m_image.constBits())
         bytes += m_picture.sizeInBytes();
     return bytes;
@@ -123,6 +134,7 @@ bool MapCanvas::loadPicture(const QString &fileName)
     if (picture->isNull())
         return false;
     m_picture = std::move(*picture);
+    m_copy = m_prefetch ? m_prefetch->takeCopy() : QImage();
     adoptPicture();
     return true;
 }

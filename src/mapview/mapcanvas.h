@@ -39,6 +39,8 @@ public:
     QImage &image()
     {
         allocate();
+        if (!m_copy.isNull())
+            adoptCopy();
         return m_image;
     }
     const QImage &image() const
@@ -50,7 +52,11 @@ public:
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &picture);
-    void removePicture() { m_picture = QImage(); }
+    void removePicture()
+    {
+        m_picture = QImage();
+        m_copy = QImage();
+    }
     // The bytes of the canvas and picture buffers, a buffer they share once.
     qint64 heldBytes() const;
     // Reads a picture whatever its file name says; false (and the picture
@@ -100,11 +106,17 @@ private:
     QImage &imageToClear();
     // A canvas not used since its size changed starts as the picture.
     void adoptPicture();
+    // A canvas about to be drawn on that is still its picture takes the
+    // copy made ahead as its own pixels; the copy goes either way.
+    void adoptCopy();
 
     QSize m_size;
     mutable QImage m_image;  // null or of another size until allocated
     QImage m_picture;        // RGB32, composed on the canvas colour
     PicturePrefetch *m_prefetch = nullptr;
+    // Of m_picture's pixels, made ahead; null for none. It goes as soon as
+    // the canvas has pixels of its own.
+    mutable QImage m_copy;
 };
 
 } // namespace moravel

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace moravel {
 
 PicturePrefetch::~PicturePrefetch()
@@ -28,9 +30,13 @@ void PicturePrefetch::start(const QString &fileName)
         return;
     m_file = fileName;
     MapCanvas::allowLargePictures();  // a process-wide setting: not from the worker
-    // The worker touches nothing but its own file and m_picture, which is
-    // read only after the join.
-    m_worker = std::thread([this] { m_picture = MapCanvas::readPicture(m_file); });
+    // The worker touches nothing but its own file, m_picture and m_copy,
+    // which are read only after the join.
+    m_worker = std::thread([this] {
+        m_picture = MapCanvas::readPicture(m_file);
+        if (!m_picture.isNull())
+            m_copy = m_picture.copy();
+    });
 }
 
 void PicturePrefetch::finish()
@@ -47,9 +53,16 @@ std::optional<QImage> PicturePrefetch::take(const QString &fileName)
     finish();
     QImage picture = std::move(m_picture);
     m_picture = QImage();
-    if (fileName != m_file || !(stampOf(fileName) == m_stamp))
+    if (fileName != m_file || !(stampOf(fileName) == m_stamp)) {
+        m_copy = QImage();
         return std::nullopt;
+    }
     return picture;
+}
+
+QImage PicturePrefetch::takeCopy()
+{
+    return std::exchange(m_copy, QImage());
 }
 
 } // namespace moravel

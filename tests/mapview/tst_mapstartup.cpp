@@ -235,6 +235,57 @@ private slots:
         QCOMPARE(canvas.picture(), direct.picture());
     }
 
+    // The worker copies the picture too: the first drawing on a canvas that
+    // is still its picture takes that copy, and no other is ever held.
+    void copyMadeAheadBecomesTheCanvas()
+    {
+        MapFixture f;
+        f.writePreparedMaps(QSize(40, 30));
+        const qint64 one = qint64(40) * 30 * 4;
+        PicturePrefetch prefetch;
+        prefetch.start(f.path("msfrag.vxd"));
+        MapCanvas canvas;
+        canvas.setSize(QSize(40, 30));
+        canvas.setPrefetch(&prefetch);
+        QVERIFY(canvas.loadPicture(f.path("msfrag.vxd")));
+        QCOMPARE(canvas.heldBytes(), 2 * one);  // the picture, which the canvas is, and the copy
+        const QImage picture = canvas.picture();
+        const uchar *copyBits = nullptr;
+        {
+            QImage &drawn = canvas.image();
+            QVERIFY(drawn.constBits() != picture.constBits());
+            copyBits = drawn.constBits();
+        }
+        canvas.drawRing(QPoint(20, 15), 8);
+        QCOMPARE(canvas.image().constBits(), copyBits);  // drawn in place, not copied again
+        QCOMPARE(canvas.heldBytes(), 2 * one);
+        QCOMPARE(canvas.picture(), picture);
+        canvas.clear();
+        QCOMPARE(canvas.image(), picture);
+
+        // A canvas of another size never shares the picture: the copy goes.
+        PicturePrefetch other;
+        other.start(f.path("msfrag.vxd"));
+        MapCanvas larger;
+        larger.setSize(QSize(50, 30));
+        larger.setPrefetch(&other);
+        QVERIFY(larger.loadPicture(f.path("msfrag.vxd")));
+        larger.clear();
+        QCOMPARE(larger.heldBytes(), qint64(50) * 30 * 4 + one);
+        // Another picture set meanwhile: the copy of the old one goes with it.
+        PicturePrefetch replaced;
+        replaced.start(f.path("msfrag.vxd"));
+        MapCanvas canvas2;
+        canvas2.setSize(QSize(40, 30));
+        canvas2.setPrefetch(&replaced);
+        QVERIFY(canvas2.loadPicture(f.path("msfrag.vxd")));
+        canvas2.setPicture(solid(QSize(40, 30), Qt::red));
+        QCOMPARE(canvas2.heldBytes(), 2 * one);  // the old picture the canvas still is, the new one
+        canvas2.drawRing(QPoint(20, 15), 8);
+        QCOMPARE(canvas2.picture(), solid(QSize(40, 30), Qt::red));
+        QCOMPARE(canvas2.heldBytes(), 2 * one);
+    }
+
     void prefetchOfNoPicture()
     {
         QTemporaryDir dir;
