@@ -53,7 +53,9 @@ int main(int argc, char *argv[])
     // command line is taken as written, as one text.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
-    moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&, folders] {
+    moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] { window->show(); });
+    // The main window is built and its file read while the splash shows.
+    splash.setPreparer([&, folders] {
         window = std::make_unique<moravel::Main>(doc, platform);
         platform.setOwner(window.get());
         auto *composition = new moravel::Composition(doc, platform, *window);  // owned by the window
@@ -77,7 +79,6 @@ int main(int argc, char *argv[])
         };
         window->startUp(launch);
         picture.drop();  // the file chose another map
-        window->show();
     });
     splash.show();
     return app.exec();

@@ -61,9 +61,42 @@ void Welcome::showEvent(QShowEvent *event)
         m_timer.start();
 }
 
+void Welcome::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Once this paint has reached the screen.
+    if (m_mode == Mode::Loading && m_preparer && !m_prepareQueued) {
+        m_prepareQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            runPreparer();
+            loadWhenReady();
+        });
+    }
+}
+
 void Welcome::Timer1_Timer()
 {
     m_timer.stop();
+    m_timedOut = true;
+    loadWhenReady();
+}
+
+void Welcome::runPreparer()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    m_preparing = true;
+    if (m_preparer)
+        m_preparer();
+    m_preparing = false;
+}
+
+void Welcome::loadWhenReady()
+{
+    if (!m_timedOut || m_preparing || m_loaded)
+        return;
+    runPreparer();  // a splash never painted (hidden by a click) has not started it
     if (m_loaded)
         return;
     m_loaded = true;

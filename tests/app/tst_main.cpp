@@ -10,12 +10,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -91,6 +93,8 @@ private slots:
 
     void splashLayout();
     void splashLoadsOnceAndCloses();
+    void splashPreparesBeforeTheTimer_data();
+    void splashPreparesBeforeTheTimer();
     void splashClickWhileLoading();
     void aboutWindow();
 
@@ -843,6 +847,46 @@ void TestMain::splashLoadsOnceAndCloses()
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(loads, 1);
     QVERIFY(visibleWhileLoading);
+}
+
+// The slow part starts once the splash is painted; the window is shown
+// only after it has returned, even when it ran the event loop past the
+// timer (as a message box does), and at the timer at the earliest.
+void TestMain::splashPreparesBeforeTheTimer_data()
+{
+    QTest::addColumn<int>("nestedMs");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("quick") << 0 << false;
+    QTest::newRow("past the timer, with the event loop") << 300 << false;
+    QTest::newRow("hidden by a click before it is painted") << 0 << true;
+}
+
+void TestMain::splashPreparesBeforeTheTimer()
+{
+    QFETCH(int, nestedMs);
+    QFETCH(bool, clicked);
+    QStringList order;
+    bool timerDueDuringPreparation = false;
+    Welcome splash(Welcome::Mode::Loading, [&] { order << QStringLiteral("load"); });
+    splash.setPreparer([&] {
+        order << QStringLiteral("prepare");
+        if (nestedMs > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(nestedMs, &loop, &QEventLoop::quit);
+            loop.exec();
+            timerDueDuringPreparation = true;
+        }
+        order << QStringLiteral("prepared");
+    });
+    splash.show();
+    if (clicked)
+        QTest::mouseClick(&splash, Qt::LeftButton);
+    QTRY_COMPARE(order.size(), 3);
+    QCOMPARE(order, (QStringList{"prepare", "prepared", "load"}));
+    QCOMPARE(timerDueDuringPreparation, nestedMs > 0);
+    QTRY_VERIFY(!splash.isVisible());
+    QTest::qWait(150);
+    QCOMPARE(order.size(), 3);  // once
 }
 
 void TestMain::splashClickWhileLoading()
