@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,6 +49,29 @@ frmAllRegions::frmAllRegions(CityData &doc, MapView &map, std::function<void(int
 
 void frmAllRegions::UpdateList()
 {
+    if (isVisible())
+        fill();
+    else
+        m_stale = true;
+}
+
+QListWidget *frmAllRegions::list()
+{
+    if (m_stale)
+        fill();
+    return m_list;
+}
+
+void frmAllRegions::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        fill();
+    QWidget::showEvent(event);
+}
+
+void frmAllRegions::fill()
+{
+    m_stale = false;
     m_filling = true;
     m_list->clear();
     if (m_doc.RegionCount > 0) {
@@ -119,13 +143,13 @@ void frmAllRegions::List1_ItemCheck(QListWidgetItem *item)
 
 void frmAllRegions::editRegion()
 {
-    if (QListWidgetItem *item = m_list->currentItem())
+    if (QListWidgetItem *item = list()->currentItem())
         RegionOptions(RegionRules::RegionByTitle(m_doc, item->text()));
 }
 
 void frmAllRegions::deleteRegion()
 {
-    QListWidgetItem *item = m_list->currentItem();
+    QListWidgetItem *item = list()->currentItem();
     if (!item)
         return;
     RegionRules::DeleteRegionByTitle(m_doc, item->text());
@@ -138,6 +162,7 @@ void frmAllRegions::deleteRegion()
 
 void frmAllRegions::setAll(bool visible)
 {
+    list();
     m_filling = true;
     for (int r = 0; r < m_list->count(); ++r)
         m_list->item(r)->setCheckState(visible ? Qt::Checked : Qt::Unchecked);

@@ -22,10 +22,12 @@ public:
     // `options` opens the properties of a region by number.
     frmAllRegions(CityData &doc, MapView &map, std::function<void(int)> options, QWidget *parent = nullptr);
 
+    // Fills the list from the regions anew; a hidden list only when it is
+    // shown or asked for (a file read at start-up fills it for nobody).
     void UpdateList();
     void RegionOptions(int index);
 
-    QListWidget *list() const { return m_list; }
+    QListWidget *list();
 
 public slots:
     void editRegion();
@@ -33,7 +35,11 @@ public slots:
     void showAll();
     void hideAll();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void fill();
     void List1_Click(QListWidgetItem *item);
     void List1_ItemCheck(QListWidgetItem *item);
     // Visibility from the item's check box; true when it changed.
@@ -45,6 +51,7 @@ private:
     std::function<void(int)> m_options;
     QListWidget *m_list;
     bool m_filling = false;
+    bool m_stale = false;  // hidden since the regions changed
 };
 
 } // namespace moravel

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,29 @@ QList<QPair<int, QString>> mStreets::listedStreets() const
 
 void mStreets::RefreshStreetList()
 {
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+QListWidget *mStreets::List1()
+{
+    if (m_stale)
+        refresh();
+    return m_list;
+}
+
+void mStreets::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        refresh();
+    QWidget::showEvent(event);
+}
+
+void mStreets::refresh()
+{
+    m_stale = false;
     // The selection survives only on the street it named.
     const int selected = selectedStreet();
     const QString text = selectedText();

@@ -30,10 +30,12 @@ public:
     mStreets(CityData &doc, Platform &platform, StreetRules &rules, QWidget *parent = nullptr);
 
     // Fills the list from the streets anew; the selected street stays
-    // selected while its number still holds the name its entry showed.
+    // selected while its number still holds the name its entry showed. A
+    // hidden list only when it is shown or asked for (a file read at
+    // start-up would fill it for nobody).
     void RefreshStreetList();
 
-    QListWidget *List1() const { return m_list; }
+    QListWidget *List1();
     QLabel *Label1() const { return m_length; }
     QLineEdit *Text1() const { return m_newName; }
     QPushButton *Command1() const { return m_delete; }
@@ -57,12 +59,14 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<QPair<int, QString>> listedStreets() const;
     QList<QPair<int, QString>> documentStreets() const;
     void fill(const QList<QPair<int, QString>> &streets, int select);
+    void refresh();
 
     CityData &m_doc;
     Platform &m_platform;
@@ -74,6 +78,7 @@ private:
     QPushButton *m_delete;
     QComboBox *m_thickness;
     bool m_filling = false;
+    bool m_stale = false;  // hidden since the streets changed
     bool m_keyDown = false;
 };
 

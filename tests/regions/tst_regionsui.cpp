@@ -455,6 +455,32 @@ private slots:
         QVERIFY(ui.shown.isEmpty());
     }
 
+    // A hidden list is filled when shown or asked for, not at every change.
+    void hiddenListFilledWhenShown()
+    {
+        RegionsUi ui;
+        put(ui.doc, rectangle("Bay", QRect(0, 0, 10, 10)));
+        ui.regions->UpdateList();
+        frmAllRegions *w = ui.regions->listWindow();
+        QVERIFY(w && !w->isVisible());
+        auto *widget = w->findChild<QListWidget *>(QStringLiteral("List1"));
+        QVERIFY(widget);
+        QCOMPARE(widget->count(), 0);
+        ui.regions->regionsAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(rows(widget), QStringList{"Bay [x]"});
+
+        w->hide();
+        put(ui.doc, rectangle("Cape", QRect(0, 0, 10, 10), 1, 0, false));
+        ui.regions->UpdateList();
+        QCOMPARE(widget->count(), 1);
+        QCOMPARE(rows(w->list()), (QStringList{"Bay [x]", "Cape [ ]"}));
+        // The menu commands work on the list as it is now.
+        w->hideAll();
+        QCOMPARE(rows(widget), (QStringList{"Bay [ ]", "Cape [ ]"}));
+        QVERIFY(!ui.doc.Regions[1].rVisible);
+    }
+
     void listSortedWithChecks()
     {
         RegionsUi ui;

@@ -293,6 +293,36 @@ private slots:
         QCOMPARE(m.canvas(), highlighted(map, m.doc, 1));
     }
 
+    // A hidden list costs nothing when the streets change (a file read at
+    // start-up): it is filled when shown, or when its entries are asked for,
+    // and keeps the selection as a fill at the change would have.
+    void hiddenListFilledWhenShown()
+    {
+        StreetMap m;
+        row(m);
+        addStreet(m.doc, QStringLiteral("Oak"), {1, 2});
+        addStreet(m.doc, QStringLiteral("Birch"), {2, 3});
+        m.showList();
+        m.clickEntry(1);
+        m.list()->hide();
+        auto *widget = m.list()->findChild<QListWidget *>(QStringLiteral("List1"));
+        QVERIFY(widget);
+        addStreet(m.doc, QStringLiteral("Cedar"), {1, 3});
+        m.ui->afterLoad(LoadResult());
+        QCOMPARE(widget->count(), 2);  // untouched while hidden
+        m.showList();
+        QCOMPARE(m.rows(), (QStringList{"Birch#2", "Cedar#3", "Oak#1"}));
+        QCOMPARE(m.list()->selectedStreet(), 1);
+        QCOMPARE(m.list()->windowTitle(), QStringLiteral("Moravel Streets : 3"));
+
+        m.list()->hide();
+        m.doc.Streets.removeAt(1);
+        m.ui->refreshList();
+        QCOMPARE(widget->count(), 3);
+        QCOMPARE(m.rows(), (QStringList{"Birch#1", "Cedar#2"}));  // asked for: filled
+        QCOMPARE(m.list()->selectedStreet(), 0);  // its street is gone
+    }
+
     void arrowKeysSelect()
     {
         StreetMap m;
