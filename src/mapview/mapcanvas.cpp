@@ -119,8 +119,15 @@ void MapCanvas::allowLargePictures()
 
 QImage MapCanvas::readPicture(const QString &fileName)
 {
+    return readPicture(fileName, {});
+}
+
+QImage MapCanvas::readPicture(const QString &fileName, const std::function<void(QSize)> &sized)
+{
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
+    if (sized)
+        sized(reader.size());
     return prepared(reader.read());
 }
 

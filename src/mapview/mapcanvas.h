@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace moravel {
 
 class PicturePrefetch;
@@ -69,6 +71,9 @@ public:
     // The picture in a file as loadPicture shows it: RGB32, composed on the
     // canvas colour; null when it is no picture. Safe on any thread.
     static QImage readPicture(const QString &fileName);
+    // The same, telling `sized` the picture's size from its header before
+    // the decode starts (an invalid size when the header does not say).
+    static QImage readPicture(const QString &fileName, const std::function<void(QSize)> &sized);
     // A picture as the canvas holds it (RGB32, composed on the canvas colour).
     static QImage prepared(QImage picture);
     // Map pictures are large; the reader's default limit would refuse them.

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace moravel {
@@ -33,9 +35,34 @@ void PicturePrefetch::start(const QString &fileName)
     // The worker touches nothing but its own file, m_picture and m_copy,
     // which are read only after the join.
     m_worker = std::thread([this] {
-        m_picture = MapCanvas::readPicture(m_file);
-        if (!m_picture.isNull())
+        // The copy's memory is claimed page by page on a third thread while
+        // the picture decodes: those page faults cost as much as the copy.
+        QImage copy;
+        std::thread claim;
+        m_picture = MapCanvas::readPicture(m_file, [&](QSize size) {
+            if (!size.isValid())
+                return;
+            try {
+                claim = std::thread([&copy, size] {
+                    copy = QImage(size, QImage::Format_RGB32);
+                    copy.fill(0);
+                });
+            } catch (const std::system_error &) {
+                // No third thread: the copy is made after the decode.
+            }
+        });
+        if (claim.joinable())
+            claim.join();
+        if (m_picture.isNull())
+            return;
+        if (copy.size() == m_picture.size() && copy.format() == m_picture.format()
+            && copy.bytesPerLine() == m_picture.bytesPerLine()) {
+            std::memcpy(copy.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
+            m_copy = std::move(copy);
+        } else {
+            copy = QImage();
             m_copy = m_picture.copy();
+        }
     });
 }
 

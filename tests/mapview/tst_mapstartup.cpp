@@ -254,6 +254,7 @@ private slots:
         {
             QImage &drawn = canvas.image();
             QVERIFY(drawn.constBits() != picture.constBits());
+            QCOMPARE(drawn, picture);
             copyBits = drawn.constBits();
         }
         canvas.drawRing(QPoint(20, 15), 8);
