@@ -242,12 +242,22 @@ private slots:
         MapFixture f;
         f.writePreparedMaps(QSize(40, 30));
         const qint64 one = qint64(40) * 30 * 4;
-        PicturePrefetch prefetch;
-        prefetch.start(f.path("msfrag.vxd"));
-        MapCanvas canvas;
-        canvas.setSize(QSize(40, 30));
-        canvas.setPrefetch(&prefetch);
-        QVERIFY(canvas.loadPicture(f.path("msfrag.vxd")));
+        // A canvas of `size` that loads the map picture decoded ahead.
+        PicturePrefetch prefetches[3];
+        MapCanvas canvases[3];
+        int used = 0;
+        const auto loaded = [&](QSize size) -> MapCanvas & {
+            PicturePrefetch &prefetch = prefetches[used];
+            MapCanvas &canvas = canvases[used++];
+            prefetch.start(f.path("msfrag.vxd"));
+            canvas.setSize(size);
+            canvas.setPrefetch(&prefetch);
+            if (!canvas.loadPicture(f.path("msfrag.vxd")))
+                qFatal("the prepared map did not load");
+            return canvas;
+        };
+
+        MapCanvas &canvas = loaded(QSize(40, 30));
         QCOMPARE(canvas.heldBytes(), 2 * one);  // the picture, which the canvas is, and the copy
         const QImage picture = canvas.picture();
         const uchar *copyBits = nullptr;
@@ -265,26 +275,17 @@ private slots:
         QCOMPARE(canvas.image(), picture);
 
         // A canvas of another size never shares the picture: the copy goes.
-        PicturePrefetch other;
-        other.start(f.path("msfrag.vxd"));
-        MapCanvas larger;
-        larger.setSize(QSize(50, 30));
-        larger.setPrefetch(&other);
-        QVERIFY(larger.loadPicture(f.path("msfrag.vxd")));
+        MapCanvas &larger = loaded(QSize(50, 30));
         larger.clear();
         QCOMPARE(larger.heldBytes(), qint64(50) * 30 * 4 + one);
+
         // Another picture set meanwhile: the copy of the old one goes with it.
-        PicturePrefetch replaced;
-        replaced.start(f.path("msfrag.vxd"));
-        MapCanvas canvas2;
-        canvas2.setSize(QSize(40, 30));
-        canvas2.setPrefetch(&replaced);
-        QVERIFY(canvas2.loadPicture(f.path("msfrag.vxd")));
-        canvas2.setPicture(solid(QSize(40, 30), Qt::red));
-        QCOMPARE(canvas2.heldBytes(), 2 * one);  // the old picture the canvas still is, the new one
-        canvas2.drawRing(QPoint(20, 15), 8);
-        QCOMPARE(canvas2.picture(), solid(QSize(40, 30), Qt::red));
-        QCOMPARE(canvas2.heldBytes(), 2 * one);
+        MapCanvas &replaced = loaded(QSize(40, 30));
+        replaced.setPicture(solid(QSize(40, 30), Qt::red));
+        QCOMPARE(replaced.heldBytes(), 2 * one);  // the old picture the canvas still is, the new one
+        replaced.drawRing(QPoint(20, 15), 8);
+        QCOMPARE(replaced.picture(), solid(QSize(40, 30), Qt::red));
+        QCOMPARE(replaced.heldBytes(), 2 * one);
     }
 
     void prefetchOfNoPicture()
