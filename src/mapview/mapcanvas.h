@@ -59,7 +59,8 @@ public:
         m_picture = QImage();
         m_copy = QImage();
     }
-    // The bytes of the canvas and picture buffers, a buffer they share once.
+    // The bytes of the canvas and picture buffers, a buffer they share once,
+    // and of a copy made ahead not yet taken.
     qint64 heldBytes() const;
     // Reads a picture whatever its file name says; false (and the picture
     // unchanged) when the file is missing or not a picture.
