@@ -5,8 +5,6 @@
 
 #include "streets/dotindex.h"
 
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -15,43 +13,8 @@
 
 namespace moravel {
 
-MatrixPainter::MatrixPainter() : m_font(canvasFont())
+MatrixPainter::MatrixPainter() : m_glyphs(canvasFont())
 {
-    const QFontMetrics whole(m_font);
-    const QFontMetricsF metrics(m_font);
-    m_height = whole.height();
-    const int ascent = whole.ascent();
-    for (int i = 0; i < int(m_digits.size()); ++i) {
-        const QString text = i < 10 ? QString(QChar(u'0' + i)) : QStringLiteral("-");
-        Glyph &g = m_digits[i];
-        g.advance = metrics.horizontalAdvance(text);
-        const QRect bounds = whole.boundingRect(text);
-        constexpr int pad = 3;
-        const QPoint pen(pad - bounds.left(), pad - bounds.top());
-        QImage image(bounds.width() + 2 * pad, bounds.height() + 2 * pad, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            p.setFont(m_font);
-            p.setPen(Qt::black);
-            p.drawText(pen, text);
-        }
-        const int top = pen.y() - ascent;  // the character cell's top row
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width();) {
-                if (qGray(line[x]) >= 128) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < image.width() && qGray(line[x]) < 128)
-                    ++x;
-                g.ink.append(Span{qint16(y - top), qint16(start - pen.x()), qint16(x - pen.x())});
-            }
-        }
-    }
-
     // The circle as the painter draws it with the canvas pen, once.
     constexpr int c = 8;
     QImage image(2 * c + 1, 2 * c + 1, QImage::Format_RGB32);
@@ -112,14 +75,14 @@ void MatrixPainter::drawDotMark(QImage &canvas, QPoint at, int number)
         digits[count++] = 10;
 
     const QRgb ink = textColour().rgb();
-    const int top = at.y();
+    const int baseline = at.y() + m_glyphs.ascent();
     qreal pen = at.x();
     for (int k = count - 1; k >= 0; --k) {
-        const Glyph &g = m_digits[digits[k]];
+        const GlyphSpans::Glyph &g = m_glyphs.glyph(digits[k] == 10 ? U'-' : char32_t(U'0' + digits[k]));
         // Hard-edged glyphs sit on the whole pixel at or left of the pen.
         const int x = int(std::floor(pen));
-        for (const Span &s : g.ink) {
-            const int r = top + s.dy;
+        for (const GlyphSpans::Span &s : g.ink) {
+            const int r = baseline + s.dy;
             if (r < 0 || r >= h)
                 continue;
             const int a = std::max(0, x + s.x0), b = std::min(w, x + s.x1);

@@ -2,13 +2,12 @@
 
 #include "document/onebased.h"
 #include "document/records.h"
+#include "mapview/glyphspans.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPoint>
-
-#include <array>
 
 class QImage;
 
@@ -18,7 +17,7 @@ namespace moravel {
 // and, after a click on a marker, a small red circle and the number at every
 // dot. Both last until the next rebuild. Drawn in copy mode with the
 // canvas's pen (width 2) and font, black text; the circle and the digits
-// are stamped from hard-edged pixel lists made once, so marking 32,767 dots
+// are stamped from hard-edged pixel lists, so marking 32,767 dots
 // costs about as much as copying the canvas.
 class MatrixPainter
 {
@@ -41,24 +40,10 @@ public:
     void drawDotMark(QImage &canvas, QPoint at, int number);
 
     // Height of the character cell the numbers are printed in.
-    int textHeight() const { return m_height; }
+    int textHeight() const { return m_glyphs.height(); }
 
 private:
-    struct Span
-    {
-        qint16 dy;  // row below the top of the character cell
-        qint16 x0;  // first and one-past-last column, relative to the pen
-        qint16 x1;
-    };
-    struct Glyph
-    {
-        qreal advance = 0;
-        QList<Span> ink;
-    };
-
-    QFont m_font;
-    int m_height = 0;
-    std::array<Glyph, 11> m_digits;  // 0-9 and the minus sign
+    GlyphSpans m_glyphs;  // of the canvas font
     QList<QPoint> m_circle;          // offsets from the centre
 };
 
