@@ -68,6 +68,15 @@ enum Step {
     Navigator,      // a full rebuild with "Update Navigator" on: its copy
 };
 
+// The Simple map in white, of the given size.
+void simpleWhiteMap(MapFixture &f, QSize size)
+{
+    f.doc.Options.mapWidth = size.width();
+    f.doc.Options.mapHeight = size.height();
+    f.doc.MapType = 0;
+    f.doc.BackColor = 0x00ffffff;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -295,10 +304,7 @@ private slots:
         // Captions switched on draw nothing until painted, then just the
         // painted part's squares: the rest of the canvas still has none.
         MapFixture f;
-        f.doc.Options.mapWidth = 2000;
-        f.doc.Options.mapHeight = 400;
-        f.doc.MapType = 0;
-        f.doc.BackColor = 0x00ffffff;
+        simpleWhiteMap(f, QSize(2000, 400));
         f.addObject("Shop", "Mill by the bridge", 100, 100);
         f.addObject("Shop", "Far mill", 1800, 100);
         MapScene scene(f.doc);
@@ -329,10 +335,7 @@ private slots:
         // layers under them are not drawn again. Switched off, they are
         // where the captions were.
         MapFixture f;
-        f.doc.Options.mapWidth = 600;
-        f.doc.Options.mapHeight = 400;
-        f.doc.MapType = 0;
-        f.doc.BackColor = 0x00ffffff;
+        simpleWhiteMap(f, QSize(600, 400));
         f.addObject("Shop", "Mill by the bridge", 100, 100);
         MapScene scene(f.doc);
         int layerRuns = 0;
@@ -359,11 +362,8 @@ private slots:
         // A map variant chosen: nothing is drawn until painted, then only
         // the painted part; a reader of the canvas gets all of it.
         MapFixture f;
-        f.doc.Options.mapWidth = 2000;
-        f.doc.Options.mapHeight = 400;
+        simpleWhiteMap(f, QSize(2000, 400));
         f.doc.Options.grid = true;
-        f.doc.MapType = 0;
-        f.doc.BackColor = 0x00ffffff;
         MapScene eager(f.doc);
         eager.reDraw();
         const QImage expected = eager.canvasImage();
@@ -407,10 +407,7 @@ private slots:
         // event loop, so the menu goes first; a reader meanwhile gets the
         // rebuilt canvas all the same. Triggered otherwise, it runs at once.
         MapFixture f;
-        f.doc.Options.mapWidth = 600;
-        f.doc.Options.mapHeight = 400;
-        f.doc.MapType = 0;
-        f.doc.BackColor = 0x00ffffff;
+        simpleWhiteMap(f, QSize(600, 400));
         ScriptedPlatform platform;
         MapView view(f.doc, platform);
         QMenu menu;
