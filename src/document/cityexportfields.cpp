@@ -3,13 +3,25 @@
 #include "fileformat.h"
 
 #include "events/eventdates.h"
+#include "mapview/geocalibration.h"
 
+#include <cmath>
 
 namespace moravel {
 
 QString CityExportFields::number(float value)
 {
     return fileformat::singleText(value);
+}
+
+std::optional<QPointF> CityExportFields::lonLat(const GeoCalibration &calibration, QPointF map)
+{
+    const double lon = calibration.longitudeDegrees(map.x());
+    const double lat = calibration.latitudeDegrees(map.y());
+    // The comparisons are false for NaN, so a NaN falls out with the rest.
+    if (!(std::abs(lon) <= 180.0 && std::abs(lat) <= 90.0))
+        return std::nullopt;
+    return QPointF(lon, lat);
 }
 
 QString CityExportFields::degrees(double value)

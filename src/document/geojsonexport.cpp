@@ -17,10 +17,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace moravel {
 
 namespace {
+
+constexpr char kOutsideNote[] = "position outside the map's calibration range";
 
 // A small streaming writer: the city at the format's limits is large, and
 // the order of keys should read as the record does.
@@ -154,47 +157,91 @@ public:
     }
 
 private:
-    void position(QPointF map)
+    // Positions already in degrees.
+    void position(QPointF lonLat)
     {
         m_json.open('[');
-        m_json.literal(CityExportFields::degrees(m_calibration.longitudeDegrees(map.x())));
-        m_json.literal(CityExportFields::degrees(m_calibration.latitudeDegrees(map.y())));
+        m_json.literal(CityExportFields::degrees(lonLat.x()));
+        m_json.literal(CityExportFields::degrees(lonLat.y()));
         m_json.close(']');
     }
 
-    void positions(const QList<QPointF> &points)
+    void positions(const QList<QPointF> &places)
     {
         m_json.open('[');
-        for (const QPointF &p : points)
+        for (const QPointF &p : places)
             position(p);
         m_json.close(']');
     }
 
-    // Two or more places make a line, one a point, none no geometry.
-    void lineOrPoint(const QList<QPointF> &points)
+    // Two or more places make a line, one a point.
+    void lineOrPoint(const QList<QPointF> &places)
     {
-        m_json.key("geometry");
-        if (points.isEmpty()) {
-            m_json.null();
-            return;
-        }
         m_json.open('{');
         m_json.key("type");
-        if (points.size() == 1) {
+        if (places.size() == 1) {
             m_json.string(QStringLiteral("Point"));
             m_json.key("coordinates");
-            position(points.first());
+            position(places.first());
         } else {
             m_json.string(QStringLiteral("LineString"));
             m_json.key("coordinates");
-            positions(points);
+            positions(places);
         }
         m_json.close('}');
     }
 
-    void point(QPointF map)
+    // The ring closed and counter-clockwise, as the map shows it north up;
+    // decided in degrees, since in pixels y grows downwards and the signed
+    // area has the opposite sign.
+    void polygon(QList<QPointF> ring)
     {
-        lineOrPoint({map});
+        double twiceArea = 0;
+        for (qsizetype i = 0; i < ring.size(); ++i) {
+            const QPointF &a = ring[i];
+            const QPointF &b = ring[(i + 1) % ring.size()];
+            twiceArea += a.x() * b.y() - b.x() * a.y();
+        }
+        if (twiceArea < 0)
+            std::reverse(ring.begin(), ring.end());
+        ring.append(ring.first());
+        m_json.open('{');
+        m_json.key("type");
+        m_json.string(QStringLiteral("Polygon"));
+        m_json.key("coordinates");
+        m_json.open('[');
+        positions(ring);
+        m_json.close(']');
+        m_json.close('}');
+    }
+
+    enum class Shape { LineOrPoint, Polygon };
+    // Outside: a point lay off the globe, and the properties say so.
+    enum class Placed { Yes, Outside };
+
+    // The "geometry" of a record from its map points: null for none, and
+    // null when any one lies off the globe, since a shape without that
+    // point would misplace the record.
+    Placed geometry(const QList<QPointF> &map, Shape shape = Shape::LineOrPoint)
+    {
+        m_json.key("geometry");
+        QList<QPointF> places;
+        places.reserve(map.size());
+        for (const QPointF &p : map) {
+            const std::optional<QPointF> place = CityExportFields::lonLat(m_calibration, p);
+            if (!place) {
+                m_json.null();
+                return Placed::Outside;
+            }
+            places.append(*place);
+        }
+        if (places.isEmpty())
+            m_json.null();
+        else if (shape == Shape::Polygon && places.size() >= 3)
+            polygon(places);
+        else
+            lineOrPoint(places);
+        return Placed::Yes;
     }
 
     void beginFeature()
@@ -206,7 +253,7 @@ private:
         m_json.string(QStringLiteral("Feature"));
     }
 
-    void beginProperties(const char *kind, int number, const QString &title)
+    void beginProperties(const char *kind, int number, const QString &title, Placed placed)
     {
         m_json.key("properties");
         m_json.open('{');
@@ -216,6 +263,21 @@ private:
         m_json.integer(number);
         m_json.key("title");
         m_json.string(title);
+        if (placed == Placed::Outside) {
+            m_json.key("geometry_note");
+            m_json.string(QLatin1String(kOutsideNote));
+        }
+    }
+
+    // Kilometres, or null where the map's numbers give none (a dot at
+    // infinity makes an infinite street).
+    void kilometres(const char *name, double value)
+    {
+        m_json.key(name);
+        if (std::isfinite(value))
+            m_json.literal(CityExportFields::kilometres(value));
+        else
+            m_json.null();
     }
 
     void endFeature()
@@ -237,8 +299,8 @@ private:
             if (!o.hasIcon)
                 continue;
             beginFeature();
-            point(m_icons.centre(o));
-            beginProperties("object", n, o.text);
+            const Placed placed = geometry({m_icons.centre(o)});
+            beginProperties("object", n, o.text, placed);
             m_json.key("type");
             m_json.string(o.tag);
             m_json.key("description");
@@ -302,8 +364,8 @@ private:
             if (s.dots.upper() == 0)
                 continue;  // the placeholder of a city without streets
             beginFeature();
-            lineOrPoint(streetPoints(s));
-            beginProperties("street", n, s.name);
+            const Placed placed = geometry(streetPoints(s));
+            beginProperties("street", n, s.name, placed);
             m_json.key("thickness");
             m_json.integer(s.thickness);
             m_json.key("dots");
@@ -311,9 +373,7 @@ private:
             for (int i = 1; i <= s.dots.upper(); ++i)
                 m_json.integer(s.dots[i]);
             m_json.close(']');
-            m_json.key("length_km");
-            m_json.literal(CityExportFields::kilometres(
-                MapScale::ToKilometres(StreetRules::streetLength(m_doc, n))));
+            kilometres("length_km", MapScale::ToKilometres(StreetRules::streetLength(m_doc, n)));
             endFeature();
         }
     }
@@ -344,42 +404,6 @@ private:
         m_json.close(']');
     }
 
-    // The ring closed and counter-clockwise, as the map shows it north up;
-    // decided in degrees, since in pixels y grows downwards and the signed
-    // area has the opposite sign.
-    void polygon(const QList<QPointF> &corners)
-    {
-        QList<QPointF> ring;
-        ring.reserve(corners.size() + 1);
-        for (const QPointF &p : corners)
-            ring.append(QPointF(m_calibration.longitudeDegrees(p.x()), m_calibration.latitudeDegrees(p.y())));
-        double twiceArea = 0;
-        for (qsizetype i = 0; i < ring.size(); ++i) {
-            const QPointF &a = ring[i];
-            const QPointF &b = ring[(i + 1) % ring.size()];
-            twiceArea += a.x() * b.y() - b.x() * a.y();
-        }
-        if (twiceArea < 0)
-            std::reverse(ring.begin(), ring.end());
-        ring.append(ring.first());
-        m_json.key("geometry");
-        m_json.open('{');
-        m_json.key("type");
-        m_json.string(QStringLiteral("Polygon"));
-        m_json.key("coordinates");
-        m_json.open('[');
-        m_json.open('[');
-        for (const QPointF &p : ring) {
-            m_json.open('[');
-            m_json.literal(CityExportFields::degrees(p.x()));
-            m_json.literal(CityExportFields::degrees(p.y()));
-            m_json.close(']');
-        }
-        m_json.close(']');
-        m_json.close(']');
-        m_json.close('}');
-    }
-
     void regions()
     {
         for (int n = 1; n <= m_doc.RegionCount && n <= m_doc.Regions.upper(); ++n) {
@@ -388,19 +412,15 @@ private:
             if (corners.isEmpty())
                 continue;  // never stored
             beginFeature();
-            if (corners.size() < 3)
-                lineOrPoint(corners);
-            else
-                polygon(corners);
-            beginProperties("region", n, r.rTitle);
+            const Placed placed = geometry(corners, Shape::Polygon);
+            beginProperties("region", n, r.rTitle, placed);
             colour("rColor", r.rColor);
             m_json.key("rFillStyle");
             m_json.integer(r.rFillStyle);
             m_json.key("rVisible");
             m_json.boolean(r.rVisible);
             pixelPairs("rPoints", r.rPoints);
-            m_json.key("area_km2");
-            m_json.literal(CityExportFields::kilometres(RegionRules::RegionArea(r)));
+            kilometres("area_km2", RegionRules::RegionArea(r));
             endFeature();
         }
     }
@@ -411,8 +431,8 @@ private:
             const Route &r = m_doc.Routes[n];
             beginFeature();
             // A corner with x or y 0 is an empty corner, never saved.
-            lineOrPoint(cornerPoints(r.Coordinates, true));
-            beginProperties("route", n, r.RouteTitle);
+            const Placed placed = geometry(cornerPoints(r.Coordinates, true));
+            beginProperties("route", n, r.RouteTitle, placed);
             m_json.key("RouteNumber");
             m_json.integer(r.RouteNumber);
             m_json.key("RouteDescription");
@@ -425,8 +445,7 @@ private:
             m_json.key("RouteSpeed");
             m_json.number(r.RouteSpeed);
             pixelPairs("Coordinates", r.Coordinates);
-            m_json.key("length_km");
-            m_json.literal(CityExportFields::kilometres(RouteRules::RouteLength(m_doc, n)));
+            kilometres("length_km", RouteRules::RouteLength(m_doc, n));
             endFeature();
         }
     }
@@ -439,14 +458,13 @@ private:
             if (e.e_title.trimmed().isEmpty())
                 continue;  // never saved
             beginFeature();
+            // An event whose place is no object on the map has no geometry.
             const int place = places.objectOf(m_doc, e.e_place);
-            if (place && m_doc.Objects[place].hasIcon) {
-                point(m_icons.centre(m_doc.Objects[place]));
-            } else {
-                m_json.key("geometry");
-                m_json.null();
-            }
-            beginProperties("event", n, e.e_title);
+            QList<QPointF> at;
+            if (place && m_doc.Objects[place].hasIcon)
+                at.append(m_icons.centre(m_doc.Objects[place]));
+            const Placed placed = geometry(at);
+            beginProperties("event", n, e.e_title, placed);
             m_json.key("e_date");
             m_json.string(CityExportFields::isoLocalTime(e.e_date));
             m_json.key("e_urgent");

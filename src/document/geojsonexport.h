@@ -10,6 +10,14 @@ class CityData;
 // objects with an icon and events as Points, streets and routes as
 // LineStrings, regions as Polygons, in longitude and latitude by the map's
 // calibration. Lengths and areas come from the same rules the windows use.
+//
+// A record with a point the calibration puts off the globe (longitude
+// outside -180..180, latitude outside -90..90, or not a number) is kept
+// with a null geometry and the property
+//     "geometry_note": "position outside the map's calibration range"
+// right after its title; a street with one such dot, a region or route
+// with one such corner included. A number the map gives none for (an
+// infinite position, length or area) is written as null.
 class GeoJsonExport
 {
 public:

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QPointF>
 
+#include <optional>
+
 namespace moravel {
 
 namespace {
@@ -27,10 +29,12 @@ public:
 
     void line(const QByteArray &text) { m_out.append(IcsExport::foldLine(text)); }
     void line(const char *name, const QString &value) { line(QByteArray(name) + ':' + value.toUtf8()); }
+    // A text left blank once its control characters are gone is left out.
     void text(const char *name, const QString &value)
     {
-        if (!value.trimmed().isEmpty())
-            line(name, IcsExport::escapeText(value));
+        const QString escaped = IcsExport::escapeText(value);
+        if (!escaped.trimmed().isEmpty())
+            line(name, escaped);
     }
 
 private:
@@ -60,6 +64,10 @@ QString IcsExport::escapeText(const QString &text)
                 ++i;  // CR LF is one line break
         } else if (c == u'\n') {
             out += QLatin1String("\\n");
+        } else if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f) {
+            // No escape exists for the other controls, and a calendar
+            // program refuses a line that carries one.
+            continue;
         } else {
             out += c;
         }
@@ -130,11 +138,12 @@ QByteArray IcsExport::write(const CityData &doc, const QDateTime &stamp)
             cal.line("PRIORITY:1");
         // The place's object, where the map announces the event.
         const int place = places.objectOf(doc, e.e_place);
-        if (place && doc.Objects[place].hasIcon) {
-            const QPointF c = icons.centre(doc.Objects[place]);
-            cal.line("GEO", CityExportFields::degrees(calibration.latitudeDegrees(c.y())) + QLatin1Char(';')
-                                + CityExportFields::degrees(calibration.longitudeDegrees(c.x())));
-        }
+        // A place the calibration puts off the globe has no GEO at all.
+        const std::optional<QPointF> geo = place && doc.Objects[place].hasIcon
+            ? CityExportFields::lonLat(calibration, icons.centre(doc.Objects[place]))
+            : std::nullopt;
+        if (geo)
+            cal.line("GEO", CityExportFields::degrees(geo->y()) + QLatin1Char(';') + CityExportFields::degrees(geo->x()));
         // The fields no standard property holds, for a reader that wants them.
         cal.text("X-MORAVEL-FOCALPOINT", e.e_focalpoint);
         cal.text("X-MORAVEL-SIZE", EventRules::SizeName(e.e_size));

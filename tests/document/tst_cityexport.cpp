@@ -2,6 +2,7 @@
 // calendar unfolded and unescaped, the spreadsheet table parsed by a small
 // RFC 4180 reader of the test's own.
 #include "document/citydata.h"
+#include "document/cityexportfields.h"
 #include "document/csvexport.h"
 #include "document/geojsonexport.h"
 #include "document/icsexport.h"
@@ -17,6 +18,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 
 using namespace moravel;
 using namespace moravel::test;
@@ -188,6 +193,86 @@ QStringList values(const QStringList &lines, const QString &name)
     return found;
 }
 
+// A calendar read as a strict reader reads it: every physical line ends in
+// CR LF, holds at most 75 octets of valid UTF-8 and no control character but
+// the tab, and continues with a blank or a tab. Returns the content lines
+// unfolded, or the first fault in `fault`.
+QStringList contentLines(const QByteArray &ics, QString *fault)
+{
+    QStringList lines;
+    if (!ics.endsWith("\r\n")) {
+        *fault = QStringLiteral("the file does not end in CR LF");
+        return {};
+    }
+    const QList<QByteArray> physical = ics.chopped(2).split('\n');
+    int number = 0;
+    for (QByteArray line : physical) {
+        ++number;
+        const QString where = QStringLiteral("line %1: ").arg(number);
+        if (number < physical.size()) {
+            if (!line.endsWith('\r')) {
+                *fault = where + QStringLiteral("a bare line feed");
+                return {};
+            }
+            line.chop(1);
+        }
+        if (line.size() > 75) {
+            *fault = where + QStringLiteral("%1 octets").arg(line.size());
+            return {};
+        }
+        for (const char c : line) {
+            const uchar u = uchar(c);
+            if ((u < 0x20 && c != '\t') || u == 0x7f) {
+                *fault = where + QStringLiteral("control character 0x%1").arg(u, 2, 16, QLatin1Char('0'));
+                return {};
+            }
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(line);
+        if (utf8.hasError()) {
+            *fault = where + QStringLiteral("not UTF-8");
+            return {};
+        }
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            if (lines.isEmpty()) {
+                *fault = where + QStringLiteral("continues nothing");
+                return {};
+            }
+            lines.last() += text.mid(1);
+        } else {
+            lines.append(text);
+        }
+    }
+    return lines;
+}
+
+// A TEXT value unescaped, refusing what the grammar does not allow: a
+// backslash before anything but a backslash, semicolon, comma or n, and a
+// bare semicolon or comma.
+std::optional<QString> strictText(const QString &value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u';' || c == u',')
+            return std::nullopt;
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i == value.size())
+            return std::nullopt;
+        const QChar next = value[i];
+        if (next == u'n' || next == u'N')
+            out += u'\n';
+        else if (next == u'\\' || next == u';' || next == u',')
+            out += next;
+        else
+            return std::nullopt;
+    }
+    return out;
+}
+
 // RFC 4180: rows of fields, quoted fields may hold commas, doubled quotes
 // and line breaks; rows end in CR LF. An error leaves a row "<malformed>".
 QList<QStringList> parseCsv(const QString &text)
@@ -270,6 +355,10 @@ private slots:
     void ringsAreClosedCounterClockwise();
     void lengthsAndAreasByTheRules();
     void eventsLieAtTheirPlace();
+    void offTheGlobeKeepsTheRecordWithoutGeometry_data();
+    void offTheGlobeKeepsTheRecordWithoutGeometry();
+    void calibrationRangeIsTheGlobe_data();
+    void calibrationRangeIsTheGlobe();
 
     void calendarTextsReadBack();
     void longTextsFoldOnCharacterBoundaries();
@@ -277,6 +366,10 @@ private slots:
     void foldingKeepsCharactersWhole();
     void uidsFollowTheTitle();
     void calendarTimes();
+    void calendarTextHoldsNoControlCharacters_data();
+    void calendarTextHoldsNoControlCharacters();
+    void calendarGeoOnlyOnTheGlobe_data();
+    void calendarGeoOnlyOnTheGlobe();
 
     void csvFieldsReadBack();
     void csvUnitRows();
@@ -479,6 +572,150 @@ void TestCityExport::eventsLieAtTheirPlace()
     QCOMPARE(properties(lost).value(QLatin1String("e_date")).toString(), QStringLiteral("2001-01-03T18:00:00"));
 }
 
+void TestCityExport::offTheGlobeKeepsTheRecordWithoutGeometry_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("x");  // of the one point of the record far away
+    QTest::addColumn<float>("y");
+    QTest::addColumn<bool>("onTheGlobe");
+    QTest::addColumn<QString>("measure");  // its length or area: "number", "null" or "none"
+    constexpr float far = 2e9f;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("object far east") << "object" << far << 884.0f << false << QStringLiteral("none");
+    QTest::newRow("object far west") << "object" << -far << 884.0f << false << QStringLiteral("none");
+    QTest::newRow("object far north") << "object" << 1184.0f << -far << false << QStringLiteral("none");
+    QTest::newRow("object far south") << "object" << 1184.0f << far << false << QStringLiteral("none");
+    QTest::newRow("object at NaN") << "object" << nan << 884.0f << false << QStringLiteral("none");
+    QTest::newRow("object at infinity") << "object" << 1184.0f << -inf << false << QStringLiteral("none");
+    // 100 degrees east, 1,000,000 pixels away: still a place.
+    QTest::newRow("object far but on the globe") << "object" << 1e6f << 884.0f << true << QStringLiteral("none");
+    QTest::newRow("event at a far object") << "event" << far << 884.0f << false << QStringLiteral("none");
+    QTest::newRow("event at an object at NaN") << "event" << 1184.0f << nan << false << QStringLiteral("none");
+    QTest::newRow("street with one far dot") << "street" << far << 900.0f << false << QStringLiteral("number");
+    QTest::newRow("street with a dot at NaN") << "street" << nan << 900.0f << false << QStringLiteral("null");
+    QTest::newRow("street with a dot at the float limit") << "street" << 3.4e38f << 900.0f << false << QStringLiteral("number");
+    // Its length is infinite too, and written as null.
+    QTest::newRow("street with a dot at infinity") << "street" << inf << 900.0f << false << QStringLiteral("null");
+    QTest::newRow("region with one far corner") << "region" << far << 900.0f << false << QStringLiteral("number");
+    QTest::newRow("region with a corner far north") << "region" << 1000.0f << -far << false << QStringLiteral("number");
+    QTest::newRow("route with one far corner") << "route" << far << 900.0f << false << QStringLiteral("number");
+    QTest::newRow("route with a corner far south") << "route" << 1000.0f << far << false << QStringLiteral("number");
+}
+
+// The far record keeps its properties and says why it has no geometry; a
+// record beside it is untouched, and no coordinate in the file leaves the
+// globe.
+void TestCityExport::offTheGlobeKeepsTheRecordWithoutGeometry()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(bool, onTheGlobe);
+    QFETCH(QString, measure);
+    City c;
+    int near = 0, far = 0;
+    const MapPoint corner{qint32(x), qint32(y)};
+    if (kind == QLatin1String("object") || kind == QLatin1String("event")) {
+        addType(c.doc, QStringLiteral("Hall"), QString());
+        const int a = addObject(c.doc, QStringLiteral("Hall"), QStringLiteral("Near"), 1184, 884);
+        const int b = addObject(c.doc, QStringLiteral("Hall"), QStringLiteral("Far"), x, y);
+        near = a;
+        far = b;
+        if (kind == QLatin1String("event")) {
+            near = c.event(QStringLiteral("Near"), 36894.5, QStringLiteral("Near"));
+            far = c.event(QStringLiteral("Far"), 36894.5, QStringLiteral("Far"));
+        }
+    } else if (kind == QLatin1String("street")) {
+        const int a = c.dot(1000, 900), b = c.dot(1238, 900), f = c.dot(x, y);
+        near = c.street(QStringLiteral("Near"), {a, b});
+        far = c.street(QStringLiteral("Far"), {a, f, b});
+    } else if (kind == QLatin1String("region")) {
+        near = c.region(QStringLiteral("Near"), {{1000, 900}, {1238, 900}, {1238, 1138}});
+        far = c.region(QStringLiteral("Far"), {{1000, 900}, corner, {1238, 1138}});
+    } else {
+        near = c.route(QStringLiteral("Near"), {{1000, 900}, {1238, 900}});
+        far = c.route(QStringLiteral("Far"), {{1000, 900}, corner, {1238, 900}});
+    }
+
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(GeoJsonExport::write(c.doc), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QString note = QStringLiteral("geometry_note");
+    const QJsonObject gone = feature(c.doc, kind, far);
+    QCOMPARE(properties(gone).value(QLatin1String("title")).toString(), QStringLiteral("Far"));
+    QVERIFY(gone.contains(QLatin1String("geometry")));
+    if (onTheGlobe) {
+        QCOMPARE(geometry(gone).value(QLatin1String("type")).toString(), QStringLiteral("Point"));
+        QVERIFY(!properties(gone).contains(note));
+    } else {
+        QVERIFY(gone.value(QLatin1String("geometry")).isNull());
+        QCOMPARE(properties(gone).value(note).toString(), QStringLiteral("position outside the map's calibration range"));
+    }
+    const QJsonObject kept = feature(c.doc, kind, near);
+    QVERIFY(geometry(kept).contains(QLatin1String("coordinates")));
+    QVERIFY(!properties(kept).contains(note));
+
+    // Every position in the file, however deeply nested, lies on the globe.
+    int seen = 0;
+    std::function<void(const QJsonArray &)> walk = [&](const QJsonArray &a) {
+        if (!a.isEmpty() && a[0].isDouble()) {
+            ++seen;
+            QCOMPARE(a.size(), 2);
+            QVERIFY2(qAbs(a[0].toDouble()) <= 180 && qAbs(a[1].toDouble()) <= 90, qPrintable(QString::number(a[0].toDouble())));
+            return;
+        }
+        for (const QJsonValue &v : a)
+            walk(v.toArray());
+    };
+    for (const QJsonValue &f : json.object().value(QLatin1String("features")).toArray())
+        walk(f.toObject().value(QLatin1String("geometry")).toObject().value(QLatin1String("coordinates")).toArray());
+    QVERIFY(seen >= 1);
+    // A length or area the numbers give none for is null, never "inf".
+    const QJsonValue size = properties(gone).value(QLatin1String(kind == QLatin1String("region") ? "area_km2" : "length_km"));
+    const QString got = size.isUndefined() ? QStringLiteral("none") : size.isNull() ? QStringLiteral("null")
+                                                                                       : size.isDouble() ? QStringLiteral("number")
+                                                                                                         : QStringLiteral("other");
+    QCOMPARE(got, measure);
+}
+
+void TestCityExport::calibrationRangeIsTheGlobe_data()
+{
+    QTest::addColumn<int>("lonDegrees");
+    QTest::addColumn<int>("latDegrees");
+    QTest::addColumn<double>("x");  // a pixel is a minute here
+    QTest::addColumn<double>("y");
+    QTest::addColumn<bool>("onTheGlobe");
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("date line east") << 180 << 0 << 0.0 << 0.0 << true;
+    QTest::newRow("a minute past it") << 180 << 0 << 1.0 << 0.0 << false;
+    QTest::newRow("date line west") << -180 << 0 << 0.0 << 0.0 << true;
+    QTest::newRow("a minute west of it") << -180 << 0 << -1.0 << 0.0 << false;
+    QTest::newRow("north pole") << 0 << 90 << 0.0 << 0.0 << true;
+    QTest::newRow("a minute past the north pole") << 0 << 90 << 0.0 << -1.0 << false;
+    QTest::newRow("south pole") << 0 << -90 << 0.0 << 0.0 << true;
+    QTest::newRow("a minute past the south pole") << 0 << -90 << 0.0 << 1.0 << false;
+    QTest::newRow("x not a number") << 0 << 0 << nan << 0.0 << false;
+    QTest::newRow("y infinite") << 0 << 0 << 0.0 << inf << false;
+}
+
+void TestCityExport::calibrationRangeIsTheGlobe()
+{
+    QFETCH(int, lonDegrees);
+    QFETCH(int, latDegrees);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(bool, onTheGlobe);
+    GeoCalibration calibration;
+    calibration.lonDegrees = lonDegrees;
+    calibration.latDegrees = latDegrees;
+    const std::optional<QPointF> place = CityExportFields::lonLat(calibration, QPointF(x, y));
+    QCOMPARE(place.has_value(), onTheGlobe);
+    if (place)
+        QCOMPARE(*place, QPointF(lonDegrees, latDegrees));
+}
+
 void TestCityExport::calendarTextsReadBack()
 {
     City c;
@@ -620,6 +857,99 @@ void TestCityExport::calendarTimes()
     QCOMPARE(values(lines, QStringLiteral("DTSTAMP")), (QStringList{QStringLiteral("20261222T083005Z"), QStringLiteral("20261222T083005Z")}));
     QCOMPARE(values(lines, QStringLiteral("PRIORITY")), QStringList{QStringLiteral("1")});
     QCOMPARE(lines.count(QStringLiteral("BEGIN:VEVENT")), 2);
+}
+
+void TestCityExport::calendarTextHoldsNoControlCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");  // as read back; empty when left out
+    const auto ch = [](char16_t u) { return QString(QChar(u)); };
+    QTest::newRow("bell") << QStringLiteral("Tea") + ch(0x07) + QStringLiteral(" party") << QStringLiteral("Tea party");
+    QTest::newRow("nul") << QStringLiteral("Tea") + ch(0x00) + QStringLiteral("party") << QStringLiteral("Teaparty");
+    QTest::newRow("delete") << QStringLiteral("Tea") + ch(0x7f) + QStringLiteral("party") << QStringLiteral("Teaparty");
+    QTest::newRow("escape sequence") << ch(0x1b) + QStringLiteral("[1mBold") + ch(0x1b) + QStringLiteral("[0m") << QStringLiteral("[1mBold[0m");
+    QTest::newRow("carriage return") << QStringLiteral("one\rtwo") << QStringLiteral("one\ntwo");
+    QTest::newRow("line feed") << QStringLiteral("one\ntwo") << QStringLiteral("one\ntwo");
+    QTest::newRow("CR LF") << QStringLiteral("one\r\ntwo") << QStringLiteral("one\ntwo");
+    QTest::newRow("tab") << QStringLiteral("one\ttwo") << QStringLiteral("one\ttwo");
+    QTest::newRow("separators") << QStringLiteral("a, b; c\\d: \"e\"") << QStringLiteral("a, b; c\\d: \"e\"");
+    QTest::newRow("cyrillic") << QStringLiteral("Концерт") + ch(0x07) + QStringLiteral(" на площади") << QStringLiteral("Концерт на площади");
+    QString every, kept;
+    for (char16_t u = 0; u < 0x20; ++u) {
+        every += u'a' + ch(u);
+        kept += u'a';
+        if (u == u'\t')
+            kept += u'\t';
+        else if (u == u'\n' || u == u'\r')
+            kept += u'\n';
+    }
+    QTest::newRow("every control character") << every + u'a' + ch(0x7f) + u'z' << kept + QStringLiteral("az");
+    // Long enough to fold, the controls among two-octet letters.
+    QString folded, letters;
+    for (int i = 0; i < 60; ++i) {
+        folded += u'ж' + ch(0x01 + i % 8);
+        letters += u'ж';
+    }
+    QTest::newRow("folded") << folded << letters;
+    QTest::newRow("nothing but controls") << ch(0x07) + ch(0x1b) << QString();
+}
+
+// Every text property of the file, read back by a strict reader, is the
+// text typed without the characters no calendar can hold.
+void TestCityExport::calendarTextHoldsNoControlCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    City c;
+    c.doc.CityTitle = text;
+    const int n = c.event(text, 36894.5, text);
+    c.doc.Events[n].e_description = text;
+    c.doc.Events[n].e_focalpoint = text;
+    QString fault;
+    const QStringList lines = contentLines(IcsExport::write(c.doc, QDateTime(QDate(2026, 12, 22), QTime(8, 0), Qt::UTC)), &fault);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(lines.count(QStringLiteral("BEGIN:VEVENT")), 1);
+    const QStringList wanted = expected.isEmpty() ? QStringList() : QStringList{expected};
+    for (const char *name : {"X-WR-CALNAME", "SUMMARY", "DESCRIPTION", "LOCATION", "X-MORAVEL-FOCALPOINT"}) {
+        const QString prefix = QLatin1String(name) + u':';
+        QStringList got;
+        for (const QString &line : lines) {
+            if (!line.startsWith(prefix))
+                continue;
+            const std::optional<QString> value = strictText(line.mid(prefix.size()));
+            QVERIFY2(value, qPrintable(line));
+            got.append(*value);
+        }
+        QVERIFY2(got == wanted, qPrintable(prefix + got.join(u'|')));
+    }
+}
+
+void TestCityExport::calendarGeoOnlyOnTheGlobe_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<QString>("geo");  // empty when left out
+    QTest::newRow("calibration centre") << 1184.0f << 884.0f << QStringLiteral("54.5;36.5");
+    QTest::newRow("far east") << 2e9f << 884.0f << QString();
+    QTest::newRow("far north") << 1184.0f << -2e9f << QString();
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 884.0f << QString();
+    QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << 884.0f << QString();
+}
+
+void TestCityExport::calendarGeoOnlyOnTheGlobe()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QString, geo);
+    City c;
+    addType(c.doc, QStringLiteral("Hall"), QString());
+    addObject(c.doc, QStringLiteral("Hall"), QStringLiteral("Market"), x, y);
+    c.event(QStringLiteral("Fair"), 36894.5, QStringLiteral("Market"));
+    QString fault;
+    const QStringList lines = contentLines(IcsExport::write(c.doc, QDateTime::currentDateTimeUtc()), &fault);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(values(lines, QStringLiteral("GEO")), geo.isEmpty() ? QStringList() : QStringList{geo});
+    QCOMPARE(values(lines, QStringLiteral("SUMMARY")), QStringList{QStringLiteral("Fair")});
 }
 
 void TestCityExport::csvFieldsReadBack()
