@@ -55,14 +55,16 @@ QByteArray CsvExport::objects(const CityData &doc)
         const CityObject &o = doc.Objects[n];
         if (!o.hasIcon)
             continue;
-        const QPointF centre = icons.centre(o);
+        // Off the globe (or not a number) the degrees are left empty
+        // rather than written as a position no map program can place.
+        const std::optional<QPointF> lonLat = CityExportFields::lonLat(calibration, icons.centre(o));
         // File names hold no line break (the data file could not keep one),
         // so one a line lists the photographs without ambiguity.
         out += row({QString::number(n), o.tag, o.text, o.desc, o.tel, o.html, o.thum,
                     QString::number(CityData::BitOf(o.special)), o.images.join(u'\n'),
                     CityExportFields::number(o.objx), CityExportFields::number(o.objy),
-                    CityExportFields::degrees(calibration.longitudeDegrees(centre.x())),
-                    CityExportFields::degrees(calibration.latitudeDegrees(centre.y())),
+                    lonLat ? CityExportFields::degrees(lonLat->x()) : QString(),
+                    lonLat ? CityExportFields::degrees(lonLat->y()) : QString(),
                     QString::number(CityData::UnitCount(o))});
     }
     return out;

@@ -373,6 +373,8 @@ private slots:
 
     void csvFieldsReadBack();
     void csvUnitRows();
+    void csvDegreesOnlyOnTheGlobe_data();
+    void csvDegreesOnlyOnTheGlobe();
 };
 
 void TestCityExport::objectsArePointsAtTheIconCentre_data()
@@ -991,6 +993,28 @@ void TestCityExport::csvFieldsReadBack()
     QCOMPARE(rows[2][9], QStringLiteral("984.5"));
     // The centre x 1000.5 lies 199.5 / 259.1 minutes west: 29' 14''.
     QVERIFY(qAbs(rows[2][11].toDouble() - (36.0 + 29.0 / 60 + 14.0 / 3600)) < 1e-6);
+}
+
+void TestCityExport::csvDegreesOnlyOnTheGlobe_data()
+{
+    calendarGeoOnlyOnTheGlobe_data();
+}
+
+void TestCityExport::csvDegreesOnlyOnTheGlobe()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QString, geo);  // "lat;lon", empty when off the globe
+    City c;
+    addType(c.doc, QStringLiteral("Hall"), QString());
+    addObject(c.doc, QStringLiteral("Hall"), QStringLiteral("Market"), x, y);
+    const QList<QStringList> rows = csvRows(CsvExport::objects(c.doc));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1][2], QStringLiteral("Market"));
+    const QString latLon = rows[1][11].isEmpty() && rows[1][12].isEmpty()
+        ? QString()
+        : rows[1][12] + u';' + rows[1][11];
+    QCOMPARE(latLon, geo);
 }
 
 void TestCityExport::csvUnitRows()
