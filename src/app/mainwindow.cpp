@@ -142,6 +142,7 @@ void Main::createStatusBar(QWidget *central)
     row->setContentsMargins(4, 0, 4, 0);
     m_status = new QLabel(m_picture4);
     m_status->setObjectName(QStringLiteral("status"));
+    m_status->setTextFormat(Qt::PlainText);  // descriptions and file names as typed
     QFont bold = m_status->font();
     bold.setBold(true);
     bold.setPointSizeF(9.75);

@@ -5,6 +5,7 @@
 
 #include "document/citydata.h"
 #include "platform/platform.h"
+#include "platform/plaintext.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -429,7 +430,7 @@ bool MapView::event(QEvent *event)
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, this);
+            QToolTip::showText(help->globalPos(), plainToolTip(text), this);  // titles the user typed
         return true;
     }
     return QWidget::event(event);

@@ -1,5 +1,7 @@
 #include "objectlistmodel.h"
 
+#include "platform/plaintext.h"
+
 namespace moravel {
 
 void ObjectListModel::setEntries(QList<ObjectListEntry> entries)
@@ -19,8 +21,10 @@ QVariant ObjectListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_entries.size())
         return {};
     const ObjectListEntry &e = m_entries.at(index.row());
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole)
         return e.title;
+    if (role == Qt::ToolTipRole)
+        return plainToolTip(e.title);
     if (role == Qt::UserRole)
         return e.number;
     return {};

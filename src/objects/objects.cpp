@@ -39,6 +39,7 @@ Objects::Objects(CityData &doc, SearchView &view, ObjectEditor &editor, QWidget 
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("Label1"));
     m_info->setWordWrap(true);
+    m_info->setTextFormat(Qt::PlainText);  // the object's title or description as typed
     m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_info->setFrameShape(QFrame::StyledPanel);

@@ -218,6 +218,8 @@ Platform::Answer QtPlatform::message(const QString &text, Buttons buttons, Icon 
     // In front of everything, the splash window included.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    // Messages are plain text, and many quote what the user typed.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;

@@ -30,6 +30,7 @@ mStreets::mStreets(CityData &doc, Platform &platform, StreetRules &rules, QWidge
     m_list->setUniformItemSizes(true);  // thousands of streets fill at once
     m_length = new QLabel(this);
     m_length->setObjectName(QStringLiteral("Label1"));
+    m_length->setTextFormat(Qt::PlainText);  // the street's name as typed
     m_newName = new QLineEdit(this);
     m_newName->setObjectName(QStringLiteral("Text1"));
     m_rename = new QPushButton(QStringLiteral("rename"), this);

@@ -1,0 +1,12 @@
+#include "plaintext.h"
+
+namespace moravel {
+
+QString plainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return QLatin1String("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QLatin1String("</p>");
+}
+
+} // namespace moravel
