@@ -285,10 +285,20 @@ void Main::startUp(const Launch &launch)
 
 void Main::closeEvent(QCloseEvent *event)
 {
-    if (m_commands->closePrompt())
-        event->accept();
-    else
+    // Once the answer let the program end it is not asked for again, even
+    // if something shows this window meanwhile.
+    if (!m_ending && !m_commands->closePrompt()) {
         event->ignore();
+        return;
+    }
+    m_ending = true;
+    // The tool windows go now, hidden rather than closed: the end of the
+    // program closes every window still shown, and the Navigator's close
+    // would bring this one back (and the question with it).
+    for (ToolWindow *tool : m_tools)
+        if (tool)
+            tool->hide();
+    event->accept();
 }
 
 // Tool windows the data file opened were shown before this window: they

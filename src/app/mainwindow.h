@@ -122,6 +122,7 @@ private:
     std::unique_ptr<WindowOptions> m_windowOptions;
     QList<Subsystem *> m_subsystems;
     bool m_toolsRaised = false;
+    bool m_ending = false;  // the window closed for good: the program ends
     std::array<QPointer<ToolWindow>, ViewOptions::ToolCount> m_tools;
     std::array<std::function<void()>, ViewOptions::ToolCount> m_refreshList;
 

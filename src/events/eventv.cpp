@@ -109,9 +109,21 @@ int EventV::currentEvent() const
 
 void EventV::Refill()
 {
+    fill(EventRules::DayFilter(m_doc, m_filter->currentText(), m_platform.now()));
+}
+
+void EventV::RefillAll()
+{
+    QList<int> all;
+    for (int n = 1; n <= EventRules::eventCount(m_doc); ++n)
+        all.append(n);
+    fill(all);
+}
+
+void EventV::fill(const QList<int> &positions)
+{
     const int keep = currentEvent();
-    const QString keepTitle = keep ? m_doc.Events[keep].e_title : QString();
-    m_positions = EventRules::DayFilter(m_doc, m_filter->currentText(), m_platform.now());
+    m_positions = positions;
     m_model->setStringList(EventRules::titlesAt(m_doc, m_positions));
     if (keep) {
         const int row = int(m_positions.indexOf(keep));
@@ -151,10 +163,12 @@ void EventV::List1_DblClick()
     cmdEdit_Click();
 }
 
+// The list shows every event again once the dialog is gone, whether it
+// added, edited or was cancelled: closing it makes this window active.
 void EventV::cmdAdd_Click()
 {
     m_dialogs.addEvent();
-    Refill();
+    RefillAll();
 }
 
 void EventV::cmdEdit_Click()
@@ -163,15 +177,16 @@ void EventV::cmdEdit_Click()
     if (row < 0 || row >= m_model->rowCount())
         return;
     m_dialogs.editEvents(m_model->stringList().at(row));
-    Refill();
+    RefillAll();
 }
 
 void EventV::cmdDelete_Click()
 {
     const int n = currentEvent();
-    if (n)
-        EventRules::DeleteEventAt(m_doc, n);
-    Refill();
+    if (!n)
+        return;
+    EventRules::DeleteEventAt(m_doc, n);
+    RefillAll();
 }
 
 bool EventV::event(QEvent *event)
@@ -179,7 +194,7 @@ bool EventV::event(QEvent *event)
     // Becoming active (also when a dialog opened from it closes): the list
     // follows what changed elsewhere, such as an event set from the map.
     if (event->type() == QEvent::WindowActivate)
-        Refill();
+        RefillAll();
     return QWidget::event(event);
 }
 

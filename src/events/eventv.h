@@ -49,6 +49,9 @@ public:
     // Empties the list and fills it with the titles the filter box's
     // filter passes. The current entry stays when its event still does.
     void Refill();
+    // The same with every event, whatever the filter box reads: what the
+    // list shows after Add, Edit and Delete and when it becomes active.
+    void RefillAll();
     // The five lines shown for event n.
     static QString infoText(const CityData &doc, int n);
 
@@ -66,6 +69,7 @@ protected:
 private:
     // The event the current entry stands for; 0 when none or gone.
     int currentEvent() const;
+    void fill(const QList<int> &positions);
 
     CityData &m_doc;
     Platform &m_platform;

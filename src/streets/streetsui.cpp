@@ -25,7 +25,7 @@ StreetsUi::StreetsUi(CityData &doc, Platform &platform, MapView &map, QObject *p
       m_builder(doc, platform),
       m_mode(m_builder, [this](double x, double y) { StreetClick(x, y); })
 {
-    m_newStreet = new QAction(QStringLiteral("New Street"), this);
+    m_newStreet = new QAction(QStringLiteral("New/Close Street"), this);
     m_newStreet->setObjectName(QStringLiteral("mnNewStreet"));
     connect(m_newStreet, &QAction::triggered, this, &StreetsUi::mnNewStreet_Click);
 
@@ -94,7 +94,6 @@ void StreetsUi::afterLoad(const LoadResult &r)
     // Dot numbers of the street being built belong to the old file.
     if (m_builder.isBuilding()) {
         m_builder.cancel();
-        m_newStreet->setText(QStringLiteral("New Street"));
     }
     if (r.appliedOptions.contains(OptionId::TitlesDirection))
         SyncTitleMenu();
@@ -121,12 +120,10 @@ void StreetsUi::mnNewStreet_Click()
         if (!m_builder.start())
             return;
         m_map.setCanvasPointer(QStringLiteral(":/moravel/milestone.png"));
-        m_newStreet->setText(QStringLiteral("Close Street"));
         return;
     }
     // The pointer stays the milestone until the next drag of the map.
     m_builder.finish();
-    m_newStreet->setText(QStringLiteral("New Street"));
     refreshList();
     m_map.reDraw();
 }

@@ -7,6 +7,7 @@
 #include "mapview/mapview.h"
 #include "objects/frmobjtypes.h"
 #include "objects/objectmenus.h"
+#include "objects/objectsearchui.h"
 #include "objects/objectssubsystem.h"
 #include "objects/objectsui.h"
 #include "events/eventssubsystem.h"
@@ -19,11 +20,14 @@
 #include "support/testcity.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -51,6 +55,17 @@ QByteArray twoTypes(const QList<QByteArray> &options = {})
     return file;
 }
 
+// The windows that keep the program running: Qt ends it once the last
+// visible window without an owner has closed.
+QStringList windowsKeepingTheProgram()
+{
+    QStringList out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->parentWidget() && w->testAttribute(Qt::WA_QuitOnClose))
+            out << w->objectName();
+    return out;
+}
+
 } // namespace
 
 class TestComposition : public QObject
@@ -65,6 +80,8 @@ private slots:
     void toolWindowMadeAnewComesBackAtItsPlace();
     void minimisingTakesToolWindowsAlong();
     void subsystemsServeEachOther();
+    void noToTheSaveQuestionEndsTheProgram_data();
+    void noToTheSaveQuestionEndsTheProgram();
 
 private:
     void start();
@@ -221,6 +238,74 @@ void TestComposition::subsystemsServeEachOther()
     // The street photograph's pop-up offers the map pictures' Copy.
     QMenu *edit = m_composition->find<StreetsSubsystem>()->images().editMenu();
     QCOMPARE(titles(edit->actions()), QStringList{"Copy"});
+}
+
+void TestComposition::noToTheSaveQuestionEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("navigator");
+    for (const char *how : {"Exit", "Ctrl+Q", "close box"})
+        for (const char *navigator : {"hidden", "shown"})
+            QTest::addRow("%s, Navigator %s", how, navigator) << how << navigator;
+    // Minimised, the main window is off the screen and the Navigator stands
+    // in for it; only the window system closes it then.
+    QTest::newRow("close box, Navigator standing in") << "close box" << "standing in";
+}
+
+void TestComposition::noToTheSaveQuestionEndsTheProgram()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, navigator);
+    const QByteArray file = city("Quitting", {"Mill"},
+                                 {"p_objects=1", navigator == "hidden" ? "p_navigator=0" : "p_navigator=1"});
+    QVERIFY(put(path("default.morv"), file));
+    QFileInfo written(path("default.morv"));
+    const QDateTime stamp = written.lastModified();
+    start();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    auto *nav = m_composition->find<NavigatorSubsystem>();
+    QCOMPARE(nav->navigator()->isVisible(), navigator != "hidden");
+    QVERIFY(m_composition->find<ObjectsSubsystem>()->search().objectsTool().window()->isVisible());
+
+    // Object > Delete > Yes.
+    QVERIFY(objects().menus().prepareIconPopUp(1));
+    m_platform->queueAnswer(Platform::Answer::Yes);
+    objects().menus().mnDeleteObj->trigger();
+    QVERIFY(!m_doc->Saved);
+    m_platform->clear();
+
+    if (navigator == "standing in") {
+        m_main->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QVERIFY(nav->navigatorTool().standsAlone());
+        QVERIFY(!m_main->isVisible());
+    }
+    m_platform->queueAnswer(Platform::Answer::No);
+    if (how == "Exit") {
+        m_main->exitAction()->trigger();
+    } else if (how == "Ctrl+Q") {
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QTest::keyClick(m_main.get(), Qt::Key_Q, Qt::ControlModifier);
+    } else {
+        m_main->windowHandle()->close();  // as the window system asks
+    }
+    QCOMPARE(m_platform->calls(ScriptedPlatform::Kind::Message).size(), 1);
+    QCOMPARE(m_platform->calls(ScriptedPlatform::Kind::Message).first().text, QString("Do you want to save changes?"));
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(windowsKeepingTheProgram(), QStringList());
+
+    // The end of the program closes whatever windows are left; none of them
+    // brings the main window back or asks again.
+    QApplication::closeAllWindows();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_platform->calls(ScriptedPlatform::Kind::Message).size(), 1);
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(windowsKeepingTheProgram(), QStringList());
+    QCOMPARE(get(path("default.morv")), file);
+    written.refresh();
+    QCOMPARE(written.lastModified(), stamp);
 }
 
 QTEST_MAIN(TestComposition)

@@ -669,6 +669,16 @@ void TestMain::closeAsks()
     QCOMPARE(m_platform->messages(), QStringList{"Do you want to save changes?"});
     QCOMPARE(main->isVisible(), !closed);
     QCOMPARE(get(path("default.morv")).contains("<CityTitle>Changed</CityTitle>"), written);
+
+    // Once the answer let the program end, the window shown again (by a
+    // late switch from the Navigator, say) closes without asking; after
+    // Cancel the next close asks again.
+    main->show();
+    if (!closed)
+        m_platform->queueAnswer(Answer::No);
+    QVERIFY(main->close());
+    QCOMPARE(m_platform->messages().size(), closed ? 1 : 2);
+    QCOMPARE(get(path("default.morv")).contains("<CityTitle>Changed</CityTitle>"), written);
 }
 
 void TestMain::closeWithAutoSave()

@@ -80,13 +80,69 @@ private slots:
         EventV *list = ui.list();
         choose(*list, filter);
         QCOMPARE(list->titles(), titles);
-        // A refill, as after Add or on activation, keeps the filter.
+        // A refill with the filter shown (as after a load) keeps it.
         list->Refill();
         QCOMPARE(list->titles(), titles);
         QCOMPARE(list->filterBox()->currentText(), filter);
     }
 
-    void addRefillsWithTheFilterShown()
+    // Whatever the filter box reads, the list shows every event again after
+    // Add (added, refused or cancelled), Edit, Delete and on activation; the
+    // filter box keeps its text. Without a chosen entry Edit and Delete do
+    // nothing, and the filtered list stays.
+    void refillsWithAllEvents_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList six{"Last week", "Yesterday", "This morning", "Tonight", "Tomorrow", "Next month"};
+        QTest::newRow("add") << "add" << (six + QStringList{"Lunch"});
+        QTest::newRow("add refused") << "add twin" << six;
+        QTest::newRow("add cancelled") << "add cancel" << six;
+        QTest::newRow("edit") << "edit"
+                              << QStringList{"Last week", "Yesterday", "Breakfast", "Tonight", "Tomorrow", "Next month"};
+        QTest::newRow("edit cancelled") << "edit cancel" << six;
+        QTest::newRow("delete") << "delete"
+                                << QStringList{"Last week", "Yesterday", "Tonight", "Tomorrow", "Next month"};
+        QTest::newRow("activation") << "activate" << six;
+        QTest::newRow("edit, none chosen") << "edit none" << QStringList{"This morning", "Tonight"};
+        QTest::newRow("delete, none chosen") << "delete none" << QStringList{"This morning", "Tonight"};
+    }
+    void refillsWithAllEvents()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, titles);
+        EventsUi ui;
+        sixEvents(ui);
+        EventV *list = ui.list();
+        choose(*list, "Today's Events");
+        QCOMPARE(list->titles(), (QStringList{"This morning", "Tonight"}));
+        if (!action.endsWith("none"))
+            list->setCurrentRow(0);  // This morning
+        if (action.endsWith("cancel"))
+            ui.onDialog = [](frmAddEvent &d) { d.cmdCancel_Click(); };
+        else if (action == "add twin")
+            ui.answer("Tonight");
+        else
+            ui.answer(action == "add" ? "Lunch" : "Breakfast");
+
+        if (action.startsWith("add")) {
+            list->addButton()->click();
+        } else if (action.startsWith("edit")) {
+            list->editButton()->click();
+        } else if (action.startsWith("delete")) {
+            list->deleteButton()->click();
+        } else {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(list, &activate);
+        }
+        QCOMPARE(list->titles(), titles);
+        QCOMPARE(list->filterBox()->currentText(), QString("Today's Events"));
+        if (action == "add twin")
+            QCOMPARE(ui.platform.calls(ScriptedPlatform::Kind::Message).size(), 1);  // the refusal
+    }
+
+    // After Add with "Now" the new event is today's too, and sits last.
+    void addWithNowShowsAllEvents()
     {
         EventsUi ui;
         sixEvents(ui);
@@ -96,8 +152,12 @@ private slots:
         ui.answer("Lunch", [](frmAddEvent &d) { d.nowOption()->click(); });
         list->addButton()->click();
         QCOMPARE(ui.shown, QStringList{"Add Event"});
-        QCOMPARE(list->titles(), (QStringList{"This morning", "Tonight", "Lunch"}));
+        QCOMPARE(list->titles().size(), 7);
+        QCOMPARE(list->titles().last(), QString("Lunch"));
         QCOMPARE(list->filterBox()->currentText(), QString("Today's Events"));
+        // Choosing the filter again filters again.
+        list->Combo1_Click();
+        QCOMPARE(list->titles(), (QStringList{"This morning", "Tonight", "Lunch"}));
     }
 
     void activationRefills()

@@ -64,12 +64,12 @@ private slots:
         row(m);
         m.view->reDraw();
         QVERIFY(m.shell.menu(MenuPlace::Tools)->actions().contains(m.ui->newStreetAction()));
-        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New Street"));
+        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New/Close Street"));
 
         m.platform.queueInput(QStringLiteral("Garden Street"));
         m.ui->newStreetAction()->trigger();
         QVERIFY(m.view->isModeOn(MapModeSlot::StreetBuilding));
-        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("Close Street"));
+        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New/Close Street"));  // one item both ways
         QCOMPARE(m.view->cursor().shape(), Qt::BitmapCursor);  // the milestone
         // A small red circle on every dot, the unlinked one too.
         QVERIFY(redAround(m.canvas(), m.at(4)));
@@ -88,7 +88,7 @@ private slots:
 
         m.ui->newStreetAction()->trigger();
         QVERIFY(!m.view->isModeOn(MapModeSlot::StreetBuilding));
-        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New Street"));
+        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New/Close Street"));
         QCOMPARE(m.doc.Streets.upper(), 1);
         QCOMPARE(m.doc.Streets[1].name, QStringLiteral("Garden Street"));
         QCOMPARE(dotsOf(m.doc.Streets[1]), (QList<int>{1, 2, 3}));
@@ -145,7 +145,7 @@ private slots:
         m.platform.queueInput(QString());
         m.ui->newStreetAction()->trigger();
         QVERIFY(!m.view->isModeOn(MapModeSlot::StreetBuilding));
-        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New Street"));
+        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New/Close Street"));
         m.press(m.at(1));
         QCOMPARE(m.ui->builder().count(), 0);
     }
@@ -182,7 +182,7 @@ private slots:
         m.press(m.at(2));
         m.ui->afterLoad(LoadResult());
         QVERIFY(!m.view->isModeOn(MapModeSlot::StreetBuilding));
-        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New Street"));
+        QCOMPARE(m.ui->newStreetAction()->text(), QStringLiteral("New/Close Street"));
         QCOMPARE(m.doc.Streets.upper(), 0);
         // A press now navigates.
         m.press(m.at(3));
