@@ -61,21 +61,22 @@ QImage IconPainter::pointMarker(int number)
     QPainter g(&image);
     g.setRenderHint(QPainter::Antialiasing);
     const QColor colour = number == 1 ? QColor(30, 130, 60) : QColor(200, 40, 40);
-    // A pin whose tip is the bottom centre.
-    QPainterPath pin;
-    pin.moveTo(16, 31);
-    pin.cubicTo(10, 22, 4, 17, 4, 11);
-    pin.arcTo(QRectF(4, 0, 24, 22), 180, -180);
-    pin.cubicTo(28, 17, 22, 22, 16, 31);
-    g.setPen(QPen(colour.darker(160), 1.2));
+    const QColor edge = colour.darker(160);
+    // The map places the picture by its top-left corner at the point it
+    // marks, so the arrow's tip is pixel (0, 0). The tip starts outside the
+    // picture so that its corner pixel is fully covered, not a faint blend.
+    g.setPen(QPen(edge, 2.5, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(6, 6), QPointF(17, 17));
+    g.setPen(QPen(edge, 1.2));
     g.setBrush(colour);
-    g.drawPath(pin);
+    g.drawPolygon(QPolygonF{QPointF(-1, -1), QPointF(13, 3.5), QPointF(3.5, 13)});
+    g.drawEllipse(QPointF(21.5, 21.5), 9.5, 9.5);
     g.setBrush(Qt::white);
     g.setPen(Qt::NoPen);
-    g.drawEllipse(QPointF(16, 11), 7.5, 7.5);
+    g.drawEllipse(QPointF(21.5, 21.5), 6.5, 6.5);
     g.setPen(colour.darker(130));
-    g.setFont(font(12));
-    g.drawText(QRectF(8, 3, 16, 16), Qt::AlignCenter, QString::number(number));
+    g.setFont(font(11));
+    g.drawText(QRectF(13.5, 13.5, 16, 16), Qt::AlignCenter, QString::number(number));
     return image;
 }
 

@@ -14,7 +14,7 @@ class IconPainter
 public:
     static QImage typeIcon(const PlanType &type);
     static QImage arrow();                    // 30 x 40, yellow, pointing down
-    static QImage pointMarker(int number);    // 32 x 32, First (1) and Second (2) Point
+    static QImage pointMarker(int number);    // 32 x 32, First (1) and Second (2) Point; tip at (0, 0)
     static QImage dotMarker();                // 5 x 5
     static QImage milestone();                // 32 x 32 pointer picture
     static QImage appIcon();                  // 48 x 48

@@ -141,21 +141,31 @@ void frmAllRegions::List1_ItemCheck(QListWidgetItem *item)
     applyCheck(item);
 }
 
+QListWidgetItem *frmAllRegions::selectedItem()
+{
+    QListWidgetItem *item = list()->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 void frmAllRegions::editRegion()
 {
-    if (QListWidgetItem *item = list()->currentItem())
+    if (QListWidgetItem *item = selectedItem())
         RegionOptions(RegionRules::RegionByTitle(m_doc, item->text()));
 }
 
 void frmAllRegions::deleteRegion()
 {
-    QListWidgetItem *item = list()->currentItem();
+    QListWidgetItem *item = selectedItem();
     if (!item)
         return;
     RegionRules::DeleteRegionByTitle(m_doc, item->text());
     m_doc.CommitChange();
     m_filling = true;
     delete m_list->takeItem(m_list->row(item));
+    // The list would move the selection to the next title, which nobody
+    // chose: a second Delete must find nothing to delete.
+    m_list->setCurrentItem(nullptr);
+    m_list->clearSelection();
     m_filling = false;
     m_map.reDraw();
 }

@@ -40,6 +40,8 @@ protected:
 
 private:
     void fill();
+    // The item the user picked; none when nothing is selected.
+    QListWidgetItem *selectedItem();
     void List1_Click(QListWidgetItem *item);
     void List1_ItemCheck(QListWidgetItem *item);
     // Visibility from the item's check box; true when it changed.

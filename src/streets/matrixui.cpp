@@ -197,6 +197,7 @@ void MatrixUi::DeleteDot(int d)
     m_markers.rebuild();
     m_linkSource = 0;
     m_popupDot = 0;
+    hideList5();  // its dot number no longer names the dot beside it
     if (dialogShown) {
         const int now = MatrixRules::renumbered(m_dialog->dot(), d);
         if (now == 0)
@@ -257,10 +258,12 @@ void MatrixUi::hideList5()
 
 void MatrixUi::markerPressed(int dot, Qt::MouseButton button)
 {
+    // Every press on a marker names a new dot, so the pop-up of the old one
+    // goes with it: "Delete" is only ever on screen beside the dot it deletes.
+    hideList5();
     m_popupDot = dot;
     if (button != Qt::RightButton)
         return;
-    hideList5();
     const QRect marker = m_markers.markerRect(dot);
     m_list5.showAt(QPoint(marker.left() + marker.width() + 2, marker.top() + marker.height() + 2));
     updateMapRect(m_list5.rect());
@@ -306,9 +309,11 @@ void MatrixUi::pointerOnBareMap()
 
 void MatrixUi::deleteChosen()
 {
+    // While a street, route or region is being built the click deletes
+    // nothing, and the pop-up does not stay behind as if it could.
+    hideList5();
     if (drawingOn())
         return;
-    hideList5();
     const int d = m_popupDot;
     m_popupDot = 0;
     DeleteDot(d);

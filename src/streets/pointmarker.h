@@ -10,7 +10,8 @@
 namespace moravel {
 
 // A 32 x 32 marker above the icons with its top-left corner at a map point
-// (`Image4`, `Image5` of the distance). A click on it hides it.
+// (`Image4`, `Image5` of the distance); its picture points with its top-left
+// pixel, so what it marks is that point. A click on it hides it.
 class PointMarker : public MapOverlay
 {
 public:

@@ -564,6 +564,55 @@ private slots:
         QCOMPARE(ui.canvas().pixel(5, 5), kBack);
     }
 
+    // Picked with the mouse, deleted, and Delete again: the list picked no
+    // other title for the user, so the second Delete and Edit find nothing.
+    void deleteTwiceDeletesOnlyThePicked_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("first") << 0 << QStringList{"Cape", "Dune"};
+        QTest::newRow("middle") << 1 << QStringList{"Bay", "Dune"};
+        QTest::newRow("last") << 2 << QStringList{"Bay", "Cape"};
+    }
+
+    void deleteTwiceDeletesOnlyThePicked()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        RegionsUi ui;
+        put(ui.doc, rectangle("Bay", QRect(0, 0, 10, 10)));
+        put(ui.doc, rectangle("Cape", QRect(20, 0, 10, 10)));
+        put(ui.doc, rectangle("Dune", QRect(40, 0, 10, 10)));
+        ui.regions->UpdateList();
+        ui.regions->regionsAction()->trigger();
+        frmAllRegions *w = ui.regions->listWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QListWidget *list = w->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center() + QPoint(20, 0));
+        QVERIFY(list->item(row)->isSelected());
+
+        QAction *remove = menuAction(w, "Region>Delete");
+        remove->trigger();
+        QStringList titles;
+        for (const QString &r : rows(list))
+            titles << r.chopped(4);
+        QCOMPARE(titles, left);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(list->currentItem(), nullptr);
+
+        ui.doc.Saved = true;
+        ui.doc.setSaveEnabled(false);
+        remove->trigger();
+        menuAction(w, "Region>Edit")->trigger();
+        QCOMPARE(ui.doc.RegionCount, 2);
+        QCOMPARE((QStringList{ui.doc.Regions[1].rTitle, ui.doc.Regions[2].rTitle}), left);
+        QCOMPARE(list->count(), 2);
+        QVERIFY(ui.shown.isEmpty());
+        QVERIFY(!ui.doc.saveEnabled());
+        QVERIFY(ui.platform.calls(Kind::Message).isEmpty());
+    }
+
     void showAndHideAll_data()
     {
         QTest::addColumn<QString>("entry");

@@ -158,6 +158,52 @@ private slots:
         QVERIFY(m.ui->secondMarker().isShown());
     }
 
+    // The marker's tip, the inked pixel nearest the top left, is on screen
+    // at the point measured, with nothing of the picture above or left of it.
+    void markerTipIsThePointMeasured_data()
+    {
+        QTest::addColumn<bool>("first");
+        QTest::addColumn<QPointF>("point");
+        QTest::newRow("first") << true << QPointF(200, 100);
+        QTest::newRow("second") << false << QPointF(351, 262);
+    }
+
+    void markerTipIsThePointMeasured()
+    {
+        QFETCH(bool, first);
+        QFETCH(QPointF, point);
+        DistanceMap m;
+        auto shot = [&] {
+            QImage image(m.view->size(), QImage::Format_RGB32);
+            m.view->render(&image);
+            return image;
+        };
+        const QImage before = shot();
+        m.choose(point, first ? m.ui->firstPointAction() : m.ui->secondPointAction());
+        QCOMPARE(first ? m.ui->firstPoint() : m.ui->secondPoint(), point);
+        const QImage after = shot();
+
+        const QPoint p = m.at(point);
+        const QRect around(p - QPoint(48, 48), QSize(97, 97));
+        QList<QPoint> tips;
+        int nearest = INT_MAX;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                if (after.pixel(x, y) == before.pixel(x, y))
+                    continue;
+                const int d = x + y;
+                if (d < nearest) {
+                    nearest = d;
+                    tips.clear();
+                }
+                if (d == nearest)
+                    tips << QPoint(x, y);
+            }
+        QCOMPARE(tips, QList<QPoint>{p});
+        for (const QPoint &outside : {QPoint(-1, 0), QPoint(0, -1), QPoint(-1, -1), QPoint(-1, 5), QPoint(5, -1)})
+            QCOMPARE(after.pixel(p + outside), before.pixel(p + outside));
+    }
+
     void clickOnAMarkerHidesItKeepingThePoint()
     {
         DistanceMap m;

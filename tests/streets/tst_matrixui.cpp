@@ -132,6 +132,9 @@ private slots:
         QTest::mouseClick(m.view.get(), Qt::LeftButton, {}, m.at(m.ui->deleteList().rect().center()));
         QCOMPARE(m.doc.Matrix.upper(), 4);
         QVERIFY(m.doc.Saved);
+        // and does not stay on screen as if it could still delete
+        QVERIFY(!m.ui->deleteList().isShown());
+        QCOMPARE(m.shot().pixelColor(m.at(QPointF(210, 110))), kWhite);
         m.view->removeMode(&drawing);
     }
 
@@ -364,6 +367,52 @@ private slots:
         QCOMPARE(streets.size(), 1);  // "Main" lost dot 2 and went
         QCOMPARE(m.doc.Streets.upper(), 1);
         QCOMPARE(m.doc.Streets[1], Street());
+    }
+
+    // The pop-up opened for dot 2, then a press on dot 3 before "Delete":
+    // the pop-up on screen, if any, stands beside the dot it deletes.
+    void popupFollowsTheLastPressedMarker_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("linked");  // 2 and 3 linked by that click
+        QTest::addColumn<int>("deleted");  // the dot "Delete" removes; 0 for none
+        QTest::newRow("left") << int(Qt::LeftButton) << true << 0;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << false << 0;
+        QTest::newRow("right") << int(Qt::RightButton) << false << 3;
+    }
+
+    void popupFollowsTheLastPressedMarker()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, linked);
+        QFETCH(int, deleted);
+        MatrixMap m;
+        m.showMatrix();
+        m.click(2, Qt::RightButton);
+        const QRect beside2 = m.ui->deleteList().rect();
+        QVERIFY(m.ui->deleteList().isShown());
+
+        m.click(3, Qt::MouseButton(button));
+        QCOMPARE(slotsOf(m.doc, 2).contains(3), linked);  // the press still did its own work
+        QCOMPARE(m.ui->deleteList().isShown(), deleted != 0);
+        const QImage shot = m.shot();
+        QCOMPARE(shot.pixelColor(m.at(beside2.topLeft() + QPoint(2, 2))), kWhite);
+        const QRect where = deleted ? m.ui->deleteList().rect() : beside2;
+        if (deleted) {
+            const QRect marker = m.ui->markers().markerRect(deleted);
+            QCOMPARE(where.topLeft(), marker.bottomRight() + QPoint(3, 3));
+        }
+
+        QTest::mouseClick(m.view.get(), Qt::LeftButton, {}, m.at(where.center()));
+        QVERIFY(!m.ui->deleteList().isShown());
+        if (deleted == 0) {
+            QCOMPARE(m.doc.Matrix.upper(), 4);
+            return;
+        }
+        QCOMPARE(m.ui->popupDot(), 0);
+        QCOMPARE(m.doc.Matrix.upper(), 3);
+        QCOMPARE(m.doc.Matrix[2].dx, 200.0f);  // 2 kept, 3 gone, 4 is now 3
+        QCOMPARE(m.doc.Matrix[3].dx, 150.0f);
     }
 
     void pressThatHidesThePopupStillActs()
