@@ -115,6 +115,7 @@ private slots:
     void lostOutputIsAnError_data();
     void lostOutputIsAnError();
     void readErrorIsNotALoadFailure();
+    void longValueIsQuotedByItsStart();
 };
 
 void TestDataTool::checkPrintsCounts()
@@ -400,6 +401,19 @@ void TestDataTool::readErrorIsNotALoadFailure()
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(QStringLiteral("cannot be read")), qPrintable(r.err));
     }
+}
+
+// Only the start of a long bad value is printed, and its length.
+void TestDataTool::longValueIsQuotedByItsStart()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.morv"));
+    QVERIFY(writeNative(QFile::encodeName(path),
+                        "<Urbexa>\r\n<object>\r\n<objx>" + QByteArray(900000, '7') + "x</objx>\r\n"));
+    const Run r = run({QStringLiteral("check"), path});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.size() < 600, qPrintable(r.err.left(600)));
+    QVERIFY2(r.err.contains(QString(200, u'7') + QStringLiteral("…\" (900001 characters)")), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestDataTool)
