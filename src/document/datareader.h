@@ -27,8 +27,10 @@ struct LoadResult
     QString detail;      // what was wrong with the value
     // A value is quoted by its first kQuotedLength characters and "…" when
     // it is longer, so that a message fits on a screen; its whole length in
-    // characters is then here, else 0.
-    static constexpr qsizetype kQuotedLength = 200;
+    // characters is then here, else 0. A value without blanks is one word a
+    // message box cannot wrap: this many of the widest letters still fit
+    // its width.
+    static constexpr qsizetype kQuotedLength = 64;
     qsizetype detailLength = 0;
     int dotsRead = 0;
     int streetsRead = 0;

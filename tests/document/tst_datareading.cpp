@@ -515,26 +515,27 @@ void TestDataReading::longValueQuotedByItsStart_data()
     QTest::addColumn<qsizetype>("length");  // 0: quoted whole
 
     const QByteArray object = "<Urbexa>\n<object>\n<text>A</text>\n";
-    const QString q200(200, u'q');
+    const qsizetype most = LoadResult::kQuotedLength;
+    const QString q(most, u'q');
     QTest::newRow("code page") << object + "<objx>" + QByteArray(300000, 'q') + "</objx>\n" << QStringLiteral("objx")
-                               << q200 + u'…' << qsizetype(300000);
-    QTest::newRow("200 characters, whole") << object + "<objx>" + QByteArray(200, 'q') + "</objx>\n"
-                                           << QStringLiteral("objx") << q200 << qsizetype(0);
-    QTest::newRow("201 characters") << object + "<objx>" + QByteArray(201, 'q') + "</objx>\n" << QStringLiteral("objx")
-                                    << q200 + u'…' << qsizetype(201);
+                               << q + u'…' << qsizetype(300000);
+    QTest::newRow("as many as quoted, whole") << object + "<objx>" + QByteArray(most, 'q') + "</objx>\n"
+                                              << QStringLiteral("objx") << q << qsizetype(0);
+    QTest::newRow("one more") << object + "<objx>" + QByteArray(most + 1, 'q') + "</objx>\n" << QStringLiteral("objx")
+                              << q + u'…' << most + 1;
     QTest::newRow("UTF-8") << "\xEF\xBB\xBF" + object + "<objy>" + QString(5000, u'ж').toUtf8() + "</objy>\n"
-                           << QStringLiteral("objy") << QString(200, u'ж') + u'…' << qsizetype(5000);
+                           << QStringLiteral("objy") << QString(most, u'ж') + u'…' << qsizetype(5000);
     QString faces;
     for (int i = 0; i < 300; ++i)
         faces += QStringLiteral("😀");
     QTest::newRow("UTF-8 beyond 16 bits") << "\xEF\xBB\xBF" + object + "<objx>" + faces.toUtf8() + "</objx>\n"
-                                          << QStringLiteral("objx") << faces.left(400) + u'…' << qsizetype(300);
+                                          << QStringLiteral("objx") << faces.left(2 * most) + u'…' << qsizetype(300);
     // A text value, decoded as it is read.
     QTest::newRow("street") << "<Urbexa>\n<street>" + QByteArray(9000, 'n') + "[1{2}</street>\n"
-                            << QStringLiteral("street") << QString(200, u'n') + u'…' << qsizetype(9005);
+                            << QStringLiteral("street") << QString(most, u'n') + u'…' << qsizetype(9005);
     QTest::newRow("element name with blanks")
         << object + "<objx" + QByteArray(3000, ' ') + ">z</objx" + QByteArray(3000, ' ') + ">\n"
-        << QStringLiteral("objx") + QString(196, u' ') + u'…' << QString() << qsizetype(0);
+        << QStringLiteral("objx") + QString(most - 4, u' ') + u'…' << QString() << qsizetype(0);
 }
 
 // A message must fit on a screen: a long bad value is quoted by its start
@@ -560,7 +561,7 @@ void TestDataReading::longValueQuotedByItsStart()
             const QString quote = length > 0 ? QStringLiteral("\"%1\" (%2 characters)").arg(detail).arg(length)
                                              : QStringLiteral("\"%1\"").arg(detail);
             QVERIFY2(said.contains(quote), qPrintable(said));
-            QVERIFY2(said.size() < 600, qPrintable(said));
+            QVERIFY2(said.size() < 300, qPrintable(said));
         }
     }
 }

@@ -412,8 +412,8 @@ void TestDataTool::longValueIsQuotedByItsStart()
                         "<Urbexa>\r\n<object>\r\n<objx>" + QByteArray(900000, '7') + "x</objx>\r\n"));
     const Run r = run({QStringLiteral("check"), path});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.size() < 600, qPrintable(r.err.left(600)));
-    QVERIFY2(r.err.contains(QString(200, u'7') + QStringLiteral("…\" (900001 characters)")), qPrintable(r.err));
+    QVERIFY2(r.err.size() < 400, qPrintable(r.err.left(600)));
+    QVERIFY2(r.err.contains(QStringLiteral("\"%1…\" (900001 characters)").arg(QString(64, u'7'))), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestDataTool)
