@@ -269,8 +269,10 @@ struct ParsedLine
     int line = 0;  // 1-based, when lines are parsed ahead
     // When lines are parsed ahead, the value of an element whose value is
     // text is decoded too: its index in the block's texts, else -1.
+    // A line without key holds kTooLong when it is too long rather than no
+    // valid text.
     int text = -1;
-    bool tooLong = false;  // a line without key that is too long, not invalid text
+    static constexpr int kTooLong = -2;
 };
 
 // Elements whose value is kept as text.
@@ -693,7 +695,7 @@ std::optional<bool> Reader::pipeline(int fd, qint64 size, QByteArray &buffer, qs
                                            [&] {
                                                ParsedLine parsed;
                                                parsed.line = ++lineNumber;
-                                               parsed.tooLong = true;
+                                               parsed.text = ParsedLine::kTooLong;
                                                block->lines.push_back(parsed);
                                            });
             block->lineCount = lineNumber;
@@ -783,7 +785,7 @@ std::optional<bool> Reader::pipeline(int fd, qint64 size, QByteArray &buffer, qs
         for (const ParsedLine &parsed : block->lines) {
             m_lineNumber = parsed.line;
             if (parsed.key == Key::Unknown)
-                return parsed.tooLong ? lineTooLong(parsed.line) : invalidText(parsed.line);
+                return parsed.text == ParsedLine::kTooLong ? lineTooLong(parsed.line) : invalidText(parsed.line);
             if (!apply(parsed, parsed.text >= 0 ? &block->texts[size_t(parsed.text)] : nullptr)) {
                 m_result.line = parsed.line;
                 return false;

@@ -499,7 +499,12 @@ void TestDataQuery::directoryThatIsNoFileIsMissing()
     else
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("msvcrt_.dll")));
     QProcess p;
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORAVEL_ADDRESS_SANITIZER
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(MORAVEL_ADDRESS_SANITIZER)
     // A sanitizer's shadow memory needs more address space than this.
     p.setChildProcessModifier([] {
         const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
