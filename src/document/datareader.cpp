@@ -249,6 +249,41 @@ bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consum
     return true;
 }
 
+// Follows the lines of UTF-16 or UTF-32 text as it is read: true once the
+// current line holds more code units than a line may hold bytes. Each unit
+// but a line end is at least one byte of UTF-8, so that line is too long
+// for the reader after conversion too.
+class WideLineScan
+{
+public:
+    WideLineScan(TextCodec::Form form, qsizetype start)
+        : m_unit(form == TextCodec::Form::Utf16LE || form == TextCodec::Form::Utf16BE ? 2 : 4),
+          m_bigEndian(form == TextCodec::Form::Utf16BE || form == TextCodec::Form::Utf32BE), m_at(start)
+    {
+    }
+    bool tooLong(const QByteArray &bytes)
+    {
+        for (; m_at + m_unit <= bytes.size(); m_at += m_unit) {
+            quint32 unit = 0;
+            for (int i = 0; i < m_unit; ++i) {
+                const int shift = 8 * (m_bigEndian ? m_unit - 1 - i : i);
+                unit |= quint32(quint8(bytes[m_at + i])) << shift;
+            }
+            if (unit == '\n' || unit == '\r')
+                m_lineUnits = 0;
+            else if (++m_lineUnits > kMaxLineBytes)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_unit;
+    bool m_bigEndian;
+    qsizetype m_at;
+    qsizetype m_lineUnits = 0;
+};
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
@@ -581,9 +616,13 @@ bool Reader::runFile(int fd, qint64 size)
                 m_encoding = TextCodec::Utf8;
                 m_checkUtf8 = true;
             } else if (form != TextCodec::Form::CodePage) {
-                // Wide text is rare: read it whole and convert it.
+                // Wide text is rare: read it whole and convert it. Only a
+                // line longer than any ends the read early: its bytes as
+                // far as read are enough for the lines to refuse it.
                 buffer.resize(filled);
-                for (;;) {
+                WideLineScan scan(form, skip);
+                bool tooLong = scan.tooLong(buffer);
+                while (!tooLong) {
                     char block[65536];
                     const ssize_t m = ::read(fd, block, sizeof block);
                     if (m < 0 && errno == EINTR)
@@ -593,13 +632,14 @@ bool Reader::runFile(int fd, qint64 size)
                     if (m == 0)
                         break;
                     buffer.append(block, m);
+                    tooLong = scan.tooLong(buffer);
                 }
-                if (buffer.size() != size)
+                if (!tooLong && buffer.size() != size)
                     return unreadable(QStringLiteral("it changed while it was being read"));
                 setWide(form);
                 qsizetype consumed = 0;
                 const QByteArray utf8 = TextCodec::wideToUtf8(buffer.constData() + skip, buffer.size() - skip, form);
-                return lines(utf8.constData(), utf8.size(), true, &consumed) && finish(total);
+                return lines(utf8.constData(), utf8.size(), !tooLong, &consumed) && finish(total);
             }
             if (const std::optional<bool> done = pipeline(fd, size, buffer, filled, total, skip, atEnd))
                 return *done;

@@ -610,11 +610,15 @@ void TestDataReading::overlongLineRefusedAtItsLine()
                      qPrintable(r.description()));
         }
     }
-    // Wide text is read as UTF-8 and refused at the same line.
-    CityData doc;
-    const LoadResult wide = DataReader::read(doc, encoded(QString::fromLatin1(crlf(content)), QStringConverter::Utf16LE, true));
-    QCOMPARE(wide.failure, line == 0 ? LoadResult::None : LoadResult::LineTooLong);
-    QCOMPARE(wide.line, line);
+    // Wide text is read as UTF-8 and refused at the same line; a file of it
+    // is read no further than that line.
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf32BE}) {
+        const Loaded wide = loadBoth(encoded(QString::fromLatin1(crlf(content)), encoding, true));
+        for (const LoadResult &r : {wide.fromMemory, wide.fromFile}) {
+            QCOMPARE(r.failure, line == 0 ? LoadResult::None : LoadResult::LineTooLong);
+            QCOMPARE(r.line, line);
+        }
+    }
 }
 
 // The longest street and the longest text a one-line box holds are written
