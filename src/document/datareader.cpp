@@ -503,8 +503,8 @@ QString Reader::quoted(const char *bytes, qsizetype size, qsizetype *length) con
             return TextCodec::decode(bytes, size, m_encoding);
         return cut(TextCodec::decode(bytes, most, m_encoding), size, length);
     }
-    // The line was checked as UTF-8, but a name or value may end inside a
-    // character only if the line does; the end is found on the bytes.
+    // The line was checked as UTF-8: the end of its first characters is
+    // found on the bytes.
     qsizetype end = 0;
     for (qsizetype characters = 0; end < size; ++end) {
         if ((quint8(bytes[end]) & 0xC0) != 0x80 && characters++ == most)
