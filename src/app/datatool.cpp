@@ -21,8 +21,9 @@ std::vector<Command> allCommands()
     return all;
 }
 
-const char *const kExitStatus = "Exit status: 0 done, 1 the data file failed to load, 2 wrong use or\n"
-                                "a file that cannot be read or written.\n";
+const char *const kExitStatus = "Exit status: 0 done, 1 the data file failed to load, 2 wrong use, a file\n"
+                                "that cannot be read (also part way through) or written, or output that\n"
+                                "cannot be written.\n";
 
 void printHelp(const std::vector<Command> &commands)
 {
@@ -49,7 +50,7 @@ void printHelp(const Command &c)
 
 } // namespace
 
-int main(int argc, char **argv)
+static int runTool(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // File names are bytes: taken from argv as they are, not through the
@@ -75,4 +76,11 @@ int main(int argc, char **argv)
         return c.run(args);
     }
     return usage(QStringLiteral("unknown command: %1").arg(name));
+}
+
+// Standard output is buffered: what could not be written shows only when it
+// is flushed, and then the command did not do its work.
+int main(int argc, char **argv)
+{
+    return finishOutput(runTool(argc, argv));
 }

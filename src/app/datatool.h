@@ -34,12 +34,22 @@ std::vector<Command> exportCommands();
 QTextStream &out();
 QTextStream &err();
 
+// Flushes standard output; kUsage (said why) when some of it could not be
+// written, else status.
+int finishOutput(int status);
+
 // Prints the problem and the hint, returns kUsage.
 int usage(const QString &problem, const char *command = nullptr);
 
 // Loads like the program: the folder of the file stands in for the
-// application folder. 0, kFailedLoad (the failing line printed) or kUsage.
+// application folder. 0, kFailedLoad (the failing line printed) or kUsage,
+// also for a file that could not be read to its end.
 int load(CityData &doc, const QString &path, LoadResult *loaded = nullptr);
+
+// kUsage (said why) when outPath names the file inPath names, under any
+// name (a symbolic or a hard link): writing it would replace the city it is
+// made from. Otherwise 0; "-" and a file that does not exist are never it.
+int refuseInputAsOutput(const QString &inPath, const QString &outPath, const char *command);
 
 // Writes bytes to path through a temporary file replacing it only when
 // everything was written; "-" is standard output. 0 or kUsage (said why).

@@ -40,6 +40,8 @@ int writeWith(const QStringList &args, const char *name, QByteArray (*write)(con
     QString in, outPath;
     if (const int status = parse(args, name, {}, &in, &outPath))
         return status;
+    if (const int status = refuseInputAsOutput(in, outPath, name))
+        return status;
     CityData doc;
     if (const int status = load(doc, in))
         return status;
@@ -66,6 +68,8 @@ int csv(const QStringList &args)
     QString in, outPath;
     QStringList given;
     if (const int status = parse(args, "csv", {QStringLiteral("--units")}, &in, &outPath, &given))
+        return status;
+    if (const int status = refuseInputAsOutput(in, outPath, "csv"))
         return status;
     CityData doc;
     if (const int status = load(doc, in))

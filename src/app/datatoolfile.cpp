@@ -22,10 +22,16 @@ int check(const QStringList &args)
     return kDone;
 }
 
+// The normal form may rewrite its own input: the file is replaced only once
+// its new content is complete. The export form is another file.
 int rewrite(const QStringList &args, bool forExport, const char *name)
 {
     if (args.size() != 2)
         return usage(QStringLiteral("%1 takes an input and an output file").arg(QLatin1String(name)), name);
+    if (forExport) {
+        if (const int status = refuseInputAsOutput(args[0], args[1], name))
+            return status;
+    }
     CityData doc;
     if (const int status = load(doc, args[0]))
         return status;
@@ -59,11 +65,12 @@ std::vector<Command> fileCommands()
          check},
         {"resave", "resave IN OUT", "load IN and write it to OUT in the normal form",
          "Loads IN and writes it to OUT as the program saves. OUT is replaced only\n"
-         "when it was written completely.\n",
+         "when it was written completely. OUT may be IN itself (also through a\n"
+         "link): that rewrites the file in place, and a failure leaves it as it was.\n",
          resave},
         {"export", "export IN OUT", "load IN and write it to OUT in the export form",
          "Loads IN and writes it to OUT in the export form, as the program's Export\n"
-         "command does.\n",
+         "command does. OUT may not be IN itself, under any name.\n",
          exportForm},
     };
 }

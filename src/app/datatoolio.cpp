@@ -28,6 +28,19 @@ QTextStream &err()
     return s;
 }
 
+int finishOutput(int status)
+{
+    out().flush();
+    // The stream's status misses what stdio buffered; its error flag stays.
+    const bool lost = out().status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (lost) {
+        err() << "moravel-data: cannot write to standard output\n";
+        status = kUsage;
+    }
+    err().flush();
+    return status;
+}
+
 int usage(const QString &problem, const char *command)
 {
     err() << "moravel-data: " << problem << "\n";
@@ -73,9 +86,26 @@ int load(CityData &doc, const QString &path, LoadResult *loaded)
         *loaded = result;
     if (!result.ok) {
         err() << path << ": " << result.description() << "\n";
-        return kFailedLoad;
+        // A file that failed part way through is not a fault of its content.
+        return result.failure == LoadResult::Unreadable ? kUsage : kFailedLoad;
     }
     return kDone;
+}
+
+int refuseInputAsOutput(const QString &inPath, const QString &outPath, const char *command)
+{
+    if (outPath == QLatin1String("-"))
+        return kDone;
+    // The same device and inode is the same file, whatever the names.
+    struct stat in, out;
+    if (::stat(TextCodec::encodeFileName(inPath).constData(), &in) != 0
+        || ::stat(TextCodec::encodeFileName(outPath).constData(), &out) != 0)
+        return kDone;
+    if (in.st_dev != out.st_dev || in.st_ino != out.st_ino)
+        return kDone;
+    return usage(QStringLiteral("%1: the output %2 is the input file itself; it is left as it was")
+                     .arg(QLatin1String(command), outPath),
+                 command);
 }
 
 // Bytes into a device or a pipe that stands at the path (/dev/null, a FIFO

@@ -220,12 +220,19 @@ inline bool sameBytes(const char *a, const char *b, qsizetype n)
 // A line ends at CR LF, LF or CR alone. Calls onLine(p, len) for each
 // complete line until it returns false. Unless atEnd, a last line that may
 // go on in the next block is left: *consumed tells how far the lines went.
-template <typename OnLine>
-bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consumed, OnLine onLine)
+// A line longer than kMaxLineBytes, complete or not, is not looked at past
+// that: onTooLong() is called instead, and the walk ends.
+template <typename OnLine, typename OnTooLong>
+bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consumed, OnLine onLine,
+                 OnTooLong onTooLong)
 {
     qsizetype at = 0;
     while (at < size) {
-        const qsizetype lineEnd = findLineEnd(data + at, data + size) - data;
+        const qsizetype lineEnd = findLineEnd(data + at, data + std::min(size, at + kMaxLineBytes + 1)) - data;
+        if (lineEnd - at > kMaxLineBytes) {
+            onTooLong();
+            return false;
+        }
         // Without the next block, a line that runs to the end, or ends in a
         // CR that may be the first half of CR LF, is not complete.
         const bool cr = lineEnd < size && data[lineEnd] == '\r';
@@ -241,6 +248,41 @@ bool forEachLine(const char *data, qsizetype size, bool atEnd, qsizetype *consum
     *consumed = std::min(at, size);
     return true;
 }
+
+// Follows the lines of UTF-16 or UTF-32 text as it is read: true once the
+// current line holds more code units than a line may hold bytes. Each unit
+// but a line end is at least one byte of UTF-8, so that line is too long
+// for the reader after conversion too.
+class WideLineScan
+{
+public:
+    WideLineScan(TextCodec::Form form, qsizetype start)
+        : m_unit(form == TextCodec::Form::Utf16LE || form == TextCodec::Form::Utf16BE ? 2 : 4),
+          m_bigEndian(form == TextCodec::Form::Utf16BE || form == TextCodec::Form::Utf32BE), m_at(start)
+    {
+    }
+    bool tooLong(const QByteArray &bytes)
+    {
+        for (; m_at + m_unit <= bytes.size(); m_at += m_unit) {
+            quint32 unit = 0;
+            for (int i = 0; i < m_unit; ++i) {
+                const int shift = 8 * (m_bigEndian ? m_unit - 1 - i : i);
+                unit |= quint32(quint8(bytes[m_at + i])) << shift;
+            }
+            if (unit == '\n' || unit == '\r')
+                m_lineUnits = 0;
+            else if (++m_lineUnits > kMaxLineBytes)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_unit;
+    bool m_bigEndian;
+    qsizetype m_at;
+    qsizetype m_lineUnits = 0;
+};
 
 bool isBlank(char c)
 {
@@ -262,7 +304,10 @@ struct ParsedLine
     int line = 0;  // 1-based, when lines are parsed ahead
     // When lines are parsed ahead, the value of an element whose value is
     // text is decoded too: its index in the block's texts, else -1.
+    // A line without key holds kTooLong when it is too long rather than no
+    // valid text.
     int text = -1;
+    static constexpr int kTooLong = -2;
 };
 
 // Elements whose value is kept as text.
@@ -310,6 +355,7 @@ private:
     bool apply(const ParsedLine &parsed, QString *text = nullptr);
     bool act(Key key);
     bool invalidText(int lineNumber);
+    bool lineTooLong(int lineNumber);
     // The file's code page or UTF-8 lines, parsed on a second thread a
     // block ahead of the records they fill; the first block is in buffer.
     // Nothing, and buffer as it was, when no thread could be started.
@@ -351,10 +397,19 @@ private:
     {
         m_result.ok = false;
         m_result.failure = failure;
-        m_result.element = TextCodec::decode(m_tagBytes, m_tagSize, m_encoding);
-        m_result.detail = detail.isNull() ? value() : detail;
+        m_result.element = quoted(m_tagBytes, m_tagSize, nullptr);
+        m_result.detailLength = 0;
+        if (!detail.isNull())
+            m_result.detail = detail;
+        else if (m_valueDecoded)
+            m_result.detail = quoted(m_value, &m_result.detailLength);
+        else
+            m_result.detail = quoted(m_valueBytes, m_valueSize, &m_result.detailLength);
         return false;
     }
+    // The start of a text for a message, without decoding the rest of it.
+    QString quoted(const char *bytes, qsizetype size, qsizetype *length) const;
+    static QString quoted(const QString &text, qsizetype *length);
     bool convert(ConvertError e)
     {
         if (e == ConvertError::TypeMismatch)
@@ -418,6 +473,61 @@ private:
     QHash<QString, int> m_types;
     bool m_typesIndexed = false;
 };
+
+namespace {
+
+// Characters of valid UTF-8: every byte that does not go on a character.
+qsizetype utf8Characters(const char *p, qsizetype size)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        n += (quint8(p[i]) & 0xC0) != 0x80;
+    return n;
+}
+
+QString cut(QString start, qsizetype length, qsizetype *lengthOut)
+{
+    if (lengthOut)
+        *lengthOut = length;
+    return start + QChar(0x2026);
+}
+
+} // namespace
+
+QString Reader::quoted(const char *bytes, qsizetype size, qsizetype *length) const
+{
+    constexpr qsizetype most = LoadResult::kQuotedLength;
+    if (m_encoding == TextCodec::Cp1251) {
+        // One byte is one character.
+        if (size <= most)
+            return TextCodec::decode(bytes, size, m_encoding);
+        return cut(TextCodec::decode(bytes, most, m_encoding), size, length);
+    }
+    // The line was checked as UTF-8: the end of its first characters is
+    // found on the bytes.
+    qsizetype end = 0;
+    for (qsizetype characters = 0; end < size; ++end) {
+        if ((quint8(bytes[end]) & 0xC0) != 0x80 && characters++ == most)
+            break;
+    }
+    if (end == size)
+        return TextCodec::decode(bytes, size, m_encoding);
+    return cut(TextCodec::decode(bytes, end, m_encoding), utf8Characters(bytes, size), length);
+}
+
+QString Reader::quoted(const QString &text, qsizetype *length)
+{
+    constexpr qsizetype most = LoadResult::kQuotedLength;
+    qsizetype end = 0;
+    qsizetype characters = 0;
+    for (; end < text.size() && characters < most; ++characters)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    if (end == text.size())
+        return text;
+    for (qsizetype i = end; i < text.size(); ++characters)
+        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return cut(text.left(end), characters, length);
+}
 
 int Reader::typeIndex(const QString &name)
 {
@@ -506,9 +616,13 @@ bool Reader::runFile(int fd, qint64 size)
                 m_encoding = TextCodec::Utf8;
                 m_checkUtf8 = true;
             } else if (form != TextCodec::Form::CodePage) {
-                // Wide text is rare: read it whole and convert it.
+                // Wide text is rare: read it whole and convert it. Only a
+                // line longer than any ends the read early: its bytes as
+                // far as read are enough for the lines to refuse it.
                 buffer.resize(filled);
-                for (;;) {
+                WideLineScan scan(form, skip);
+                bool tooLong = scan.tooLong(buffer);
+                while (!tooLong) {
                     char block[65536];
                     const ssize_t m = ::read(fd, block, sizeof block);
                     if (m < 0 && errno == EINTR)
@@ -518,13 +632,14 @@ bool Reader::runFile(int fd, qint64 size)
                     if (m == 0)
                         break;
                     buffer.append(block, m);
+                    tooLong = scan.tooLong(buffer);
                 }
-                if (buffer.size() != size)
+                if (!tooLong && buffer.size() != size)
                     return unreadable(QStringLiteral("it changed while it was being read"));
                 setWide(form);
                 qsizetype consumed = 0;
                 const QByteArray utf8 = TextCodec::wideToUtf8(buffer.constData() + skip, buffer.size() - skip, form);
-                return lines(utf8.constData(), utf8.size(), true, &consumed) && finish(total);
+                return lines(utf8.constData(), utf8.size(), !tooLong, &consumed) && finish(total);
             }
             if (const std::optional<bool> done = pipeline(fd, size, buffer, filled, total, skip, atEnd))
                 return *done;
@@ -616,6 +731,12 @@ std::optional<bool> Reader::pipeline(int fd, qint64 size, QByteArray &buffer, qs
                                                }
                                                block->lines.push_back(parsed);
                                                return true;
+                                           },
+                                           [&] {
+                                               ParsedLine parsed;
+                                               parsed.line = ++lineNumber;
+                                               parsed.text = ParsedLine::kTooLong;
+                                               block->lines.push_back(parsed);
                                            });
             block->lineCount = lineNumber;
             block->total = total;
@@ -704,7 +825,7 @@ std::optional<bool> Reader::pipeline(int fd, qint64 size, QByteArray &buffer, qs
         for (const ParsedLine &parsed : block->lines) {
             m_lineNumber = parsed.line;
             if (parsed.key == Key::Unknown)
-                return invalidText(parsed.line);
+                return parsed.text == ParsedLine::kTooLong ? lineTooLong(parsed.line) : invalidText(parsed.line);
             if (!apply(parsed, parsed.text >= 0 ? &block->texts[size_t(parsed.text)] : nullptr)) {
                 m_result.line = parsed.line;
                 return false;
@@ -756,7 +877,7 @@ bool Reader::lines(const char *data, qsizetype size, bool atEnd, qsizetype *cons
             return false;
         }
         return true;
-    });
+    }, [this] { lineTooLong(++m_lineNumber); });
 }
 
 Q_ALWAYS_INLINE Key parseLine(const char *p, qsizetype len, ParsedLine *out)
@@ -822,6 +943,16 @@ bool Reader::invalidText(int lineNumber)
     m_result.line = lineNumber;
     m_result.element.clear();
     m_result.detail = QString::fromLatin1(m_textName);
+    return false;
+}
+
+bool Reader::lineTooLong(int lineNumber)
+{
+    m_result.ok = false;
+    m_result.failure = LoadResult::LineTooLong;
+    m_result.line = lineNumber;
+    m_result.element.clear();
+    m_result.detail.clear();
     return false;
 }
 
@@ -1164,15 +1295,18 @@ QString LoadResult::description() const
     if (ok)
         return QString();
     const QString where = QStringLiteral("Line %1, element <%2>: ").arg(line).arg(element);
+    // Only the start of a long value: its length tells how much more there is.
+    const QString value = detailLength > 0 ? QStringLiteral("\"%1\" (%2 characters)").arg(detail, QString::number(detailLength))
+                                           : QStringLiteral("\"%1\"").arg(detail);
     switch (failure) {
     case TypeMismatch:
-        return where + QStringLiteral("type mismatch: \"%1\" is not a valid value here.").arg(detail);
+        return where + QStringLiteral("type mismatch: %1 is not a valid value here.").arg(value);
     case OutOfRange:
-        return where + QStringLiteral("out of range: \"%1\" does not fit this field.").arg(detail);
+        return where + QStringLiteral("out of range: %1 does not fit this field.").arg(value);
     case FieldBeforeRecord:
         return where + QStringLiteral("the field comes before the %1 line that opens its record.").arg(detail);
     case MissingBracket:
-        return where + QStringLiteral("\"[\" without \"]\" in \"%1\".").arg(detail);
+        return where + QStringLiteral("\"[\" without \"]\" in %1.").arg(value);
     case TooManyRecords:
         return where + QStringLiteral("too many records: %1.").arg(detail);
     case Unreadable:
@@ -1181,6 +1315,10 @@ QString LoadResult::description() const
         return QStringLiteral("Line %1: this is not a data file; not one of its lines belongs to the data file format.").arg(line);
     case InvalidText:
         return QStringLiteral("Line %1: the text is not valid %2.").arg(line).arg(detail);
+    case LineTooLong:
+        return QStringLiteral("Line %1: the line is longer than any line of a data file (%2 bytes at most).")
+                .arg(line)
+                .arg(kMaxLineBytes);
     case None:
         break;
     }

@@ -122,7 +122,11 @@ public:
         m_size += n;
         return *this;
     }
-    void eol() { raw("\r\n", 2); }
+    void eol()
+    {
+        raw("\r\n", 2);
+        lineEnded();
+    }
 
     // Whole lines: indent, <tag>value</tag>. The tags are literals, so
     // their lengths are known here.
@@ -153,6 +157,7 @@ public:
         std::memcpy(dst + n, tag, N - 1);
         std::memcpy(dst + n + N - 1, "\r\n", 2);
         m_size += n + qsizetype(N) + 1;
+        lineEnded();
     }
     // Indent and "<tag>" in one step.
     void openTag(int n, const char *tag, qsizetype tagSize)
@@ -173,9 +178,13 @@ public:
         std::memcpy(dst + 2, tag, size_t(tagSize));
         std::memcpy(dst + 2 + tagSize, ">\r\n", 3);
         m_size += tagSize + 5;
+        lineEnded();
     }
 
     bool lossy() const { return m_lossy; }
+    // The first line longer than a reader takes, said for the user; empty
+    // when there is none.
+    const QString &tooLong() const { return m_tooLong; }
     QByteArray take()
     {
         m_buffer.resize(m_size);
@@ -195,6 +204,33 @@ private:
         std::memcpy(room(n), bytes, size_t(n));
         m_size += n;
     }
+    void lineEnded()
+    {
+        ++m_lines;
+        if (m_size - 2 - m_lineStart > kMaxLineBytes && m_tooLong.isEmpty())
+            describeLongLine();
+        m_lineStart = m_size;
+    }
+    // Its element and the start of its value: enough to find the text.
+    void describeLongLine()
+    {
+        const char *p = m_buffer.constData() + m_lineStart;
+        const char *end = m_buffer.constData() + m_size - 2;
+        while (p < end && *p != '<')
+            ++p;
+        const char *close = static_cast<const char *>(std::memchr(p, '>', size_t(std::min<qsizetype>(end - p, 40))));
+        const QString tag = close ? QString::fromLatin1(p + 1, close - p - 1) : QString();
+        const char *value = close ? close + 1 : p;
+        qsizetype n = std::min<qsizetype>(end - value, 40);
+        // A whole character of UTF-8 only.
+        while (m_encoding == TextCodec::Utf8 && n > 0 && n < end - value && (quint8(value[n]) & 0xC0) == 0x80)
+            --n;
+        m_tooLong = QStringLiteral("line %1, element <%2>, would be %3 bytes long, and a line of a data file "
+                                   "holds at most %4: shorten the text that begins \"%5\"")
+                            .arg(QString::number(m_lines), tag, QString::number(m_size - 2 - m_lineStart),
+                                 QString::number(kMaxLineBytes), TextCodec::decode(value, n, m_encoding));
+    }
+
     void put(QStringView s) { text(s); }
     void put(const QString &s) { text(s); }
     void put(qint64 v) { num(v); }
@@ -205,6 +241,9 @@ private:
     qsizetype m_size = 0;
     TextCodec::Encoding m_encoding;
     bool m_lossy = false;
+    qsizetype m_lineStart = 0;
+    int m_lines = 0;
+    QString m_tooLong;
 };
 
 
@@ -511,14 +550,24 @@ qsizetype expectedSize(const CityData &doc, qsizetype perChar)
 
 QByteArray DataWriter::serialize(const CityData &doc, bool forExport)
 {
+    return serialize(doc, forExport, nullptr);
+}
+
+QByteArray DataWriter::serialize(const CityData &doc, bool forExport, QString *tooLong)
+{
     Out cp1251(TextCodec::Cp1251, expectedSize(doc, 1));
     writeAll(cp1251, doc, forExport);
-    if (!cp1251.lossy())
+    if (!cp1251.lossy()) {
+        if (tooLong)
+            *tooLong = cp1251.tooLong();
         return cp1251.take();
+    }
     // Some text has no byte in the code page: keep it whole in UTF-8, up to
     // three bytes for each UTF-16 unit.
     Out utf8(TextCodec::Utf8, expectedSize(doc, 3));
     writeAll(utf8, doc, forExport);
+    if (tooLong)
+        *tooLong = utf8.tooLong();
     return utf8.take();
 }
 
@@ -680,7 +729,15 @@ SaveResult DataWriter::write(const CityData &doc, const QString &fileName, bool 
         result.message = QStringLiteral("The file \"%1\" is read only.").arg(fileName);
         return result;
     }
-    return writeFile(fileName, serialize(doc, forExport));
+    // A file the reader would refuse is not written: the one there stays.
+    QString tooLong;
+    const QByteArray content = serialize(doc, forExport, &tooLong);
+    if (!tooLong.isEmpty()) {
+        result.status = SaveResult::Failed;
+        result.message = QStringLiteral("Cannot write \"%1\": %2.").arg(fileName, tooLong);
+        return result;
+    }
+    return writeFile(fileName, content);
 }
 
 SaveResult DataWriter::writeFile(const QString &fileName, const QByteArray &content)

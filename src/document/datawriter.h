@@ -25,6 +25,10 @@ class DataWriter
 {
 public:
     static QByteArray serialize(const CityData &doc, bool forExport);
+    // The same; *tooLong says which line is longer than a data file's line
+    // may be (fileformat::kMaxLineBytes), or is empty. write() refuses such
+    // a document.
+    static QByteArray serialize(const CityData &doc, bool forExport, QString *tooLong);
     static SaveResult write(const CityData &doc, const QString &fileName, bool forExport);
     // The bytes as the content of fileName, replaced as above.
     static SaveResult writeFile(const QString &fileName, const QByteArray &content);

@@ -7,10 +7,35 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
 // Small text routines of the data file's line grammar, shared by the reader,
 // the writer and the options block.
 namespace moravel::fileformat {
+
+// The longest line of a data file, in bytes without its line end. The
+// writer never writes a longer one, and the reader refuses a longer one at
+// its line number without holding it whole: no value needs it, and an
+// endless line would otherwise cost memory without end.
+//
+// The longest lines the writer makes from what the program lets a user
+// enter: a street, with a name, its thickness and 32,767 dot numbers of up
+// to six characters each and a comma (about 230 KB); and a one-line box's
+// text, at most 32,767 UTF-16 units (QLineEdit's limit), each at most three
+// bytes in UTF-8, five for an "&" that a title writes as " and ". The bound
+// holds both with room to spare. Only a box of many lines (a description)
+// can hold more; such a text is refused by the writer with a message.
+constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+
+namespace detail {
+constexpr qsizetype kOneLineBoxText = 32767;
+constexpr qsizetype kIndentAndTags = 16 + 2 * 20 + 3;  // the deepest indent, the longest element name twice
+constexpr qsizetype kLongestStreetLine =
+        kIndentAndTags + 3 * kOneLineBoxText + std::char_traits<char>::length("[-32768]{}") + MaxRecords * 7;
+constexpr qsizetype kLongestTextLine = kIndentAndTags + 5 * kOneLineBoxText;
+static_assert(kLongestStreetLine <= kMaxLineBytes && kLongestTextLine <= kMaxLineBytes,
+              "a line the program writes from what a user typed would be refused");
+} // namespace detail
 
 // Element name: between the first "<" and the first ">" after it; the whole
 // line when either is missing.

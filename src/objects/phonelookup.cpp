@@ -8,11 +8,15 @@
 #include "document/textcodec.h"
 #include "streets/streetrules.h"
 
-#include <QFile>
 #include <QVarLengthArray>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace moravel {
 
@@ -161,18 +165,54 @@ PhoneEntry PhoneLookup::LookupPhone(const QString &query)
     return entry;
 }
 
+namespace {
+
+// Only a regular file is a directory: a FIFO would wait for a writer and a
+// device may never end (or do something when opened), so neither is opened.
+// The name is opened without waiting and the file opened is the one looked
+// at, so nothing put in its place meanwhile is read. False, and nothing
+// read, for anything else.
+bool readRegularFile(const QString &path, QByteArray *bytes)
+{
+    const QByteArray native = TextCodec::encodeFileName(path);
+    struct stat named;
+    if (::stat(native.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // The file as it was when opened: what is appended meanwhile is not read.
+    bytes->resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < bytes->size()) {
+        const ssize_t n = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes->resize(done);
+    return true;
+}
+
+} // namespace
+
 PhoneEntry PhoneLookup::findInFile(const QString &path, const QString &query)
 {
     QByteArray bytes;
-    {
-        // Closed when the block ends, whatever happened.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return {};
-    }
+    if (!readRegularFile(path, &bytes))
+        return {};
     return findIn(bytes, query);
 }
 

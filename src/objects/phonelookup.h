@@ -41,7 +41,8 @@ public:
     // The first line of the application folder's directory whose non-empty
     // name, upper-cased, contains the upper-cased query, or whose non-empty
     // telephone equals the query; its streets are marked first. Three empty
-    // texts when nothing matches or the file is missing or unreadable.
+    // texts when nothing matches or the file is missing or unreadable, or is
+    // no regular file (a FIFO, a device, a folder), which is never opened.
     PhoneEntry LookupPhone(const QString &query);
 
     // The same search without marking, on any file or its bytes.

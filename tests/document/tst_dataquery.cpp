@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 struct Run
@@ -173,6 +176,8 @@ private slots:
     void exitCodes_data();
     void exitCodes();
     void unwritableOutputIsWrongUse();
+    void directoryThatIsNoFileIsMissing_data();
+    void directoryThatIsNoFileIsMissing();
 };
 
 void TestDataQuery::findWalksShownObjects_data()
@@ -464,6 +469,59 @@ void TestDataQuery::unwritableOutputIsWrongUse()
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(QStringLiteral("cannot write")), qPrintable(r.err));
     }
+}
+
+void TestDataQuery::directoryThatIsNoFileIsMissing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("zero");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+// Find with no object matching asks the directory beside the file: one that
+// is no regular file answers nothing. The tool is given little memory and
+// little time, so that a read without end fails the test instead of the
+// machine.
+void TestDataQuery::directoryThatIsNoFileIsMissing()
+{
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("zero") && !QFile::exists(QStringLiteral("/dev/zero")))
+        QSKIP("no /dev/zero");
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("city.morv"));
+    QVERIFY(put(data, city(object("Kiosk", "School"))));
+    const QString directory = dir.filePath(QStringLiteral("msvcrt_.dll"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(directory).constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), directory));
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("msvcrt_.dll")));
+    QProcess p;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORAVEL_ADDRESS_SANITIZER
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(MORAVEL_ADDRESS_SANITIZER)
+    // A sanitizer's shadow memory needs more address space than this.
+    p.setChildProcessModifier([] {
+        const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+    });
+#endif
+    p.start(QStringLiteral(MORAVEL_DATA_TOOL), {QStringLiteral("find"), data, QStringLiteral("petr")});
+    const bool finished = p.waitForFinished(10000);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QVERIFY2(finished, "the lookup waited for the directory");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    QCOMPARE(p.readAllStandardError(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestDataQuery)

@@ -4,6 +4,7 @@
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"
+#include "document/fileformat.h"
 #include "document/textcodec.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 using namespace moravel;
 
 Q_DECLARE_METATYPE(moravel::LoadResult::Failure)
+Q_DECLARE_METATYPE(qsizetype)
 
 namespace {
 
@@ -115,6 +117,12 @@ private slots:
     void strayRegionClose();
     void limits_data();
     void limits();
+    void longValueQuotedByItsStart_data();
+    void longValueQuotedByItsStart();
+    void overlongLineRefusedAtItsLine_data();
+    void overlongLineRefusedAtItsLine();
+    void longestLinesRoundTrip();
+    void overlongLineNeverWritten();
     void manyTypes();
     void elementNames_data();
     void elementNames();
@@ -178,7 +186,9 @@ void TestDataReading::linesAcrossReadBlocks()
         const QByteArray pad = "<pad>";
         content += pad + QByteArray(block - content.size() - pad.size() - 1, 'x') + end;
         QVERIFY(content.size() == block + 1 || content.size() == block);
-        content += "<street>Long[1]{" + QByteArray(3 * block, ' ') + "7,8}</street>" + end;
+        // A line as long as a line may be, longer than the rest of the block.
+        const QByteArray street = "<street>Long[1]{7,8}</street>";
+        content += street.left(16) + QByteArray(fileformat::kMaxLineBytes - street.size(), ' ') + street.mid(16) + end;
         for (int i = 0; i < 3000; ++i)
             content += "<dn>" + QByteArray::number(i + 1) + "</dn>" + end;
         const Loaded l = loadBoth(content);
@@ -495,6 +505,196 @@ void TestDataReading::limits()
     QVERIFY(r.ok);
     const QByteArray out = DataWriter::serialize(doc, false);
     QVERIFY2(out.contains(written), out.right(300).constData());
+}
+
+void TestDataReading::longValueQuotedByItsStart_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<qsizetype>("length");  // 0: quoted whole
+
+    const QByteArray object = "<Urbexa>\n<object>\n<text>A</text>\n";
+    const qsizetype most = LoadResult::kQuotedLength;
+    const QString q(most, u'q');
+    QTest::newRow("code page") << object + "<objx>" + QByteArray(300000, 'q') + "</objx>\n" << QStringLiteral("objx")
+                               << q + u'…' << qsizetype(300000);
+    QTest::newRow("as many as quoted, whole") << object + "<objx>" + QByteArray(most, 'q') + "</objx>\n"
+                                              << QStringLiteral("objx") << q << qsizetype(0);
+    QTest::newRow("one more") << object + "<objx>" + QByteArray(most + 1, 'q') + "</objx>\n" << QStringLiteral("objx")
+                              << q + u'…' << most + 1;
+    QTest::newRow("UTF-8") << "\xEF\xBB\xBF" + object + "<objy>" + QString(5000, u'ж').toUtf8() + "</objy>\n"
+                           << QStringLiteral("objy") << QString(most, u'ж') + u'…' << qsizetype(5000);
+    QString faces;
+    for (int i = 0; i < 300; ++i)
+        faces += QStringLiteral("😀");
+    QTest::newRow("UTF-8 beyond 16 bits") << "\xEF\xBB\xBF" + object + "<objx>" + faces.toUtf8() + "</objx>\n"
+                                          << QStringLiteral("objx") << faces.left(2 * most) + u'…' << qsizetype(300);
+    // A text value, decoded as it is read.
+    QTest::newRow("street") << "<Urbexa>\n<street>" + QByteArray(9000, 'n') + "[1{2}</street>\n"
+                            << QStringLiteral("street") << QString(most, u'n') + u'…' << qsizetype(9005);
+    QTest::newRow("element name with blanks")
+        << object + "<objx" + QByteArray(3000, ' ') + ">z</objx" + QByteArray(3000, ' ') + ">\n"
+        << QStringLiteral("objx") + QString(most - 4, u' ') + u'…' << QString() << qsizetype(0);
+}
+
+// A message must fit on a screen: a long bad value is quoted by its start
+// and its length, read in memory or from a file, on one thread or two.
+void TestDataReading::longValueQuotedByItsStart()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, element);
+    QFETCH(QString, detail);
+    QFETCH(qsizetype, length);
+    for (const bool oneThread : {false, true}) {
+        DataReader::setOneThread(oneThread);
+        const Loaded l = loadBoth(crlf(content));
+        DataReader::setOneThread(false);
+        for (const LoadResult &r : {l.fromMemory, l.fromFile}) {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.element, element);
+            if (detail.isNull())
+                continue;
+            QCOMPARE(r.detail, detail);
+            QCOMPARE(r.detailLength, length);
+            const QString said = r.description();
+            const QString quote = length > 0 ? QStringLiteral("\"%1\" (%2 characters)").arg(detail).arg(length)
+                                             : QStringLiteral("\"%1\"").arg(detail);
+            QVERIFY2(said.contains(quote), qPrintable(said));
+            QVERIFY2(said.size() < 300, qPrintable(said));
+        }
+    }
+}
+
+void TestDataReading::overlongLineRefusedAtItsLine_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");  // 0: it loads
+
+    const qsizetype most = fileformat::kMaxLineBytes;
+    const QByteArray start = "<Urbexa>\n<CityTitle>T</CityTitle>\n";
+    const auto desc = [](qsizetype size) {
+        return "<desc>" + QByteArray(size - 13, 'd') + "</desc>";
+    };
+    QByteArray many = "<dn>1</dn>\n";  // more than a read block of short lines
+    for (int i = 1; i < 100000; ++i)
+        many += "<r1>1</r1>\n";
+    QTest::newRow("longest") << start + "<object>\n" + desc(most) + "\n" << 0;
+    QTest::newRow("a byte too long") << start + "<object>\n" + desc(most + 1) + "\n<text>A</text>\n" << 4;
+    QTest::newRow("no element at all") << start + QByteArray(most + 1, 'x') + "\n" << 3;
+    QTest::newRow("first line") << QByteArray(3 * most, '<') << 1;
+    QTest::newRow("last line, no end") << start + QByteArray(most + 1, 'x') << 3;
+    QTest::newRow("after many lines") << start + many + "<r2>1</r2>" + QByteArray(2 * most, ' ') + "\n" + many
+                                      << 3 + 100000;
+    QTest::newRow("longest after many lines") << start + many + "<object>\n" + desc(most) + "\n" + many << 0;
+}
+
+// The reader stops at a line longer than any of the format, wherever it is,
+// and says which; a line as long as may be loads.
+void TestDataReading::overlongLineRefusedAtItsLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    for (const bool oneThread : {false, true}) {
+        DataReader::setOneThread(oneThread);
+        const Loaded l = loadBoth(crlf(content));
+        DataReader::setOneThread(false);
+        for (const LoadResult &r : {l.fromMemory, l.fromFile}) {
+            if (line == 0) {
+                QVERIFY2(r.ok, qPrintable(r.description()));
+                continue;
+            }
+            QCOMPARE(r.failure, LoadResult::LineTooLong);
+            QCOMPARE(r.line, line);
+            QVERIFY2(r.description().startsWith(QStringLiteral("Line %1: the line is longer").arg(line)),
+                     qPrintable(r.description()));
+        }
+    }
+    // Wide text is read as UTF-8 and refused at the same line; a file of it
+    // is read no further than that line.
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf32BE}) {
+        const Loaded wide = loadBoth(encoded(QString::fromLatin1(crlf(content)), encoding, true));
+        for (const LoadResult &r : {wide.fromMemory, wide.fromFile}) {
+            QCOMPARE(r.failure, line == 0 ? LoadResult::None : LoadResult::LineTooLong);
+            QCOMPARE(r.line, line);
+        }
+    }
+}
+
+// The longest street and the longest text a one-line box holds are written
+// on lines the reader takes, and read back as they were written.
+void TestDataReading::longestLinesRoundTrip()
+{
+    CityData doc;
+    doc.clearRecords();
+    Street street;
+    street.name = QString(32767, u'中');  // three bytes in UTF-8
+    street.thickness = -32768;
+    street.dots.reset(0);
+    for (int i = 0; i < MaxRecords; ++i)
+        street.dots.append(32767);
+    doc.Streets.append(street);
+    CityObject o;
+    o.text = QString(32767, u'&');  // " and " each
+    o.desc = QString(32767, u'中');
+    o.objx = 10;
+    o.objy = 10;
+    o.hasIcon = true;
+    doc.Objects.append(o);
+    QString tooLong;
+    const QByteArray written = DataWriter::serialize(doc, false, &tooLong);
+    QCOMPARE(tooLong, QString());
+    QVERIFY(written.contains("<street>" + street.name.toUtf8() + "[-32768]{32767,"));
+
+    CityData back;
+    back.clearRecords();
+    const LoadResult r = DataReader::read(back, written);
+    QVERIFY2(r.ok, qPrintable(r.description()));
+    QCOMPARE(back.Streets.upper(), 1);
+    QCOMPARE(back.Streets[1].name, street.name);
+    QCOMPARE(back.Streets[1].thickness, street.thickness);
+    QCOMPARE(back.Streets[1].dots.upper(), MaxRecords);
+    QCOMPARE(back.Streets[1].dots[MaxRecords], qint16(32767));
+    QCOMPARE(back.Objects[1].desc, o.desc);
+    QCOMPARE(back.Objects[1].text.size(), 5 * 32767);
+    QCOMPARE(DataWriter::serialize(back, false), written);
+}
+
+// A text no line holds (a box of many lines may hold one) is refused by the
+// writer, which names its element and leaves the file as it was.
+void TestDataReading::overlongLineNeverWritten()
+{
+    CityData doc;
+    doc.clearRecords();
+    Route route;
+    route.RouteTitle = QStringLiteral("Loop");
+    route.RouteDescription = QStringLiteral("Slow ") + QString(fileformat::kMaxLineBytes, u'z');
+    route.Coordinates.append(MapPoint{5, 5});
+    doc.Routes[1] = route;
+    doc.RouteCount = 1;
+    QString tooLong;
+    DataWriter::serialize(doc, false, &tooLong);
+    QVERIFY2(tooLong.contains(QStringLiteral("<RouteDescription>")), qPrintable(tooLong));
+    QVERIFY2(tooLong.contains(QStringLiteral("\"Slow zz")), qPrintable(tooLong));
+    QVERIFY2(tooLong.size() < 300, qPrintable(tooLong));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("city.morv"));
+    QVERIFY(writeAll(path, "old"));
+    const SaveResult saved = DataWriter::write(doc, path, false);
+    QCOMPARE(saved.status, SaveResult::Failed);
+    QVERIFY2(saved.message.contains(QStringLiteral("<RouteDescription>")), qPrintable(saved.message));
+    QCOMPARE(readAll(path), QByteArray("old"));
+    // A byte over is refused; as long as the line holds is written.
+    doc.Routes[1].RouteDescription.truncate(fileformat::kMaxLineBytes + 1
+                                            - QByteArray("        <RouteDescription></RouteDescription>").size());
+    QVERIFY(!DataWriter::write(doc, path, false).ok());
+    doc.Routes[1].RouteDescription.chop(1);
+    QVERIFY(DataWriter::write(doc, path, false).ok());
+    CityData back;
+    back.DataFile = path;
+    QVERIFY(back.LoadData().ok);
+    QCOMPARE(back.Routes[1].RouteDescription, doc.Routes[1].RouteDescription);
 }
 
 // As many types as a file may hold, looked up by trimmed, case-insensitive

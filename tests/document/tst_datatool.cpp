@@ -2,6 +2,7 @@
 // usage errors with their exit codes.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -107,6 +108,14 @@ private slots:
     void onlyRegularFilesAreRead();
     void fileNamesAreBytes();
     void fullDiskIsNamed();
+    void inputIsNeverItsOwnOutput_data();
+    void inputIsNeverItsOwnOutput();
+    void resaveRewritesInPlace_data();
+    void resaveRewritesInPlace();
+    void lostOutputIsAnError_data();
+    void lostOutputIsAnError();
+    void readErrorIsNotALoadFailure();
+    void longValueIsQuotedByItsStart();
 };
 
 void TestDataTool::checkPrintsCounts()
@@ -277,6 +286,134 @@ void TestDataTool::fullDiskIsNamed()
     QVERIFY2(err.contains(QStringLiteral("No space left on device")), qPrintable(err));
     QCOMPARE(p.readAllStandardOutput(), QByteArray("old"));
     QVERIFY2(err.endsWith(QStringLiteral("\nout.morv\n")), qPrintable(err));  // no temporary file left
+}
+
+namespace {
+
+// The names that stand for a file in a folder: itself, a symbolic link and
+// a hard link to it.
+QString nameFor(const QTemporaryDir &dir, const QString &file, const QString &how)
+{
+    if (how == QLatin1String("same name"))
+        return file;
+    const QString other = dir.filePath(QStringLiteral("other.morv"));
+    const bool made = how == QLatin1String("symbolic link") ? QFile::link(file, other)
+                                                             : ::link(QFile::encodeName(file).constData(),
+                                                                      QFile::encodeName(other).constData()) == 0;
+    return made ? other : QString();
+}
+
+} // namespace
+
+void TestDataTool::inputIsNeverItsOwnOutput_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("how");
+    const QList<QStringList> commands = {{QStringLiteral("geojson")}, {QStringLiteral("ics")},
+                                         {QStringLiteral("csv")}, {QStringLiteral("csv"), QStringLiteral("--units")},
+                                         {QStringLiteral("export")}};
+    for (const QStringList &command : commands)
+        for (const char *how : {"same name", "symbolic link", "hard link"})
+            QTest::addRow("%s, %s", qPrintable(command.join(u' ')), how) << command << QString::fromLatin1(how);
+}
+
+void TestDataTool::inputIsNeverItsOwnOutput()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString city = dir.filePath(QStringLiteral("city.morv"));
+    QVERIFY(QFile::copy(data("example.morv"), city));
+    const QByteArray before = readAll(city);
+    const QString output = nameFor(dir, city, how);
+    QVERIFY(!output.isEmpty());
+    QStringList args = command;
+    args.insert(1, city);
+    args.insert(2, output);
+    const Run r = run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("is the input file itself")), qPrintable(r.err));
+    QCOMPARE(readAll(city), before);
+    QCOMPARE(QFileInfo(output).isSymLink(), how == QLatin1String("symbolic link"));
+}
+
+void TestDataTool::resaveRewritesInPlace_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"same name", "symbolic link", "hard link"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// The documented way to bring a file into the normal form.
+void TestDataTool::resaveRewritesInPlace()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString city = dir.filePath(QStringLiteral("city.morv"));
+    QVERIFY(QFile::copy(data("edge_input.morv"), city));
+    QVERIFY(QFile::setPermissions(city, QFile::ReadOwner | QFile::WriteOwner));
+    const QString output = nameFor(dir, city, how);
+    QVERIFY(!output.isEmpty());
+    const Run r = run({QStringLiteral("resave"), city, output});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(readAll(output), readAll(data("edge_expected.morv")));
+    if (how != QLatin1String("hard link"))
+        QCOMPARE(readAll(city), readAll(data("edge_expected.morv")));
+    QCOMPARE(QFileInfo(output).isSymLink(), how == QLatin1String("symbolic link"));
+}
+
+void TestDataTool::lostOutputIsAnError_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")};
+    QTest::newRow("command help") << QStringList{QStringLiteral("check"), QStringLiteral("--help")};
+    QTest::newRow("check") << QStringList{QStringLiteral("check"), data("example.morv")};
+    QTest::newRow("measure") << QStringList{QStringLiteral("measure"), data("example.morv")};
+    QTest::newRow("geojson") << QStringList{QStringLiteral("geojson"), data("example.morv")};
+    QTest::newRow("geojson -") << QStringList{QStringLiteral("geojson"), data("example.morv"), QStringLiteral("-")};
+}
+
+// Output that is lost is work not done.
+void TestDataTool::lostOutputIsAnError()
+{
+    QFETCH(QStringList, args);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("this system has no /dev/full to write into");
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"), QIODevice::Append);
+    p.start(QStringLiteral(MORAVEL_DATA_TOOL), args);
+    QVERIFY(p.waitForFinished(30000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(err.contains(QStringLiteral("cannot write")), qPrintable(err));
+}
+
+// A regular file the system fails to read (here with an I/O error, and one
+// whose size does not hold what it gives) cannot be read: status 2, as for a
+// file that cannot be opened. Status 1 is for content that does not load.
+void TestDataTool::readErrorIsNotALoadFailure()
+{
+    for (const char *path : {"/proc/self/mem", "/proc/self/status"}) {
+        if (!QFileInfo(QString::fromLatin1(path)).isFile())
+            QSKIP("this system has no /proc files");
+        const Run r = run({QStringLiteral("check"), QString::fromLatin1(path)});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("cannot be read")), qPrintable(r.err));
+    }
+}
+
+// Only the start of a long bad value is printed, and its length.
+void TestDataTool::longValueIsQuotedByItsStart()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.morv"));
+    QVERIFY(writeNative(QFile::encodeName(path),
+                        "<Urbexa>\r\n<object>\r\n<objx>" + QByteArray(900000, '7') + "x</objx>\r\n"));
+    const Run r = run({QStringLiteral("check"), path});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.size() < 400, qPrintable(r.err.left(600)));
+    QVERIFY2(r.err.contains(QStringLiteral("\"%1…\" (900001 characters)").arg(QString(64, u'7'))), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestDataTool)

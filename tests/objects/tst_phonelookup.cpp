@@ -10,8 +10,16 @@
 #include "support/testcity.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace moravel;
 
@@ -62,6 +70,8 @@ private slots:
     void windows1251WhateverTheLocale();
     void missingOrUnreadableFile();
     void fileClosedOnEveryPath();
+    void onlyARegularFileIsRead_data();
+    void onlyARegularFileIsRead();
     void lookupMarksTheStreetsOfWhatItFinds();
     void transliterate_data();
     void transliterate();
@@ -174,6 +184,57 @@ void TestPhoneLookup::fileClosedOnEveryPath()
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir(dir.path()).mkdir("msvcrt_.dll"));
     QCOMPARE(PhoneLookup::findInFile(path, "anna"), PhoneEntry{});
+    QCOMPARE(openFiles(), before);
+}
+
+void TestPhoneLookup::onlyARegularFileIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << false;
+    QTest::newRow("link to a FIFO") << QStringLiteral("link to fifo") << false;
+    QTest::newRow("folder") << QStringLiteral("folder") << false;
+    QTest::newRow("link to a folder") << QStringLiteral("link to folder") << false;
+    QTest::newRow("link to a file") << QStringLiteral("link to file") << true;
+}
+
+// Anything else is as if there were no directory. A FIFO would wait for a
+// writer: when the lookup has not returned in time, this test writes a line
+// that matches, so that it ends, and fails.
+void TestPhoneLookup::onlyARegularFileIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, found);
+    QTemporaryDir dir;
+    const QString path = PhoneLookup::directoryFile(dir.path());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = dir.filePath(QStringLiteral("people.txt"));
+    QVERIFY(test::put(file, "1,Petrov,x\r\n"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("msvcrt_.dll")));
+    else
+        QVERIFY(QFile::link(kind.endsWith(QLatin1String("fifo"))     ? fifo
+                            : kind.endsWith(QLatin1String("folder")) ? dir.filePath(QStringLiteral("folder"))
+                                                                     : file,
+                            path));
+    const int before = openFiles();
+    auto lookup = std::async(std::launch::async, [&] { return PhoneLookup::findInFile(path, "petr"); });
+    bool waited = false;
+    if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        waited = true;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            QVERIFY(::write(fd, "1,Petrov,x\n", 11) == 11);
+            ::close(fd);
+        }
+    }
+    const PhoneEntry entry = lookup.get();
+    QVERIFY2(!waited, "the lookup waited for the directory");
+    QCOMPARE(entry.name, found ? QStringLiteral("Petrov") : QString());
     QCOMPARE(openFiles(), before);
 }
 
