@@ -145,4 +145,12 @@ QString TextFields::refusal(Field field, QStringView text)
     return c.ok() ? QString() : message(field, text, c);
 }
 
+QString TextFields::firstRefusal(std::initializer_list<std::pair<Field, QStringView>> texts)
+{
+    for (const auto &[field, text] : texts)
+        if (QString why = refusal(field, text); !why.isEmpty())
+            return why;
+    return QString();
+}
+
 } // namespace moravel

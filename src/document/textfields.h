@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <initializer_list>
+#include <utility>
+
 namespace moravel {
 
 // The texts of the data file, each named by the element that holds it, and
@@ -88,6 +91,9 @@ public:
     // field.
     static QString refusal(Field field, QStringView text);
     static QString message(Field field, QStringView text, const Check &check);
+    // The refusal of the first of a dialog's texts that has one, in the
+    // order given (the order of its boxes); empty when all read back.
+    static QString firstRefusal(std::initializer_list<std::pair<Field, QStringView>> texts);
 };
 
 } // namespace moravel

@@ -976,12 +976,12 @@ void TestObjectWindows::realModalLoop()
     QVERIFY(!dialog->isVisible());
 
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->titleBox()->setText(QStringLiteral("Bakery & Cafe"));
+        dialog->titleBox()->setText(QStringLiteral("Bakery and Cafe"));
         dialog->okClicked();
     });
     w.ui.editor().ObjProperties(n);
     QCOMPARE(w.ui.objProp(), dialog);
-    QCOMPARE(w.city.data.Objects[n].text, QStringLiteral("Bakery & Cafe"));
+    QCOMPARE(w.city.data.Objects[n].text, QStringLiteral("Bakery and Cafe"));
 }
 
 void TestObjectWindows::propertiesKeys_data()
@@ -1015,7 +1015,7 @@ void TestObjectWindows::propertiesKeys()
     w.city.data.Objects[n].images = QStringList{"hall.jpg"};
     bool openAfterKey = false;
     w.onProperties = [&](ObjProp &p) {
-        p.titleBox()->setText(QStringLiteral("Bakery & Cafe"));
+        p.titleBox()->setText(QStringLiteral("Bakery and Cafe"));
         QWidget *target = nullptr;
         if (focus == "title")
             target = p.titleBox();
@@ -1046,7 +1046,7 @@ void TestObjectWindows::propertiesKeys()
     };
     w.ui.editor().ObjProperties(n);
     QCOMPARE(openAfterKey, open);
-    QCOMPARE(w.city.data.Objects[n].text == QStringLiteral("Bakery & Cafe"), stored);
+    QCOMPARE(w.city.data.Objects[n].text == QStringLiteral("Bakery and Cafe"), stored);
     QCOMPARE(w.platform.calls(Kind::OpenFile).size(), focus == "browse" ? 1 : 0);
 }
 
