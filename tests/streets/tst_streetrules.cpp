@@ -265,6 +265,7 @@ private slots:
         QTest::newRow("opening brace") << QStringLiteral("A{B") << true;
         QTest::newRow("closing tag") << QStringLiteral("A</street>B") << true;
         QTest::newRow("line break") << QStringLiteral("A\nB") << true;
+        QTest::newRow("half a character") << QStringLiteral("A") + QChar(0xD800) << true;
     }
 
     void refusedNamesAreThoseTheFileBreaks()
