@@ -4,6 +4,7 @@
 #include "eventrules.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 #include <QCheckBox>
@@ -306,6 +307,17 @@ void frmAddEvent::cmdAdd_Click()
     const bool otherDate = m_otherDate->isChecked();
     if (otherDate && !readDateBoxes(&date)) {
         m_platform.message(dateInvalidText(), Platform::Buttons::Ok, Platform::Icon::Exclamation);
+        return;
+    }
+    // Checked as stored: trimmed.
+    const QString why = TextFields::firstRefusal({
+        {TextFields::EventTitle, title},
+        {TextFields::EventFocalPoint, m_focalPoint->text().trimmed()},
+        {TextFields::EventDescription, m_description->text().trimmed()},
+        {TextFields::EventPlace, m_place->currentText().trimmed()},
+    });
+    if (!why.isEmpty()) {
+        m_platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
         return;
     }
     m_buffer.e_title = title;

@@ -1,8 +1,10 @@
 #include "objectpropertyrules.h"
 
+#include "objectdraft.h"
 #include "objectfolders.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -24,6 +26,25 @@ bool ObjectPropertyRules::checkTitle(const CityData &data, Platform &platform, c
         return false;
     }
     return true;
+}
+
+bool ObjectPropertyRules::checkTexts(Platform &platform, const ObjectDraft &draft)
+{
+    QString why = TextFields::firstRefusal({
+        {TextFields::ObjectTag, draft.tag},
+        {TextFields::ObjectTitle, draft.title},
+        {TextFields::ObjectDescription, draft.description},
+        {TextFields::ObjectContacts, draft.telephone},
+        {TextFields::ObjectLink, draft.html},
+        {TextFields::ObjectThumbnail, draft.thumbnail},
+    });
+    for (const QString &image : draft.images)
+        if (why.isEmpty())
+            why = TextFields::refusal(TextFields::ObjectImage, image);
+    if (why.isEmpty())
+        return true;
+    platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
+    return false;
 }
 
 QString ObjectPropertyRules::withoutLineBreaks(const QString &text)

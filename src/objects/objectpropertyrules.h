@@ -7,6 +7,7 @@ namespace moravel {
 
 class CityData;
 class Platform;
+struct ObjectDraft;
 
 // The rules behind the properties dialog's controls, kept apart from the
 // window so that they run without one.
@@ -17,6 +18,9 @@ public:
     // title is blank or another object (any object when `except` is 0)
     // already has it.
     static bool checkTitle(const CityData &data, Platform &platform, const QString &title, int except);
+    // The OK test of every text the dialog stores: one the data file would
+    // not give back as it is is refused, the user told which.
+    static bool checkTexts(Platform &platform, const ObjectDraft &draft);
 
     // The description is kept on one line: line breaks are dropped, nothing
     // put in their place.

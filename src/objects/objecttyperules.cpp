@@ -4,6 +4,7 @@
 #include "objecticons.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 #include <QFileInfo>
@@ -42,10 +43,13 @@ bool ObjectTypeRules::acceptTypeDialog(const QString &name, const QString &iconF
         m_platform.message(QStringLiteral("Type already exists! Try other tag"));
         return false;
     }
-    // The data file writes a type as name=icon: a name holding "=" would come
-    // back as another type.
-    if (name.contains(QLatin1Char('='))) {
-        m_platform.message(QStringLiteral("A type name cannot contain \"=\"."));
+    // Stored trimmed, so checked trimmed.
+    const QString why = TextFields::firstRefusal({
+        {TextFields::TypeName, name.trimmed()},
+        {TextFields::TypeIcon, iconFile.trimmed()},
+    });
+    if (!why.isEmpty()) {
+        m_platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
         return false;
     }
     return true;

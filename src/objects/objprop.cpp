@@ -5,6 +5,7 @@
 #include "objectpropertyrules.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 #include <QCheckBox>
@@ -248,6 +249,13 @@ void ObjProp::addImage()
     m_platform.setInitialFolder(ObjectFolders::images(m_data.AppFolder));
     const QString chosen = m_platform.ChooseOpenFile(QStringLiteral("JPG files|*.jpg|GIF files|*.gif"),
                                                      QStringLiteral("Adding images related with ") + m_title->text());
+    if (!chosen.isEmpty()) {
+        const QString why = TextFields::refusal(TextFields::ObjectImage, QFileInfo(chosen).fileName());
+        if (!why.isEmpty()) {
+            m_platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
+            return;
+        }
+    }
     QStringList names = imageNames();
     if (ObjectPropertyRules::addPhotograph(m_data.AppFolder, chosen, names) == ObjectPropertyRules::PhotoResult::Added)
         m_images->addItem(names.last());
@@ -281,15 +289,19 @@ void ObjProp::okClicked()
 {
     if (!ObjectPropertyRules::checkTitle(m_data, m_platform, m_title->text(), m_index))
         return;
-    m_result.iconPicture = m_iconPicture;
-    m_result.html = m_related->text();
-    m_result.tag = m_tag->currentText();
-    m_result.description = ObjectPropertyRules::storedDescription(m_description->toPlainText());
-    m_result.title = m_title->text();
-    m_result.telephone = m_contacts->text();
-    m_result.thumbnail = m_thumbnail->currentText();
-    m_result.images = imageNames();
-    m_result.special = m_special->isChecked();
+    ObjectDraft typed;
+    typed.iconPicture = m_iconPicture;
+    typed.html = m_related->text();
+    typed.tag = m_tag->currentText();
+    typed.description = ObjectPropertyRules::storedDescription(m_description->toPlainText());
+    typed.title = m_title->text();
+    typed.telephone = m_contacts->text();
+    typed.thumbnail = m_thumbnail->currentText();
+    typed.images = imageNames();
+    typed.special = m_special->isChecked();
+    if (!ObjectPropertyRules::checkTexts(m_platform, typed))
+        return;
+    m_result = typed;
     m_cancelC = false;
     hide();
 }

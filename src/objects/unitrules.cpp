@@ -1,6 +1,7 @@
 #include "unitrules.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 namespace moravel {
@@ -53,6 +54,17 @@ bool UnitRules::SaveUnit(CityData &data, Platform &platform, int objectIndex, in
     if (fields.u_title.trimmed().isEmpty()) {
         platform.message(QStringLiteral("Enter title for the unit!"), Platform::Buttons::Ok,
                          Platform::Icon::Exclamation);
+        return false;
+    }
+    const QString why = TextFields::firstRefusal({
+        {TextFields::UnitTitle, fields.u_title},
+        {TextFields::UnitSection, fields.u_appt},
+        {TextFields::UnitTelephones, fields.u_tel},
+        {TextFields::UnitEmails, fields.u_email},
+        {TextFields::UnitFaxes, fields.u_fax},
+    });
+    if (!why.isEmpty()) {
+        platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
         return false;
     }
     if (objectIndex != 0 && unitIndex != 0 && data.Objects.has(objectIndex)

@@ -26,8 +26,9 @@ public:
     // number is 0 or out of range.
     static void RemoveUnit(CityData &data, int objectIndex, int unitIndex);
 
-    // The unit dialog's "Save": refuses a blank title with the user told, else
-    // stores the fields as typed and commits. Returns whether the dialog may
+    // The unit dialog's "Save": refuses a blank title, or a text the data
+    // file would not give back, with the user told; else stores the fields
+    // as typed and commits. Returns whether the dialog may
     // close.
     static bool SaveUnit(CityData &data, Platform &platform, int objectIndex, int unitIndex, const Unit &fields);
 

@@ -5,6 +5,7 @@
 #include "regionscan.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 #include <QCloseEvent>
@@ -129,6 +130,12 @@ void frmRegions::okClicked()
     const QString text = m_title->text();
     if (text.trimmed().isEmpty()) {
         m_platform.message(QStringLiteral("Enter title for region"));
+        return;
+    }
+    // Stored trimmed, so checked trimmed.
+    const QString why = TextFields::refusal(TextFields::RegionTitle, text.trimmed());
+    if (!why.isEmpty()) {
+        m_platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
         return;
     }
     if (RegionRules::RegionTitleInUse(m_doc, text, m_creating ? 0 : m_indToCheck)) {

@@ -4,6 +4,7 @@
 #include "routerules.h"
 
 #include "document/fileformat.h"
+#include "document/textfields.h"
 #include "mapview/numbertext.h"
 #include "platform/platform.h"
 
@@ -162,6 +163,19 @@ void frmRoute::Command2_Click()
         m_platform.message(QStringLiteral("Enter Route Title"), Platform::Buttons::Ok);
         return;
     }
+    QString description = m_text3->toPlainText();
+    description.remove(QLatin1Char('\r'));
+    description.remove(QLatin1Char('\n'));
+    description.remove(QChar::LineSeparator);
+    description.remove(QChar::ParagraphSeparator);
+    const QString why = TextFields::firstRefusal({
+        {TextFields::RouteTitle, m_text1->text()},
+        {TextFields::RouteDescription, description},
+    });
+    if (!why.isEmpty()) {
+        m_platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
+        return;
+    }
     const double width = fileformat::number(m_text4->text());
     setWidthText(std::isfinite(width) ? leadingNumberText(width) : QString::number(widthOf(width)));
     double speed = fileformat::number(m_text5->text());
@@ -178,11 +192,6 @@ void frmRoute::Command2_Click()
     if (fileformat::localeNumber(m_text2->text(), &number) == fileformat::ConvertError::None
         && fileformat::toInt16(number, &whole) == fileformat::ConvertError::None)
         Number = whole;
-    QString description = m_text3->toPlainText();
-    description.remove(QLatin1Char('\r'));
-    description.remove(QLatin1Char('\n'));
-    description.remove(QChar::LineSeparator);
-    description.remove(QChar::ParagraphSeparator);
     Description = description;
     Speed = float(speed);
     RouteType = m_combo1->currentIndex();

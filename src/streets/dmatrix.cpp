@@ -3,6 +3,7 @@
 #include "matrixrules.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 #include <QCloseEvent>
@@ -166,7 +167,13 @@ void dMatrix::Command4_Click()
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     // Only the name: photographs are looked up in the street folders.
-    m_tStreets->item(row)->setText(QFileInfo(file).fileName());
+    const QString name = QFileInfo(file).fileName();
+    const QString why = TextFields::refusal(TextFields::Field(TextFields::DotPhoto1 + row), name);
+    if (!why.isEmpty()) {
+        m_platform.message(why, Platform::Buttons::Ok, Platform::Icon::Exclamation);
+        return;
+    }
+    m_tStreets->item(row)->setText(name);
     writeBack();
 }
 

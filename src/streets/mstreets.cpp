@@ -226,7 +226,7 @@ void mStreets::Command2_Click()
     if (n == 0 || newName.isEmpty())
         return;
     if (StreetRules::nameBreaksFile(newName)) {
-        m_platform.message(StreetRules::badNameMessage(), Platform::Buttons::Ok, Platform::Icon::Exclamation);
+        m_platform.message(StreetRules::badNameMessage(newName), Platform::Buttons::Ok, Platform::Icon::Exclamation);
         return;
     }
     int renamed = 0;

@@ -44,7 +44,7 @@ bool StreetBuilder::start()
         if (name.isEmpty())
             return false;
         if (StreetRules::nameBreaksFile(name)) {
-            m_platform.message(StreetRules::badNameMessage(), Platform::Buttons::Ok, Platform::Icon::Exclamation);
+            m_platform.message(StreetRules::badNameMessage(name), Platform::Buttons::Ok, Platform::Icon::Exclamation);
             continue;
         }
         if (StreetRules::nameTaken(m_doc, name)) {

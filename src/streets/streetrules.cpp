@@ -4,6 +4,7 @@
 #include "networkqueries.h"
 
 #include "document/citydata.h"
+#include "document/textfields.h"
 #include "platform/platform.h"
 
 #include <cmath>
@@ -102,16 +103,13 @@ bool StreetRules::nameTaken(const CityData &doc, const QString &trimmedName)
 
 bool StreetRules::nameBreaksFile(const QString &name)
 {
-    // "[" and "{" open the thickness and the dots, "</street>" ends the
-    // line's value, and a line break ends the line.
-    return name.contains(QLatin1Char('[')) || name.contains(QLatin1Char('{'))
-        || name.contains(QLatin1String("</street>")) || name.contains(QLatin1Char('\n'))
-        || name.contains(QLatin1Char('\r'));
+    return !TextFields::check(TextFields::StreetName, name).ok();
 }
 
-QString StreetRules::badNameMessage()
+QString StreetRules::badNameMessage(const QString &name)
 {
-    return QStringLiteral("A street name cannot hold \"[\", \"{\" or \"</street>\". Please Enter Another Title!");
+    // The box asks again for a name.
+    return TextFields::refusal(TextFields::StreetName, name) + QStringLiteral(" Please Enter Another Title!");
 }
 
 QString StreetRules::lengthLabel(const QString &name, double pixels)

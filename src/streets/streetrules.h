@@ -41,7 +41,7 @@ public:
     // The data file writes names as they are: these would reload renamed,
     // without their dots, or stop the load.
     static bool nameBreaksFile(const QString &name);
-    static QString badNameMessage();
+    static QString badNameMessage(const QString &name);
 
     // "A -  1 km  235 m": the name and the length as whole kilometres and
     // metres, each number with a blank before it.

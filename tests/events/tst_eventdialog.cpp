@@ -171,6 +171,58 @@ private slots:
         QCOMPARE(ui.doc.EventCount, 0);
     }
 
+    // A text the data file would not give back is refused in its box:
+    // nothing is added, and an edited event stays as it was.
+    void unreadableTextRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("title") << "title" << "Tag</e_title>Tail"
+                               << "An event title cannot hold \"</e_title>\".";
+        QTest::newRow("focal point") << "focal point" << "Stage</e_focalpoint>"
+                                     << "An event's focal point cannot hold \"</e_focalpoint>\".";
+        QTest::newRow("description") << "description" << "a</e_description>b"
+                                     << "An event description cannot hold \"</e_description>\".";
+        QTest::newRow("place") << "place" << "Mill</e_place>"
+                               << "An event place cannot hold \"</e_place>\".";
+    }
+    void unreadableTextRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        for (const bool editing : {false, true}) {
+            EventsUi ui;
+            const int n = editing ? ui.addEvent("Concert", at(2024, 3, 5, 14, 30)) : 0;
+            CityData before;
+            before.Events = ui.doc.Events;
+            bool stayedOpen = false;
+            ui.onDialog = [&](frmAddEvent &d) {
+                d.titleBox()->setText(box == "title" ? text : QStringLiteral("Concert"));
+                if (box == "focal point")
+                    d.focalPointBox()->setText(text);
+                else if (box == "description")
+                    d.descriptionBox()->setText(text);
+                else if (box == "place")
+                    d.placeBox()->setEditText(text);
+                const CityEvent buffer = ui.events->dialogs().EventBuffer();
+                d.cmdAdd_Click();
+                stayedOpen = d.isVisible();
+                QCOMPARE(ui.events->dialogs().EventBuffer(), buffer);
+                d.cmdCancel_Click();
+            };
+            if (editing)
+                ui.events->dialogs().editEvents("Concert");
+            else
+                QVERIFY(!ui.events->dialogs().addEvent());
+            QVERIFY(stayedOpen);
+            QCOMPARE(ui.platform.messages(), QStringList{message});
+            QCOMPARE(ui.doc.EventCount, n);
+            QCOMPARE(ui.doc.Events, before.Events);
+        }
+    }
+
     void thirtyFirstFebruaryThenFixed()
     {
         EventsUi ui;

@@ -81,7 +81,7 @@ void TestObjectTypeRules::dialogOk_data()
     QTest::newRow("no icon") << "Market" << "" << 0 << false << "";
     QTest::newRow("icon not in folder") << "Market" << "gone.gif" << 0 << false << "";
     QTest::newRow("equals sign") << "Bed=Breakfast" << "shop.gif" << 0 << false
-                                 << "A type name cannot contain \"=\".";
+                                 << "A type name cannot hold \"=\" or \"</ObjectType>\".";
 }
 
 void TestObjectTypeRules::dialogOk()

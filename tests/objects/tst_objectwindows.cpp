@@ -186,6 +186,8 @@ private slots:
     void captionsFitTheirWindows_data();
     void captionsFitTheirWindows();
     void typeDialogPreviewAndIconBox();
+    void unreadableTextsRefused_data();
+    void unreadableTextsRefused();
 };
 
 void TestObjectWindows::createThroughTheDialog()
@@ -976,12 +978,12 @@ void TestObjectWindows::realModalLoop()
     QVERIFY(!dialog->isVisible());
 
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->titleBox()->setText(QStringLiteral("Bakery & Cafe"));
+        dialog->titleBox()->setText(QStringLiteral("Bakery and Cafe"));
         dialog->okClicked();
     });
     w.ui.editor().ObjProperties(n);
     QCOMPARE(w.ui.objProp(), dialog);
-    QCOMPARE(w.city.data.Objects[n].text, QStringLiteral("Bakery & Cafe"));
+    QCOMPARE(w.city.data.Objects[n].text, QStringLiteral("Bakery and Cafe"));
 }
 
 void TestObjectWindows::propertiesKeys_data()
@@ -1015,7 +1017,7 @@ void TestObjectWindows::propertiesKeys()
     w.city.data.Objects[n].images = QStringList{"hall.jpg"};
     bool openAfterKey = false;
     w.onProperties = [&](ObjProp &p) {
-        p.titleBox()->setText(QStringLiteral("Bakery & Cafe"));
+        p.titleBox()->setText(QStringLiteral("Bakery and Cafe"));
         QWidget *target = nullptr;
         if (focus == "title")
             target = p.titleBox();
@@ -1046,7 +1048,7 @@ void TestObjectWindows::propertiesKeys()
     };
     w.ui.editor().ObjProperties(n);
     QCOMPARE(openAfterKey, open);
-    QCOMPARE(w.city.data.Objects[n].text == QStringLiteral("Bakery & Cafe"), stored);
+    QCOMPARE(w.city.data.Objects[n].text == QStringLiteral("Bakery and Cafe"), stored);
     QCOMPARE(w.platform.calls(Kind::OpenFile).size(), focus == "browse" ? 1 : 0);
 }
 
@@ -1232,6 +1234,93 @@ void TestObjectWindows::typeDialogPreviewAndIconBox()
     savePicture(w.city.iconPath("big.gif"), QSize(32, 32), "PNG");
     dialog->prepare(QStringLiteral("Big"), QStringLiteral("big.gif"), 0);
     QCOMPARE(preview->pixmap().size(), QSize(32, 32));
+}
+
+// A text the data file would not give back is refused where it is typed,
+// naming the field: the dialog stays open and the document is as it was.
+void TestObjectWindows::unreadableTextsRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("object title") << "title" << "Arts & Crafts"
+                                  << "An object title cannot hold \"&\" or \"</text>\".";
+    QTest::newRow("object tag") << "tag" << "Shop</tag>" << "An object's tag cannot hold \"</tag>\".";
+    QTest::newRow("object description")
+        << "description" << "Paper & Glue" << "An object description cannot hold \"&\" or \"</desc>\".";
+    QTest::newRow("contacts") << "contacts" << "21</tel>34" << "An object's contacts cannot hold \"</tel>\".";
+    QTest::newRow("related file") << "related" << "a</html>" << "A related URL or file cannot hold \"</html>\".";
+    QTest::newRow("thumbnail") << "thumbnail" << "x</thum>.jpg" << "A thumbnail name cannot hold \"</thum>\".";
+    QTest::newRow("unit title") << "unit title" << "Desk</u_title>" << "A unit title cannot hold \"</u_title>\".";
+    QTest::newRow("unit section") << "unit section" << "2</u_appt>" << "A unit's section cannot hold \"</u_appt>\".";
+    QTest::newRow("unit telephones") << "unit tel" << "1</u_tel>" << "A unit's telephones cannot hold \"</u_tel>\".";
+    QTest::newRow("unit e-mails") << "unit email" << "a@b</u_email>"
+                                  << "A unit's e-mails cannot hold \"</u_email>\".";
+    QTest::newRow("unit faxes") << "unit fax" << "3</u_fax>" << "A unit's faxes cannot hold \"</u_fax>\".";
+    QTest::newRow("type name") << "type name" << "Kiosk</ObjectType>"
+                               << "A type name cannot hold \"=\" or \"</ObjectType>\".";
+}
+
+void TestObjectWindows::unreadableTextsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Windows w;
+    const int n = w.city.addObject("Business centre", "Bank");
+    w.city.data.Objects[n].units.resize(1);
+    w.city.data.Objects[n].units[1].u_title = QStringLiteral("Desk");
+    const auto objects = w.city.data.Objects;
+    const auto types = w.city.data.ObjectTypes;
+    bool stayedOpen = false;
+    w.onProperties = [&](ObjProp &p) {
+        QLineEdit *line = box == "title" ? p.titleBox()
+                        : box == "tag" ? p.tagBox()->lineEdit()
+                        : box == "contacts" ? p.contactsBox()
+                        : box == "related" ? p.relatedBox()
+                                           : p.thumbnailBox()->lineEdit();
+        if (box == "description")
+            p.descriptionBox()->setPlainText(text);
+        else
+            line->setText(text);
+        p.okClicked();
+        stayedOpen = p.isVisible();
+        p.closeClicked();
+    };
+    w.onUnits = [](frmUnits &l) {
+        l.list()->setCurrentRow(0);
+        l.showClicked();
+    };
+    w.onUnit = [&](frmUnit &u) {
+        QLineEdit *line = box == "unit title" ? u.titleBox()
+                        : box == "unit section" ? u.apptBox()
+                        : box == "unit tel" ? u.telBox()
+                        : box == "unit email" ? u.emailBox()
+                                              : u.faxBox();
+        line->setText(text);
+        u.saveClicked();
+        stayedOpen = u.isVisible();
+        u.closeClicked();
+    };
+    w.onType = [&](NewObject &t) {
+        t.nameBox()->setText(text);
+        t.iconBox()->setEditText(QStringLiteral("market.ico"));
+        t.okClicked();
+        stayedOpen = t.isVisible();
+        t.cancelClicked();
+    };
+    if (box.startsWith("unit"))
+        w.ui.showUnits(n);
+    else if (box == "type name") {
+        w.ui.typesAction()->trigger();
+        w.ui.typesWindow()->newType();
+    }
+    else
+        w.ui.editor().ObjProperties(n);
+    QVERIFY(stayedOpen);
+    QCOMPARE(w.platform.messages(), QStringList{message});
+    QVERIFY(w.city.data.Objects == objects);
+    QVERIFY(w.city.data.ObjectTypes == types);
 }
 
 QTEST_MAIN(TestObjectWindows)

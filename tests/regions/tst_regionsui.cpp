@@ -319,6 +319,10 @@ private slots:
         QTest::newRow("another's title, edited") << "old town" << 2 << "Please enter another title!" << "";
         QTest::newRow("its own title, edited") << " MARKET" << 2 << "" << " MARKET";
         QTest::newRow("a new title") << "Harbour" << 0 << "" << "Harbour";
+        QTest::newRow("its closing tag, new") << "Park</rTitle>" << 0
+                                              << "A region title cannot hold \"</rTitle>\"." << "Park</rTitle>";
+        QTest::newRow("its closing tag, edited") << " Mar</rTitle>ket " << 2
+                                                 << "A region title cannot hold \"</rTitle>\"." << " Mar</rTitle>ket ";
     }
 
     void okRules()
@@ -330,6 +334,7 @@ private slots:
         RegionsUi ui;
         put(ui.doc, rectangle("Old Town", QRect(0, 0, 10, 10)));
         put(ui.doc, rectangle("Market", QRect(20, 0, 10, 10)));
+        const auto regions = ui.doc.Regions;
         bool stays = false;
         QString box;
         ui.onDialog = [&](frmRegions &d) {
@@ -346,6 +351,7 @@ private slots:
         QCOMPARE(ui.platform.messages(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(stays, !message.isEmpty());
         QCOMPARE(box, boxAfter);
+        QVERIFY(ui.doc.Regions == regions);
     }
 
     void styleOutsideTheListMustBeChosen()

@@ -394,6 +394,43 @@ private slots:
         QCOMPARE(s.canvas(), s.with({"Bus B"}));
     }
 
+    // A text the data file would not give back is refused, naming the
+    // field; the route being changed stays as it was.
+    void okRefusesUnreadableTexts_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("title") << "Metro</RouteTitle>" << "" << "A route title cannot hold \"</RouteTitle>\".";
+        QTest::newRow("description") << "Metro Z" << "Deep</RouteDescription>"
+                                     << "A route description cannot hold \"</RouteDescription>\".";
+        QTest::newRow("line break taken out first") << "Metro Z" << "a</Route\nDescription>"
+                                                    << "A route description cannot hold \"</RouteDescription>\".";
+    }
+    void okRefusesUnreadableTexts()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QString, message);
+        ListSetup s;
+        const auto routes = s.doc.Routes;
+        s.click("Metro A");
+        bool stayedOpen = false;
+        s.answerDialog([&](frmRoute &d) {
+            d.Text1()->setText(title);
+            d.Text3()->setPlainText(description);
+            d.Command2_Click();
+            stayedOpen = d.isVisible();
+            QCOMPARE(d.Title, QString("Metro A"));
+            d.Command3_Click();
+        });
+        s.list->Command2()->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(s.platform.messages(), QStringList{message});
+        QVERIFY(s.doc.Routes == routes);
+        QCOMPARE(rows(s.list->List1()), (QStringList{"Metro A", "Bus B", "Odd C"}));
+    }
+
     void changeThenAnother()
     {
         // Changed while highlighted: the old figure is erased as it was

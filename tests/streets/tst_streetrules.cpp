@@ -205,7 +205,8 @@ private slots:
         QTest::addColumn<QString>("started");  // name taken, empty when none
         QTest::addColumn<QStringList>("messages");
         const QString exists = QStringLiteral("Such Street Exists! Please Enter Another Title!");
-        const QString bad = StreetRules::badNameMessage();
+        const QString bad =
+            QStringLiteral("A street name cannot hold \"[\", \"{\" or \"</street>\". Please Enter Another Title!");
         QTest::newRow("free") << QStringList{QStringLiteral(" Oak Lane ")} << QStringLiteral("Oak Lane")
                               << QStringList{};
         QTest::newRow("in use with blanks and case")
@@ -264,6 +265,7 @@ private slots:
         QTest::newRow("opening brace") << QStringLiteral("A{B") << true;
         QTest::newRow("closing tag") << QStringLiteral("A</street>B") << true;
         QTest::newRow("line break") << QStringLiteral("A\nB") << true;
+        QTest::newRow("half a character") << QStringLiteral("A") + QChar(0xD800) << true;
     }
 
     void refusedNamesAreThoseTheFileBreaks()

@@ -410,7 +410,8 @@ private slots:
         QTest::newRow("no") << QStringLiteral("Cedar") << QList<Answer>{Answer::No} << QStringList{"Oak", "Elm"}
                             << QStringList{"Rename Oak to Cedar ?", failed};
         QTest::newRow("breaks the file") << QStringLiteral("Oak [old]") << QList<Answer>{}
-                                         << QStringList{"Oak", "Elm"} << QStringList{StreetRules::badNameMessage()};
+                                         << QStringList{"Oak", "Elm"} << QStringList{QStringLiteral(
+                                             "A street name cannot hold \"[\", \"{\" or \"</street>\". Please Enter Another Title!")};
     }
 
     void rename()
