@@ -10,8 +10,6 @@
 #include "routes/routessubsystem.h"
 #include "streets/streetssubsystem.h"
 
-#include <QImage>
-
 namespace moravel {
 
 Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObject(&main)
@@ -39,7 +37,6 @@ void Composition::linkSubsystems()
     auto *objects = find<ObjectsSubsystem>();
     auto *events = find<EventsSubsystem>();
     auto *navigator = find<NavigatorSubsystem>();
-    auto *streets = find<StreetsSubsystem>();
 
     connect(objects, &ObjectsSubsystem::newEventRequested, events, &EventsSubsystem::mnSetNewEvent_Click);
     connect(objects, &ObjectsSubsystem::objectsChanged, events, &EventsSubsystem::objectListChanged);
@@ -51,8 +48,6 @@ void Composition::linkSubsystems()
     overview.clear = [navigator] { navigator->clearNavigator(); };
     overview.pictureSize = [navigator] { return navigator->navigatorPictureSize(); };
     events->setNavigator(overview);
-
-    streets->setPictureCopier([navigator](const QImage &picture) { navigator->mnCopy(picture); });
 }
 
 Composition::~Composition() = default;

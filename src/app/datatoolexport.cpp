@@ -1,9 +1,9 @@
 // Subcommands that write the city in open formats other programs read.
 #include "datatool.h"
 
-#include "document/csvexport.h"
-#include "document/geojsonexport.h"
-#include "document/icsexport.h"
+#include "export/csvexport.h"
+#include "export/geojsonexport.h"
+#include "export/icsexport.h"
 
 #include <QDateTime>
 

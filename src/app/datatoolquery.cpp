@@ -3,10 +3,10 @@
 // event list under a day filter. Each calls the rule its window calls.
 #include "datatool.h"
 
+#include "document/objectvisibility.h"
 #include "events/eventdates.h"
 #include "events/eventrules.h"
 #include "objects/objectfinder.h"
-#include "objects/objectvisibility.h"
 #include "objects/phonelookup.h"
 #include "objects/streetmarks.h"
 #include "regions/regionrules.h"

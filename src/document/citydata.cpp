@@ -2,6 +2,7 @@
 
 #include "datareader.h"
 #include "datawriter.h"
+#include "objectvisibility.h"
 
 namespace moravel {
 
@@ -88,12 +89,7 @@ int CityData::iconTypeOf(const QString &tag) const
 
 bool CityData::iconVisibleByType(const QString &tag) const
 {
-    const QString wanted = normal(tag);
-    bool visible = false;
-    for (int i = 1; i <= ObjectTypes.upper(); ++i)
-        if (normal(ObjectTypes[i].ObjName) == wanted)
-            visible = ObjectTypes[i].ObjVisible;
-    return visible;
+    return ObjectVisibility(*this).typeVisibility(ObjectVisibility::keyOf(tag)).value_or(false);
 }
 
 void CityData::clearRecords()

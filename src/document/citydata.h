@@ -73,8 +73,8 @@ public:
     // The type whose picture an object's icon shows: the last type whose name
     // equals the tag exactly; 0 when none.
     int iconTypeOf(const QString &tag) const;
-    // Icon visibility set by the types: the last type whose trimmed,
-    // case-insensitive name matches; hidden when none matches.
+    // Icon visibility set by the types (see ObjectVisibility); hidden when
+    // no type has the tag's name.
     bool iconVisibleByType(const QString &tag) const;
 
     // Empties every record array and counter (not the types or the document

@@ -1,7 +1,7 @@
 #include "iconlayer.h"
 
 #include "document/citydata.h"
-#include "objects/objectvisibility.h"
+#include "document/objectvisibility.h"
 
 #include <QImage>
 #include <QPainter>
@@ -78,14 +78,12 @@ void IconLayer::rebuild(const CityData &doc)
 
     // What a tag shows is worked out once per type and once per distinct
     // tag, not per object: the picture of the last type named exactly by
-    // the tag (none: the template's), and the visibility of the last type
-    // whose trimmed, case-insensitive name matches it (none: hidden).
+    // the tag (none: the template's), and the visibility its types give it
+    // (none: hidden).
     QHash<QString, int> typeNamed;
-    QHash<QString, bool> visibleByKey;
-    for (int t = 1; t <= doc.ObjectTypes.upper(); ++t) {
+    for (int t = 1; t <= doc.ObjectTypes.upper(); ++t)
         typeNamed.insert(doc.ObjectTypes[t].ObjName, t);
-        visibleByKey.insert(keyOf(doc.ObjectTypes[t].ObjName), doc.ObjectTypes[t].ObjVisible);
-    }
+    const ObjectVisibility types(doc);
     struct TagLook
     {
         QString key;
@@ -106,7 +104,7 @@ void IconLayer::rebuild(const CityData &doc)
             l.key = keyOf(o.tag);
             const int type = typeNamed.value(o.tag, 0);
             l.picture = type ? m_pictures.pictureFor(iconFile(doc, type)) : -1;
-            l.visible = visibleByKey.value(l.key, false);
+            l.visible = types.typeVisibility(l.key).value_or(false);
             look = looks.insert(o.tag, l);
         }
         MapIcon &icon = ensure(n);

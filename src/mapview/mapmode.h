@@ -44,4 +44,12 @@ enum class MapModeSlot {
     ObjectPlacing,
 };
 
+// The drawing modes exclude one another: none starts while another is on
+// (MapView::drawingModeOn), whichever subsystem owns it.
+constexpr bool isDrawingSlot(MapModeSlot slot)
+{
+    return slot == MapModeSlot::RouteDrawing || slot == MapModeSlot::StreetBuilding
+           || slot == MapModeSlot::RegionDrawing;
+}
+
 } // namespace moravel

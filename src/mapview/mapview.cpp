@@ -343,6 +343,14 @@ bool MapView::isModeOn(MapModeSlot slot) const
     return false;
 }
 
+bool MapView::drawingModeOn(const MapMode *besides) const
+{
+    for (const auto &[slot, mode] : m_modes)
+        if (mode != besides && isDrawingSlot(slot) && mode->isOn())
+            return true;
+    return false;
+}
+
 bool MapView::modeTakesPress(Qt::KeyboardModifiers modifiers) const
 {
     const bool modifier = (modifiers & kModifierKeys) != 0;

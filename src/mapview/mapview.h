@@ -73,9 +73,11 @@ public:
     // Registrations of the other subsystems.
     void addMode(MapModeSlot slot, MapMode *mode);
     void removeMode(MapMode *mode);
-    // Whether a mode registered at `slot` is on (drawing modes exclude one
-    // another; matrix commands wait while one is on).
+    // Whether a mode registered at `slot` is on.
     bool isModeOn(MapModeSlot slot) const;
+    // Whether a drawing mode other than `besides` is on: a drawing mode
+    // refuses to start then, and the matrix commands wait.
+    bool drawingModeOn(const MapMode *besides = nullptr) const;
     int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step);
     int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::ScreenStep step);
     void addOverlay(MapOverlay *overlay);

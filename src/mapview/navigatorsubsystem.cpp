@@ -129,11 +129,6 @@ void NavigatorSubsystem::setNavigatorTime(const QString &text)
         n->setTime(text);
 }
 
-void NavigatorSubsystem::mnCopy(const QImage &picture)
-{
-    m_pictures->mnCopy(picture);
-}
-
 void NavigatorSubsystem::mnZoom_Click()
 {
     if (!m_mapAlive)

@@ -26,8 +26,7 @@ class Zoomer;
 // the Navigator tool window (Window > "Navigator", Ctrl+W; its place and
 // visibility travel in the data file; it stands in for the minimised main
 // window), the Zoomer opened by the map pop-up's "Zoom", File > "Print",
-// Tools > "Save Visible Map As...", the status bar's whole-map button and
-// "Copy" for the street photographs.
+// Tools > "Save Visible Map As..." and the status bar's whole-map button.
 class NavigatorSubsystem : public QObject, public Subsystem
 {
     Q_OBJECT
@@ -66,8 +65,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
-    // "Copy" of a street photograph: the picture onto the clipboard.
-    void mnCopy(const QImage &picture);
     void mnZoom_Click();
 
 private:

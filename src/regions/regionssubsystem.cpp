@@ -112,7 +112,7 @@ void RegionsSubsystem::endDrawing()
 
 bool RegionsSubsystem::otherDrawingOn() const
 {
-    return m_map.isModeOn(MapModeSlot::StreetBuilding) || m_map.isModeOn(MapModeSlot::RouteDrawing);
+    return m_map.drawingModeOn(&m_mode);
 }
 
 void RegionsSubsystem::mnNewRegion_Click()

@@ -27,7 +27,7 @@ void RouteDrawing::mnNewRoute_Click()
 {
     if (m_builder.bNewRoute)
         close();
-    else if (!m_map.isModeOn(MapModeSlot::StreetBuilding) && !m_map.isModeOn(MapModeSlot::RegionDrawing))
+    else if (!m_map.drawingModeOn())
         start();
 }
 

@@ -122,8 +122,7 @@ dMatrix *MatrixUi::dialog() const
 
 bool MatrixUi::drawingOn() const
 {
-    return m_map.isModeOn(MapModeSlot::StreetBuilding) || m_map.isModeOn(MapModeSlot::RouteDrawing)
-           || m_map.isModeOn(MapModeSlot::RegionDrawing);
+    return m_map.drawingModeOn();
 }
 
 void MatrixUi::updateMapRect(const QRect &mapRect)

@@ -83,7 +83,7 @@ private:
     class PressMode;
     class ExpandMode;
 
-    // A street, route or region being built blocks the matrix commands.
+    // Any drawing mode on the map blocks the matrix commands.
     bool drawingOn() const;
     void mapPressed();
     void markerPressed(int dot, Qt::MouseButton button);

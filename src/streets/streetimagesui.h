@@ -45,7 +45,7 @@ public:
 
     QAction *showAction() const { return m_mnStreetImages; }
     // `mnEdit`, opened by a right press on the large photograph. It has no
-    // entries of its own; the map pictures add "Copy" here.
+    // entries of its own; the streets subsystem adds "Copy" here.
     QMenu *editMenu() const { return m_mnEdit.get(); }
     MapMode &mode() { return *this; }
 

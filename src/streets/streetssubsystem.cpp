@@ -5,7 +5,10 @@
 #include "streetimagesui.h"
 #include "streetsui.h"
 
+#include "platform/platform.h"
+
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 
 namespace moravel {
@@ -20,6 +23,15 @@ StreetsSubsystem::StreetsSubsystem(CityData &doc, Platform &platform, MapView &m
     connect(m_matrix.get(), &MatrixUi::streetsChanged, m_streets.get(), &StreetsUi::refreshList);
     connect(m_matrix.get(), &MatrixUi::dotsRenumbered, m_images.get(), &StreetImagesUi::clearShownDot);
     connect(m_matrix.get(), &MatrixUi::pressedOnMap, m_images.get(), &StreetImagesUi::hideThumb);
+
+    // "Copy" in the large photograph's pop-up: the picture onto the clipboard.
+    QAction *mnCopy = m_images->editMenu()->addAction(QStringLiteral("Copy"));
+    mnCopy->setObjectName(QStringLiteral("mnCopy"));
+    connect(mnCopy, &QAction::triggered, this, [this, clipboard = &platform] {
+        const QImage picture = m_images->shownPicture();
+        if (!picture.isNull())
+            clipboard->setClipboardPicture(picture);
+    });
 }
 
 StreetsSubsystem::~StreetsSubsystem() = default;
@@ -30,14 +42,6 @@ void StreetsSubsystem::attach(Shell &shell)
     m_streets->attach(shell);
     m_distance->attach(shell);
     m_images->attach(shell);
-}
-
-void StreetsSubsystem::setPictureCopier(std::function<void(const QImage &)> copy)
-{
-    QAction *mnCopy = m_images->editMenu()->addAction(QStringLiteral("Copy"));
-    mnCopy->setObjectName(QStringLiteral("mnCopy"));
-    connect(mnCopy, &QAction::triggered, this,
-            [this, copy = std::move(copy)] { copy(m_images->shownPicture()); });
 }
 
 void StreetsSubsystem::afterLoad(const LoadResult &result)

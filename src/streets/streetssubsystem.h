@@ -4,10 +4,7 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
-
-class QImage;
 
 namespace moravel {
 
@@ -38,10 +35,6 @@ public:
     void attach(Shell &shell) override;
     void afterLoad(const LoadResult &result) override;
     void beforeWrite() override;
-
-    // "Copy" in the large street photograph's pop-up hands the picture to
-    // `copy` (the map pictures put it on the clipboard).
-    void setPictureCopier(std::function<void(const QImage &)> copy);
 
 private:
     std::unique_ptr<MatrixUi> m_matrix;

@@ -109,8 +109,7 @@ void StreetsUi::refreshList()
 
 void StreetsUi::mnNewStreet_Click()
 {
-    // The three drawing modes exclude one another.
-    if (m_map.isModeOn(MapModeSlot::RegionDrawing) || m_map.isModeOn(MapModeSlot::RouteDrawing))
+    if (m_map.drawingModeOn(&m_mode))
         return;
     if (!m_builder.isBuilding()) {
         if (!m_builder.mayStart())

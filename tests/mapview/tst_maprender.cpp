@@ -2,12 +2,12 @@
 // map variants, the rebuild order, grid, captions, ring, icons and stamps.
 #include "mapfixture.h"
 
+#include "document/objectvisibility.h"
 #include "mapview/captionpainter.h"
 #include "mapview/iconlayer.h"
 #include "mapview/mapcanvas.h"
 #include "mapview/mapscene.h"
 #include "mapview/rasterop.h"
-#include "objects/objectvisibility.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -118,6 +118,35 @@ private slots:
         QVERIFY(!s.view->isModeOn(MapModeSlot::RegionDrawing));
     }
 
+    // What each drawing mode asks before it starts, without naming the others.
+    void drawingModeQuery()
+    {
+        Setup s;
+        Mode street, route, region, images, placing;
+        s.view->addMode(MapModeSlot::StreetBuilding, &street);
+        s.view->addMode(MapModeSlot::RouteDrawing, &route);
+        s.view->addMode(MapModeSlot::RegionDrawing, &region);
+        s.view->addMode(MapModeSlot::StreetImages, &images);
+        s.view->addMode(MapModeSlot::ObjectPlacing, &placing);
+        QVERIFY(!s.view->drawingModeOn());
+        // Modes that draw nothing do not count.
+        images.on = placing.on = true;
+        QVERIFY(!s.view->drawingModeOn());
+        for (Mode *on : {&street, &route, &region}) {
+            on->on = true;
+            QVERIFY(s.view->drawingModeOn());
+            QVERIFY(!s.view->drawingModeOn(on));  // a mode on is not another one
+            for (Mode *other : {&street, &route, &region})
+                if (other != on)
+                    QVERIFY(s.view->drawingModeOn(other));
+            on->on = false;
+        }
+        // A removed mode is forgotten.
+        street.on = true;
+        s.view->removeMode(&street);
+        QVERIFY(!s.view->drawingModeOn());
+    }
+
     void overlayGetsTheReleaseOfItsPress()
     {
         Setup s;

@@ -3,10 +3,10 @@
 #include "fakesearchview.h"
 
 #include "document/citydata.h"
+#include "document/objectvisibility.h"
 #include "objects/objectfinder.h"
 #include "objects/objectlistrules.h"
 #include "objects/objectmatch.h"
-#include "objects/objectvisibility.h"
 #include "objects/phonelookup.h"
 #include "objects/textmatch.h"
 #include "support/scriptedplatform.h"

@@ -5,6 +5,7 @@
 
 #include "streets/streetimagesui.h"
 #include "streets/streetlineoverlay.h"
+#include "streets/streetssubsystem.h"
 
 #include "document/datareader.h"
 #include "document/datawriter.h"
@@ -417,6 +418,39 @@ private slots:
         m.ui->afterLoad(loaded);
         QCOMPARE(m.ui->showAction()->isChecked(), on);
         QCOMPARE(m.ui->mode().isOn(), on);
+    }
+
+    // The streets hold the platform: "Copy" needs no other subsystem.
+    void copyPutsTheLargePhotographOnTheClipboard()
+    {
+        PhotoMap m;
+        m.picture("street/thumb/north.jpg", QSize(40, 30), kNorth);
+        m.picture("street/image/north.jpg", QSize(120, 90), kLarge);
+        m.addDot(300, 250, {{2, "north.jpg"}});
+        m.addDot(300, 150);
+        StreetsSubsystem streets(m.doc, m.platform, *m.view);
+        streets.attach(m.shell);
+        StreetImagesUi &ui = streets.images();
+        const QList<QAction *> entries = ui.editMenu()->actions();
+        QCOMPARE(entries.size(), 1);
+        QAction *copy = entries.first();
+        QCOMPARE(copy->text(), QStringLiteral("Copy"));
+
+        // Nothing shown, nothing copied.
+        copy->trigger();
+        QVERIFY(m.platform.calls(ScriptedPlatform::Kind::Clipboard).isEmpty());
+
+        ui.showAction()->trigger();
+        m.click(QPointF(300, 250));
+        QVERIFY(ui.thumbShown(1));
+        m.click(ui.thumbRect(1).center());
+        QVERIFY(ui.pictureShown());
+        copy->trigger();
+        const auto calls = m.platform.calls(ScriptedPlatform::Kind::Clipboard);
+        QCOMPARE(calls.size(), 1);
+        const QImage copied = calls[0].picture.value<QImage>();
+        QCOMPARE(copied.size(), QSize(120, 90));
+        QCOMPARE(copied.pixel(60, 45), kLarge.rgb());
     }
 };
 

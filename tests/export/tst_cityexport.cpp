@@ -2,10 +2,10 @@
 // calendar unfolded and unescaped, the spreadsheet table parsed by a small
 // RFC 4180 reader of the test's own.
 #include "document/citydata.h"
-#include "document/cityexportfields.h"
-#include "document/csvexport.h"
-#include "document/geojsonexport.h"
-#include "document/icsexport.h"
+#include "export/cityexportfields.h"
+#include "export/csvexport.h"
+#include "export/geojsonexport.h"
+#include "export/icsexport.h"
 #include "mapview/geocalibration.h"
 #include "support/testcity.h"
 

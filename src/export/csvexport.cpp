@@ -1,8 +1,8 @@
 #include "csvexport.h"
 
-#include "citydata.h"
 #include "cityexportfields.h"
 
+#include "document/citydata.h"
 #include "mapview/geocalibration.h"
 #include "mapview/naturalicons.h"
 

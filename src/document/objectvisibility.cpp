@@ -1,6 +1,6 @@
 #include "objectvisibility.h"
 
-#include "document/citydata.h"
+#include "citydata.h"
 
 namespace moravel {
 
@@ -11,13 +11,19 @@ ObjectVisibility::ObjectVisibility(const CityData &doc) : m_doc(doc)
         m_typeOf.insert(keyOf(doc.ObjectTypes[t].ObjName), t);
 }
 
+std::optional<bool> ObjectVisibility::typeVisibility(const QString &key) const
+{
+    if (const int t = typeOf(key))
+        return m_doc.ObjectTypes[t].ObjVisible;
+    return std::nullopt;
+}
+
 std::optional<bool> ObjectVisibility::byTypes(const CityObject &object, const QString &key, bool specialOnly) const
 {
-    const int t = typeOf(key);
-    if (!t)
+    const std::optional<bool> typeVisible = typeVisibility(key);
+    if (!typeVisible)
         return std::nullopt;
-    const bool typeVisible = m_doc.ObjectTypes[t].ObjVisible;
-    return specialOnly ? object.special && typeVisible : typeVisible;
+    return specialOnly ? object.special && *typeVisible : *typeVisible;
 }
 
 bool ObjectVisibility::shownAfterLoad(int n) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records.h"
+#include "document/records.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "geojsonexport.h"
 
-#include "citydata.h"
 #include "cityexportfields.h"
 
+#include "document/citydata.h"
 #include "events/eventplaceindex.h"
 #include "events/eventrules.h"
 #include "mapview/geocalibration.h"

@@ -1,7 +1,6 @@
 #include "cityexportfields.h"
 
-#include "fileformat.h"
-
+#include "document/fileformat.h"
 #include "events/eventdates.h"
 #include "mapview/geocalibration.h"
 

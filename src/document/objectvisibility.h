@@ -12,8 +12,9 @@ struct CityObject;
 
 // Which object icons the map shows: the type named by the object's tag
 // (trimmed, any case; the last type of that name decides) and the "Special
-// Objects Only" view. The icon layer filters its icons with it at every
-// redraw; moravel-data asks it which icons a freshly loaded file shows.
+// Objects Only" view. The one owner of that rule: the document's per-tag
+// question, the icon layer's build and filter at every redraw and
+// moravel-data's freshly loaded file all ask it.
 class ObjectVisibility
 {
 public:
@@ -24,6 +25,10 @@ public:
 
     // The type that decides for a tag's key; 0 when no type has that name.
     int typeOf(const QString &key) const { return m_typeOf.value(key); }
+
+    // The visibility of the type that decides for `key`; none when no type
+    // has that name.
+    std::optional<bool> typeVisibility(const QString &key) const;
 
     // The visibility the types give the object whose tag has `key`; none
     // when no type has that name (the icon keeps what it had).

@@ -1,8 +1,8 @@
 #include "icsexport.h"
 
-#include "citydata.h"
 #include "cityexportfields.h"
 
+#include "document/citydata.h"
 #include "events/eventdates.h"
 #include "events/eventplaceindex.h"
 #include "events/eventrules.h"
