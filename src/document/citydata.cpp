@@ -2,15 +2,9 @@
 
 #include "datareader.h"
 #include "datawriter.h"
+#include "namekey.h"
 
 namespace moravel {
-
-namespace {
-QString normal(const QString &s)
-{
-    return s.trimmed().toLower();
-}
-} // namespace
 
 CityData::CityData(QObject *parent) : QObject(parent)
 {
@@ -56,9 +50,9 @@ void CityData::CommitChange()
 
 int CityData::typeIndex(const QString &name) const
 {
-    const QString wanted = normal(name);
+    const QString wanted = nameKey(name);
     for (int i = 1; i <= ObjectTypes.upper(); ++i)
-        if (normal(ObjectTypes[i].ObjName) == wanted)
+        if (nameKey(ObjectTypes[i].ObjName) == wanted)
             return i;
     return 0;
 }
@@ -70,9 +64,9 @@ bool CityData::TypeExists(const QString &name) const
 
 bool CityData::TitleInUse(const QString &title, int except) const
 {
-    const QString wanted = normal(title);
+    const QString wanted = nameKey(title);
     for (int i = 1; i <= Objects.upper(); ++i)
-        if (i != except && normal(Objects[i].text) == wanted)
+        if (i != except && nameKey(Objects[i].text) == wanted)
             return true;
     return false;
 }
@@ -88,10 +82,10 @@ int CityData::iconTypeOf(const QString &tag) const
 
 bool CityData::iconVisibleByType(const QString &tag) const
 {
-    const QString wanted = normal(tag);
+    const QString wanted = nameKey(tag);
     bool visible = false;
     for (int i = 1; i <= ObjectTypes.upper(); ++i)
-        if (normal(ObjectTypes[i].ObjName) == wanted)
+        if (nameKey(ObjectTypes[i].ObjName) == wanted)
             visible = ObjectTypes[i].ObjVisible;
     return visible;
 }
