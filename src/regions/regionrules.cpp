@@ -4,6 +4,7 @@
 
 #include "document/citydata.h"
 #include "document/namekey.h"
+#include "mapview/calibration.h"
 #include "mapview/numbertext.h"
 
 #include <charconv>
@@ -14,7 +15,8 @@ namespace moravel::RegionRules {
 
 namespace {
 
-constexpr float kPixelsPerKilometre = 238.0f;
+// The area is summed in single precision.
+constexpr float kPixelsPerKilometre = float(PixelsPerKilometre);
 
 // A map position as a whole pixel, halves to even, kept within 64 bits.
 bool wholePixel(double v, qint64 *out)
