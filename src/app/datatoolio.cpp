@@ -1,9 +1,8 @@
 #include "datatool.h"
 
 #include "document/datareader.h"
+#include "document/safewrite.h"
 #include "document/textcodec.h"
-
-#include <QSaveFile>
 
 #include <cerrno>
 #include <climits>
@@ -148,17 +147,12 @@ int writeOutput(const QString &path, const QByteArray &bytes)
         if (!S_ISREG(st.st_mode))
             return writeInto(path, native, bytes);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return usage(QStringLiteral("cannot write: %1 (%2)").arg(path, file.errorString()));
-    // A full disk may take fewer bytes without QFile naming an error; the
-    // system's last word then says why.
-    errno = 0;
-    const bool complete = file.write(bytes) == bytes.size();
-    const QString why = !complete && errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-    if (!complete || !file.commit())
-        return usage(QStringLiteral("cannot write: %1 (%2); the previous file is left as it was").arg(path, why));
-    return kDone;
+    SafeWrite::Error error;
+    if (SafeWrite::write(path, bytes, &error))
+        return kDone;
+    const bool kept = !error.previousLost && ::access(native.constData(), F_OK) == 0;
+    return usage(QStringLiteral("cannot write: %1 (%2)%3")
+                     .arg(path, error.reason, kept ? QStringLiteral("; the previous file is left as it was") : QString()));
 }
 
 QString tsvField(const QString &text)

@@ -3,15 +3,9 @@
 #include "datareader.h"
 #include "datawriter.h"
 #include "objectvisibility.h"
+#include "namekey.h"
 
 namespace moravel {
-
-namespace {
-QString normal(const QString &s)
-{
-    return s.trimmed().toLower();
-}
-} // namespace
 
 CityData::CityData(QObject *parent) : QObject(parent)
 {
@@ -57,9 +51,9 @@ void CityData::CommitChange()
 
 int CityData::typeIndex(const QString &name) const
 {
-    const QString wanted = normal(name);
+    const QString wanted = nameKey(name);
     for (int i = 1; i <= ObjectTypes.upper(); ++i)
-        if (normal(ObjectTypes[i].ObjName) == wanted)
+        if (nameKey(ObjectTypes[i].ObjName) == wanted)
             return i;
     return 0;
 }
@@ -71,9 +65,9 @@ bool CityData::TypeExists(const QString &name) const
 
 bool CityData::TitleInUse(const QString &title, int except) const
 {
-    const QString wanted = normal(title);
+    const QString wanted = nameKey(title);
     for (int i = 1; i <= Objects.upper(); ++i)
-        if (i != except && normal(Objects[i].text) == wanted)
+        if (i != except && nameKey(Objects[i].text) == wanted)
             return true;
     return false;
 }
@@ -89,7 +83,7 @@ int CityData::iconTypeOf(const QString &tag) const
 
 bool CityData::iconVisibleByType(const QString &tag) const
 {
-    return ObjectVisibility(*this).typeVisibility(ObjectVisibility::keyOf(tag)).value_or(false);
+    return ObjectVisibility(*this).typeVisibility(nameKey(tag)).value_or(false);
 }
 
 void CityData::clearRecords()

@@ -2,6 +2,7 @@
 
 #include "citydata.h"
 #include "fileformat.h"
+#include "namekey.h"
 #include "textcodec.h"
 
 #include <QHash>
@@ -289,11 +290,6 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
 }
 
-QString normalTitle(const QString &title)
-{
-    return title.trimmed().toLower();
-}
-
 struct ParsedLine
 {
     Key key = Key::Unknown;
@@ -533,13 +529,13 @@ int Reader::typeIndex(const QString &name)
 {
     if (!m_typesIndexed) {
         for (int i = 1; i <= m_doc.ObjectTypes.upper(); ++i) {
-            const QString normal = normalTitle(m_doc.ObjectTypes[i].ObjName);
+            const QString normal = nameKey(m_doc.ObjectTypes[i].ObjName);
             if (!m_types.contains(normal))  // the first type of a name is the one found
                 m_types.insert(normal, i);
         }
         m_typesIndexed = true;
     }
-    return m_types.value(normalTitle(name));
+    return m_types.value(nameKey(name));
 }
 
 void Reader::setWide(TextCodec::Form form)
@@ -997,7 +993,7 @@ bool Reader::act(Key key)
             type.ObjIcon = OptionValue(value()).toString();
             d.ObjectTypes.append(type);
             m_type = d.ObjectTypes.upper();
-            m_types.insert(normalTitle(name), m_type);
+            m_types.insert(nameKey(name), m_type);
         }
         return true;
     }
@@ -1031,8 +1027,8 @@ bool Reader::act(Key key)
         CityObject *o = currentObject();
         if (!o)
             return before("<object>");
-        const QString normal = normalTitle(value());
-        const QString held = normalTitle(o->text);
+        const QString normal = nameKey(value());
+        const QString held = nameKey(o->text);
         if (held.isEmpty() && !normal.isEmpty()) {
             // The usual case, a new object's first title: one lookup.
             int &holders = m_titles[normal];
@@ -1044,13 +1040,13 @@ bool Reader::act(Key key)
                 return true;
             }
             o->text = value() + QStringLiteral("_copy");
-            ++titleCount(normalTitle(o->text));
+            ++titleCount(nameKey(o->text));
             return true;
         }
         const bool inUse = titleCount(normal) > 0;
         --titleCount(held);
         o->text = inUse ? value() + QStringLiteral("_copy") : value();
-        ++titleCount(inUse ? normalTitle(o->text) : normal);
+        ++titleCount(inUse ? nameKey(o->text) : normal);
         return true;
     }
     case Key::Tag:

@@ -3,21 +3,15 @@
 
 #include "citydata.h"
 #include "fileformat.h"
+#include "safewrite.h"
 #include "textcodec.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace moravel {
 
@@ -571,154 +565,14 @@ QByteArray DataWriter::serialize(const CityData &doc, bool forExport, QString *t
     return utf8.take();
 }
 
-namespace {
-
-DataWriter::Simulation s_simulated;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// All of data at offset, or false with errno set. A short write without an
-// error (a full file system may do that) is retried, so its cause shows.
-bool writeAt(int fd, const QByteArray &data, off_t offset)
-{
-    qsizetype end = data.size();
-    if (s_simulated.fullDisk) {
-        // Bytes that would make the file grow are refused.
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            return false;
-        end = std::clamp<qsizetype>(qsizetype(st.st_size - offset), 0, data.size());
-    }
-    qsizetype done = 0;
-    while (done < data.size()) {
-        if (done == end) {
-            errno = ENOSPC;
-            return false;
-        }
-        const ssize_t n = ::pwrite(fd, data.constData() + done, size_t(end - done), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-bool readWhole(int fd, QByteArray *out)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return false;
-    out->resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    for (;;) {
-        if (done == out->size())
-            out->resize(done + 65536);  // it may have grown
-        const ssize_t n = ::pread(fd, out->data() + done, size_t(out->size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    out->resize(done);
-    return true;
-}
-
-// The file a name stands for: symbolic links are followed, so that the
-// link stays and the file it names is replaced.
-QByteArray resolveLinks(QByteArray path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
-        if (n < 0)
-            return path;
-        QByteArray next(target, n);
-        if (!next.startsWith('/')) {
-            const qsizetype slash = path.lastIndexOf('/');
-            if (slash >= 0)
-                next.prepend(path.left(slash + 1));
-        }
-        path = next;
-    }
-    return path;
-}
-
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
-// A temporary file beside the target, under a short name so that a target
-// whose name is near the longest a folder allows still gets one.
-int createTemporary(const QByteArray &folder, QByteArray *name)
-{
-    if (s_simulated.noTemporaryFile) {
-        errno = EACCES;
-        return -1;
-    }
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = folder + (folder.endsWith('/') ? "" : "/") + ".morv-";
-        for (int i = 0; i < 8; ++i)
-            candidate.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            *name = candidate;
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool permissionRefused(int error)
-{
-    return error == EACCES || error == EPERM;
-}
-
-// Makes a rename durable: the folder's entry is flushed too.
-void syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
-
 void DataWriter::simulate(Simulation conditions)
 {
-    s_simulated = conditions;
+    SafeWrite::simulate(conditions);
 }
 
 bool DataWriter::isReadOnly(const QString &fileName)
 {
-    const QByteArray native = TextCodec::encodeFileName(fileName);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    // Like a read-only attribute: no write permission for anybody. Otherwise
-    // ask whether this user may write it.
-    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        return true;
-    return ::access(native.constData(), W_OK) != 0;
+    return SafeWrite::isReadOnly(fileName);
 }
 
 SaveResult DataWriter::write(const CityData &doc, const QString &fileName, bool forExport)
@@ -737,95 +591,12 @@ SaveResult DataWriter::write(const CityData &doc, const QString &fileName, bool 
         result.message = QStringLiteral("Cannot write \"%1\": %2.").arg(fileName, tooLong);
         return result;
     }
-    return writeFile(fileName, content);
-}
-
-SaveResult DataWriter::writeFile(const QString &fileName, const QByteArray &content)
-{
-    SaveResult result;
-    auto failed = [&](const QString &why) {
+    SafeWrite::Error error;
+    if (!SafeWrite::write(fileName, content, &error, SafeWrite::InPlace::WhenFolderRefuses)) {
         result.status = SaveResult::Failed;
-        result.message = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, why);
-        return result;
-    };
-
-    const QByteArray target = resolveLinks(TextCodec::encodeFileName(fileName));
-    const QByteArray folder = folderOf(target);
-    const QString folderName = TextCodec::decodeFileName(folder);
-    struct stat old;
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        return failed(QStringLiteral("it is a folder."));
-    // Replacing a device or a FIFO by a plain file would be worse than not
-    // writing at all.
-    if (exists && !S_ISREG(old.st_mode))
-        return failed(QStringLiteral("not a regular file."));
-
-    // The previous file is replaced only once the new one is complete and
-    // on the disk.
-    QByteArray temporary;
-    const int fd = createTemporary(folder, &temporary);
-    int refusal = 0;  // why no temporary file could take the file's place
-    if (fd < 0) {
-        refusal = errno;
-        if (refusal == ENOENT || refusal == ENOTDIR)
-            return failed(QStringLiteral("the folder \"%1\" does not exist.").arg(folderName));
-        if (!permissionRefused(refusal))
-            return failed(systemError(refusal) + u'.');
-    } else {
-        int error = 0;
-        if (exists) {
-            // The new file keeps the old one's permissions, and its owner
-            // where that is allowed (only root may give a file away).
-            const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-            Q_UNUSED(ownerKept);
-            ::fchmod(fd, old.st_mode & 07777);
-        }
-        if (!writeAt(fd, content, 0) || ::fsync(fd) != 0)
-            error = errno;
-        if (::close(fd) != 0 && error == 0)
-            error = errno;
-        if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-            error = errno;
-        if (error == 0) {
-            syncFolder(folder);
-            return result;
-        }
-        ::unlink(temporary.constData());
-        // A folder that lets us make files but not replace this one (a
-        // sticky folder, the file of another user) is written in place.
-        if (!(exists && permissionRefused(error)))
-            return failed(systemError(error) + u'.');
-        refusal = error;
+        result.message = error.message;
     }
-
-    // No file can be made or replaced in the folder: write the file itself,
-    // keeping its previous content to put back if the write fails.
-    const QString why = QStringLiteral("the folder \"%1\" does not allow a new file there (%2)").arg(folderName, systemError(refusal));
-    if (!exists)
-        return failed(why + u'.');
-    const int in = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (in < 0)
-        return failed(QStringLiteral("%1, and the file itself cannot be opened for writing (%2).").arg(why, systemError(errno)));
-    QByteArray previous;
-    struct stat now;
-    if (::fstat(in, &now) != 0 || !S_ISREG(now.st_mode) || !readWhole(in, &previous)) {
-        const int error = errno;
-        ::close(in);
-        return failed(QStringLiteral("%1, and the file itself cannot be read to keep a copy (%2).").arg(why, systemError(error)));
-    }
-    if (writeAt(in, content, 0) && ::ftruncate(in, off_t(content.size())) == 0 && ::fsync(in) == 0) {
-        if (::close(in) != 0)
-            return failed(QStringLiteral("%1; writing the file in place failed (%2).").arg(why, systemError(errno)));
-        return result;
-    }
-    const int error = errno;
-    const bool restored = writeAt(in, previous, 0) && ::ftruncate(in, off_t(previous.size())) == 0 && ::fsync(in) == 0;
-    ::close(in);
-    return failed(QStringLiteral("%1; writing the file in place failed (%2), and %3.")
-                          .arg(why, systemError(error),
-                               restored ? QStringLiteral("its previous content was put back")
-                                        : QStringLiteral("its previous content could not be put back")));
+    return result;
 }
 
 } // namespace moravel

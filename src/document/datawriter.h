@@ -1,5 +1,7 @@
 #pragma once
 
+#include "safewrite.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,10 +19,9 @@ struct SaveResult
 
 // Writes the document in the data file format: CR LF lines in Windows-1251,
 // or UTF-8 with a byte-order mark when some text has no Windows-1251 byte.
-// The file is replaced only after a complete write: the new content goes to
-// a temporary file beside it, which is synced and renamed over it, and then
-// the folder is synced. When the folder allows no new file, the file is
-// written in place, and its previous content is put back if that fails.
+// The file is replaced through SafeWrite: only after a complete write, or
+// in place with its previous content put back when the folder allows no
+// new file.
 class DataWriter
 {
 public:
@@ -30,18 +31,11 @@ public:
     // a document.
     static QByteArray serialize(const CityData &doc, bool forExport, QString *tooLong);
     static SaveResult write(const CityData &doc, const QString &fileName, bool forExport);
-    // The bytes as the content of fileName, replaced as above.
-    static SaveResult writeFile(const QString &fileName, const QByteArray &content);
     // The file exists and may not be written (so it is left alone).
     static bool isReadOnly(const QString &fileName);
 
-    // For tests: conditions of the file system that a test cannot make.
-    struct Simulation
-    {
-        bool noTemporaryFile = false;  // the folder refuses new files, as one the user may not write
-        bool fullDisk = false;         // no file may grow: bytes past its present end are refused
-    };
-    // Simulation{} ends it.
+    // For tests: the file system conditions of every safe write.
+    using Simulation = SafeWrite::Simulation;
     static void simulate(Simulation conditions);
 };
 

@@ -1,6 +1,7 @@
 #include "objectvisibility.h"
 
 #include "citydata.h"
+#include "namekey.h"
 
 namespace moravel {
 
@@ -8,7 +9,7 @@ ObjectVisibility::ObjectVisibility(const CityData &doc) : m_doc(doc)
 {
     // A later type of the same name replaces an earlier one.
     for (int t = 1; t <= doc.ObjectTypes.upper(); ++t)
-        m_typeOf.insert(keyOf(doc.ObjectTypes[t].ObjName), t);
+        m_typeOf.insert(nameKey(doc.ObjectTypes[t].ObjName), t);
 }
 
 std::optional<bool> ObjectVisibility::typeVisibility(const QString &key) const
@@ -31,7 +32,7 @@ bool ObjectVisibility::shownAfterLoad(int n) const
     if (n < 1 || !m_doc.Objects.has(n) || !m_doc.Objects[n].hasIcon)
         return false;
     const CityObject &o = m_doc.Objects[n];
-    return byTypes(o, keyOf(o.tag), m_doc.Options.special).value_or(false);
+    return byTypes(o, nameKey(o.tag), m_doc.Options.special).value_or(false);
 }
 
 } // namespace moravel

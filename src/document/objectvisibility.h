@@ -20,10 +20,8 @@ class ObjectVisibility
 public:
     explicit ObjectVisibility(const CityData &doc);
 
-    // The form of a tag or type name the types are looked up by.
-    static QString keyOf(const QString &name) { return name.trimmed().toLower(); }
-
-    // The type that decides for a tag's key; 0 when no type has that name.
+    // The type that decides for a tag's key (its nameKey); 0 when no type
+    // has that name.
     int typeOf(const QString &key) const { return m_typeOf.value(key); }
 
     // The visibility of the type that decides for `key`; none when no type

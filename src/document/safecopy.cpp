@@ -1,6 +1,6 @@
 #include "safecopy.h"
 
-#include "document/datawriter.h"
+#include "safewrite.h"
 
 #include <QFile>
 
@@ -19,14 +19,12 @@ bool SafeCopy::copy(const QString &source, const QString &target, QString *error
         return false;
     }
     in.close();
-    if (DataWriter::isReadOnly(target)) {
+    if (SafeWrite::isReadOnly(target)) {
         *error = QStringLiteral("The file \"%1\" is read only.").arg(target);
         return false;
     }
-    // The data file's own safe replace: short temporary name, synced file
-    // and folder, in place when the folder takes no new file.
-    const SaveResult written = DataWriter::writeFile(target, content);
-    if (!written.ok()) {
+    SafeWrite::Error written;
+    if (!SafeWrite::write(target, content, &written, SafeWrite::InPlace::WhenFolderRefuses)) {
         *error = written.message;
         return false;
     }

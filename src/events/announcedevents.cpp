@@ -1,12 +1,13 @@
 #include "announcedevents.h"
 
 #include "eventdates.h"
+#include "document/namekey.h"
 
 namespace moravel {
 
 bool AnnouncedEvents::AnnounceEvent(const CityEvent &event)
 {
-    QString key = event.e_title.trimmed().toLower();
+    QString key = nameKey(event.e_title);
     for (const Entry &e : std::as_const(m_entries))
         if (e.key == key)
             return false;

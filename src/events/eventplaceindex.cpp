@@ -1,6 +1,7 @@
 #include "eventplaceindex.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 
 namespace moravel {
 
@@ -10,7 +11,7 @@ void EventPlaceIndex::rebuild(const CityData &doc)
     m_first.reserve(doc.Objects.upper());
     // From the top down, so that the first object of a title is the one kept.
     for (int i = doc.Objects.upper(); i >= 1; --i) {
-        QString key = doc.Objects[i].text.trimmed().toLower();
+        QString key = nameKey(doc.Objects[i].text);
         if (!key.isEmpty())
             m_first.insert(std::move(key), i);
     }
@@ -20,14 +21,14 @@ void EventPlaceIndex::rebuild(const CityData &doc)
 int EventPlaceIndex::lookup(const CityData &doc, const QString &key) const
 {
     const int n = m_first.value(key);
-    if (n < 1 || n > doc.Objects.upper() || doc.Objects[n].text.trimmed().toLower() != key)
+    if (n < 1 || n > doc.Objects.upper() || nameKey(doc.Objects[n].text) != key)
         return -1;  // stale
     return n;
 }
 
 int EventPlaceIndex::objectOf(const CityData &doc, const QString &place)
 {
-    const QString key = place.trimmed().toLower();
+    const QString key = nameKey(place);
     if (key.isEmpty())
         return 0;
     if (!m_valid)

@@ -3,6 +3,7 @@
 #include "eventdates.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 
 namespace moravel {
 
@@ -11,11 +12,6 @@ namespace {
 QString nameIn(const QStringList &table, int value)
 {
     return value >= 0 && value < table.size() ? table.at(value) : QString();
-}
-
-QString normal(const QString &s)
-{
-    return s.trimmed().toLower();
 }
 
 } // namespace
@@ -114,9 +110,9 @@ QString EventRules::AddEvent(CityData &doc, CityEvent event, const QDateTime &no
 
 int EventRules::FindEvent(const CityData &doc, const QString &title)
 {
-    const QString wanted = normal(title);
+    const QString wanted = nameKey(title);
     for (int i = eventCount(doc); i >= 1; --i)
-        if (normal(doc.Events[i].e_title) == wanted)
+        if (nameKey(doc.Events[i].e_title) == wanted)
             return i;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "cityexportfields.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 #include "events/eventdates.h"
 #include "events/eventplaceindex.h"
 #include "events/eventrules.h"
@@ -101,7 +102,7 @@ QByteArray IcsExport::foldLine(const QByteArray &line)
 QString IcsExport::uidFor(const QString &title, int repeat)
 {
     const QByteArray hash =
-        QCryptographicHash::hash(title.trimmed().toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
+        QCryptographicHash::hash(nameKey(title).toUtf8(), QCryptographicHash::Sha1).toHex();
     QString uid = QString::fromLatin1(hash);
     if (repeat > 1)
         uid += QLatin1Char('-') + QString::number(repeat);
@@ -127,7 +128,7 @@ QByteArray IcsExport::write(const CityData &doc, const QDateTime &stamp)
         if (e.e_title.trimmed().isEmpty())
             continue;  // never saved
         cal.line("BEGIN:VEVENT");
-        cal.line("UID", uidFor(e.e_title, ++seen[e.e_title.trimmed().toLower()]));
+        cal.line("UID", uidFor(e.e_title, ++seen[nameKey(e.e_title)]));
         cal.line("DTSTAMP", dtstamp);
         cal.line("DTSTART", localStart(e.e_date));
         cal.text("SUMMARY", e.e_title);

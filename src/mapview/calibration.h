@@ -2,6 +2,10 @@
 
 namespace moravel {
 
+// The map's scale: 238 map pixels make one kilometre. Lengths, areas, the
+// kilometre grid and the calibration below all follow it.
+constexpr double PixelsPerKilometre = 238.0;
+
 // Geographic calibration of the pointer-position display, chosen for the sample city.
 // The map centre (1200, 900) lies at 36*30' E, 54*30' N; 238 map pixels a km.
 constexpr int LonDegrees = 36;

@@ -1,6 +1,7 @@
 #include "iconlayer.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 #include "document/objectvisibility.h"
 
 #include <QImage>
@@ -10,15 +11,6 @@
 #include <cmath>
 
 namespace moravel {
-
-namespace {
-
-QString keyOf(const QString &name)
-{
-    return ObjectVisibility::keyOf(name);
-}
-
-} // namespace
 
 QRect MapIcon::shownRect() const
 {
@@ -101,7 +93,7 @@ void IconLayer::rebuild(const CityData &doc)
         auto look = looks.find(o.tag);
         if (look == looks.end()) {
             TagLook l;
-            l.key = keyOf(o.tag);
+            l.key = nameKey(o.tag);
             const int type = typeNamed.value(o.tag, 0);
             l.picture = type ? m_pictures.pictureFor(iconFile(doc, type)) : -1;
             l.visible = types.typeVisibility(l.key).value_or(false);
@@ -129,7 +121,7 @@ void IconLayer::setPictureFrom(const CityData &doc, MapIcon &icon, const QString
     const int type = doc.iconTypeOf(tag);
     setPicture(icon, type ? m_pictures.pictureFor(iconFile(doc, type)) : -1);
     icon.tag = tag;
-    icon.tagKey = keyOf(tag);
+    icon.tagKey = nameKey(tag);
 }
 
 void IconLayer::setPicture(MapIcon &icon, int picture)
@@ -181,7 +173,7 @@ void IconLayer::createIcon(const CityData &doc, int n, const QString &picturePat
     icon = MapIcon();
     setPicture(icon, picturePath.isEmpty() ? -1 : m_pictures.pictureFor(picturePath));
     icon.tag = o.tag;
-    icon.tagKey = keyOf(o.tag);
+    icon.tagKey = nameKey(o.tag);
     icon.tooltip = o.text;
     icon.visible = true;
     icon.z = ++m_front;
@@ -197,7 +189,7 @@ void IconLayer::updateIcon(const CityData &doc, int n)
     MapIcon &icon = m_icons[n];
     icon.tooltip = doc.Objects[n].text;
     icon.tag = doc.Objects[n].tag;
-    icon.tagKey = keyOf(icon.tag);
+    icon.tagKey = nameKey(icon.tag);
     icon.captionAdvance = -1;
     place(n, fromRecord(doc, icon, n));
 }
@@ -280,7 +272,7 @@ void IconLayer::FilterObjects(const CityData &doc, bool specialOnly)
         if (!icon.exists || !doc.Objects.has(n))
             continue;
         const CityObject &o = doc.Objects[n];
-        const QString key = o.tag == icon.tag ? icon.tagKey : keyOf(o.tag);
+        const QString key = o.tag == icon.tag ? icon.tagKey : nameKey(o.tag);
         if (const std::optional<bool> visible = types.byTypes(o, key, specialOnly))
             icon.visible = *visible;
     }

@@ -156,4 +156,10 @@ bool MapBitmapWriter::write(QIODevice &device, const QImage &canvas, IconLayer &
     return true;
 }
 
+bool MapBitmapWriter::save(const QString &path, const QImage &canvas, IconLayer &icons, SafeWrite::Error *error)
+{
+    return SafeWrite::write(
+        path, [&](QIODevice &device, QString *reason) { return write(device, canvas, icons, reason); }, error);
+}
+
 } // namespace moravel

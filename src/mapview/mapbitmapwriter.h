@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/safewrite.h"
+
 #include <QString>
 
 class QImage;
@@ -19,6 +21,9 @@ class MapBitmapWriter
 public:
     // False when a write fell short; `error` then says why.
     static bool write(QIODevice &device, const QImage &canvas, IconLayer &icons, QString *error = nullptr);
+    // The bitmap as the file at `path`, through SafeWrite: a failed write
+    // keeps the file that was there.
+    static bool save(const QString &path, const QImage &canvas, IconLayer &icons, SafeWrite::Error *error);
     static constexpr int BandRows = 64;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration.h"
 #include "document/records.h"
 
 #include <QColor>
@@ -89,7 +90,7 @@ public:
     // The Strategic map: the tile at natural size from (1, 1) on.
     void tile(const QImage &tile) { this->tile(image(), QPoint(), tile); }
     void invert();
-    // Kilometre grid: green not-xor lines of width 2 every 238 pixels from 0.
+    // Kilometre grid: green not-xor lines of width 2 every GridSpacing pixels from 0.
     void drawGrid() { drawGrid(image(), QPoint()); }
 
     // The same layers drawn into another image that shows the map from
@@ -102,7 +103,7 @@ public:
     // The active object's ring (not-xor, so drawing it again erases it).
     void drawRing(QPoint centre, int radius);
 
-    static constexpr int GridSpacing = 238;
+    static constexpr int GridSpacing = int(PixelsPerKilometre);  // one kilometre
 
 private:
     // A canvas of the new size in the canvas colour, when it has none yet.

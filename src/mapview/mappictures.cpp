@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStyle>
 #include <QToolButton>
 #include <QVariant>
@@ -91,20 +90,9 @@ bool MapPictures::saveVisibleMap(const QString &path)
             return false;
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        notSaved(path, file.errorString());
-        return false;
-    }
-    // A full disk can take part of a write without an error: count the bytes.
-    if (file.write(jpeg) != jpeg.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        notSaved(path, reason.isEmpty() ? QStringLiteral("Not every byte could be written.") : reason);
-        return false;
-    }
-    if (!file.commit()) {
-        notSaved(path, file.errorString());
+    SafeWrite::Error error;
+    if (!SafeWrite::write(path, jpeg, &error)) {
+        notSaved(path, error);
         return false;
     }
     return true;
@@ -112,19 +100,9 @@ bool MapPictures::saveVisibleMap(const QString &path)
 
 bool MapPictures::saveWholeMap(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        notSaved(path, file.errorString());
-        return false;
-    }
-    QString reason;
-    if (!MapBitmapWriter::write(file, m_map.canvas(), m_map.scene().icons(), &reason)) {
-        file.cancelWriting();
-        notSaved(path, reason);
-        return false;
-    }
-    if (!file.commit()) {
-        notSaved(path, file.errorString());
+    SafeWrite::Error error;
+    if (!MapBitmapWriter::save(path, m_map.canvas(), m_map.scene().icons(), &error)) {
+        notSaved(path, error);
         return false;
     }
     return true;
@@ -135,6 +113,17 @@ void MapPictures::mnCopy(const QImage &picture)
     if (picture.isNull())
         return;
     m_platform.setClipboardPicture(picture);
+}
+
+void MapPictures::notSaved(const QString &path, const SafeWrite::Error &error)
+{
+    // The reason on a line of its own, as a sentence.
+    QString reason = error.reason;
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toUpper();
+    if (!reason.endsWith(u'.'))
+        reason += u'.';
+    notSaved(path, reason);
 }
 
 void MapPictures::notSaved(const QString &path, const QString &reason)

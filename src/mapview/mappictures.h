@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/safewrite.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,7 @@ class Platform;
 // (`mnSaveMapAs`, a JPEG of what the map view shows), the status bar's
 // button `Command2` (the whole map with its icons as a bitmap file) and
 // "Copy" (`mnCopy`, a picture onto the clipboard). Files are written
-// through QSaveFile, so a failed save keeps the file that was there.
+// through SafeWrite, so a failed save keeps the file that was there.
 // Owned by the navigator subsystem.
 class MapPictures : public QObject
 {
@@ -46,6 +48,7 @@ public slots:
 
 private:
     void notSaved(const QString &path, const QString &reason);
+    void notSaved(const QString &path, const SafeWrite::Error &error);
 
     Platform &m_platform;
     MapView &m_map;

@@ -7,16 +7,12 @@
 #include "objectpropertieseditor.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 #include "platform/platform.h"
 
 namespace moravel {
 
 namespace {
-
-QString normal(const QString &s)
-{
-    return s.trimmed().toLower();
-}
 
 // The natural-size corner for an icon centred on `centre`. The file keeps
 // whole pixels and drops objects whose corner is 0, so a corner that would be
@@ -59,11 +55,11 @@ void ObjectEditor::SelectPlaceType(const QString &typeName)
     m_placing = true;
     m_icons.endDrag();
     m_placeType = typeName;
-    const QString wanted = normal(typeName);
+    const QString wanted = nameKey(typeName);
     bool shown = false;
     for (int t = 1; t <= m_data.ObjectTypes.upper(); ++t) {
         ObjectType &type = m_data.ObjectTypes[t];
-        if (normal(type.ObjName) != wanted)
+        if (nameKey(type.ObjName) != wanted)
             continue;
         shown = shown || !type.ObjVisible;
         type.ObjVisible = true;
@@ -89,10 +85,10 @@ bool ObjectEditor::CreateObjectAt(const QString &typeName, float x, float y)
     ObjectDraft draft;
     draft.tag = typeName;
     QString unreadable;
-    const QString wanted = normal(typeName);
+    const QString wanted = nameKey(typeName);
     for (int t = 1; t <= m_data.ObjectTypes.upper(); ++t) {
         const ObjectType &type = m_data.ObjectTypes[t];
-        if (normal(type.ObjName) != wanted)
+        if (nameKey(type.ObjName) != wanted)
             continue;
         draft.tag = type.ObjName;
         const QString picture = typePicture(type.ObjIcon);

@@ -3,6 +3,7 @@
 #include "textmatch.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 
 namespace moravel {
 
@@ -52,7 +53,7 @@ bool ObjectMatch::matchLowered(const CityData &doc, int number, const QString &l
 
 int ObjectMatch::ObjectByTitle(const CityData &doc, const QString &Title)
 {
-    const QString wanted = Title.trimmed().toLower();
+    const QString wanted = nameKey(Title);
     if (wanted.isEmpty())
         return 0;
     for (int i = 1; i <= doc.Objects.upper(); ++i) {

@@ -5,18 +5,12 @@
 
 #include "document/citydata.h"
 #include "document/textfields.h"
+#include "document/namekey.h"
 #include "platform/platform.h"
 
 #include <QFileInfo>
 
 namespace moravel {
-
-namespace {
-QString normal(const QString &s)
-{
-    return s.trimmed().toLower();
-}
-} // namespace
 
 ObjectTypeRules::ObjectTypeRules(CityData &data, Platform &platform, ObjectIcons *icons, QObject *parent)
     : QObject(parent), m_data(data), m_platform(platform), m_icons(icons)
@@ -78,13 +72,13 @@ void ObjectTypeRules::EditType(int t, const QString &tag, const QString &iconFil
     if (!m_data.ObjectTypes.has(t))
         return;
     ObjectType &type = m_data.ObjectTypes[t];
-    const QString old = normal(type.ObjName);
+    const QString old = nameKey(type.ObjName);
     const QString newPicture = ObjectFolders::icons(m_data.AppFolder) + iconFile;
-    const bool renamed = old != normal(tag);
-    const bool newIcon = renamed ? iconFile != type.ObjIcon : normal(iconFile) != normal(type.ObjIcon);
+    const bool renamed = old != nameKey(tag);
+    const bool newIcon = renamed ? iconFile != type.ObjIcon : nameKey(iconFile) != nameKey(type.ObjIcon);
     for (int i = 1; i <= m_data.Objects.upper(); ++i) {
         CityObject &o = m_data.Objects[i];
-        if (normal(o.tag) != old)
+        if (nameKey(o.tag) != old)
             continue;
         // A change of case or blanks alone leaves the objects' tags alone.
         if (renamed)
@@ -106,10 +100,10 @@ bool ObjectTypeRules::DeleteType(int t)
 {
     if (!m_data.ObjectTypes.has(t))
         return false;
-    const QString name = normal(m_data.ObjectTypes[t].ObjName);
+    const QString name = nameKey(m_data.ObjectTypes[t].ObjName);
     for (int i = 1; i <= m_data.Objects.upper(); ++i) {
         const CityObject &o = m_data.Objects[i];
-        if (!o.text.trimmed().isEmpty() && normal(o.tag) == name) {
+        if (!o.text.trimmed().isEmpty() && nameKey(o.tag) == name) {
             m_platform.message(QStringLiteral("Please delete all objects of this type first!"));
             return false;
         }
@@ -124,9 +118,9 @@ void ObjectTypeRules::copyChecks(const QStringList &rows, const QList<bool> &che
 {
     // Each type follows the first row carrying its name.
     for (int t = 1; t <= m_data.ObjectTypes.upper(); ++t) {
-        const QString name = normal(m_data.ObjectTypes[t].ObjName);
+        const QString name = nameKey(m_data.ObjectTypes[t].ObjName);
         for (int r = 0; r < rows.size() && r < checks.size(); ++r) {
-            if (normal(rows[r]) == name) {
+            if (nameKey(rows[r]) == name) {
                 m_data.ObjectTypes[t].ObjVisible = checks[r];
                 break;
             }

@@ -2,25 +2,19 @@
 
 #include "document/citydata.h"
 #include "document/textfields.h"
+#include "document/namekey.h"
 #include "platform/platform.h"
 
 namespace moravel {
-
-namespace {
-QString normal(const QString &s)
-{
-    return s.trimmed().toLower();
-}
-} // namespace
 
 int UnitRules::UnitByTitle(const CityData &data, int objectIndex, const QString &title)
 {
     if (!data.Objects.has(objectIndex))
         return 0;
     const OneBased<Unit> &units = data.Objects[objectIndex].units;
-    const QString wanted = normal(title);
+    const QString wanted = nameKey(title);
     for (int u = units.upper(); u >= 1; --u)
-        if (normal(units[u].u_title) == wanted)
+        if (nameKey(units[u].u_title) == wanted)
             return u;
     return 0;
 }

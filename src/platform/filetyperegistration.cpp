@@ -1,10 +1,11 @@
 #include "filetyperegistration.h"
 
+#include "document/safewrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace moravel {
@@ -39,8 +40,7 @@ bool writeIfChanged(const QString &path, const QByteArray &content, bool *change
         return true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!SafeWrite::write(path, content, nullptr))
         return false;
     if (changed)
         *changed = true;

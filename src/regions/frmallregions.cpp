@@ -3,6 +3,7 @@
 #include "regionrules.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 #include "mapview/mapview.h"
 
 #include <QHash>
@@ -81,7 +82,7 @@ void frmAllRegions::fill()
         QHash<QString, int> first;
         for (int i = 1; i <= last; ++i) {
             const QString &title = m_doc.Regions[i].rTitle;
-            const QString key = title.trimmed().toLower();
+            const QString key = nameKey(title);
             if (key.isEmpty())
                 continue;
             titles.append(title);
@@ -93,7 +94,7 @@ void frmAllRegions::fill()
         for (const QString &title : std::as_const(titles)) {
             auto *item = new QListWidgetItem(title);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            const int i = first.value(title.trimmed().toLower());
+            const int i = first.value(nameKey(title));
             item->setCheckState(m_doc.Regions[i].rVisible ? Qt::Checked : Qt::Unchecked);
             m_list->addItem(item);
         }

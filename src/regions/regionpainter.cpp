@@ -6,6 +6,7 @@
 #include "document/citydata.h"
 #include "mapview/mapcanvas.h"
 #include "mapview/mapvariants.h"
+#include "mapview/segmentclip.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -124,33 +125,6 @@ void fillRows(QImage &target, QPoint origin, const RegionScan &scan, int style, 
     });
 }
 
-// Liang-Barsky: the part of segment a-b inside `box`; false when none.
-bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = qMax(t0, t);
-        else
-            t1 = qMin(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF from = a;
-    a = QPointF(from.x() + t0 * dx, from.y() + t0 * dy);
-    b = QPointF(from.x() + t1 * dx, from.y() + t1 * dy);
-    return true;
-}
-
 } // namespace
 
 QColor RegionPainter::fillColour(BgrColor colour)
@@ -229,7 +203,7 @@ void RegionPainter::outline(QImage &target, QPoint origin, const Region &region,
                 p.drawPoint(a);
             break;
         }
-        if (clipSegment(a, b, box))
+        if (SegmentClip::clip(a, b, box))
             p.drawLine(QLineF(a, b));
     }
 }

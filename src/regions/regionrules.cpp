@@ -3,6 +3,8 @@
 #include "regionscan.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
+#include "mapview/calibration.h"
 #include "mapview/numbertext.h"
 
 #include <charconv>
@@ -13,7 +15,8 @@ namespace moravel::RegionRules {
 
 namespace {
 
-constexpr float kPixelsPerKilometre = 238.0f;
+// The area is summed in single precision.
+constexpr float kPixelsPerKilometre = float(PixelsPerKilometre);
 
 // A map position as a whole pixel, halves to even, kept within 64 bits.
 bool wholePixel(double v, qint64 *out)
@@ -24,11 +27,6 @@ bool wholePixel(double v, qint64 *out)
     constexpr double limit = 9.0e18;
     *out = qint64(qBound(-limit, r, limit));
     return true;
-}
-
-QString comparable(const QString &title)
-{
-    return title.trimmed().toLower();
 }
 
 // A single-precision number as the decimal it stands for (0.4f reads .4).
@@ -123,10 +121,10 @@ bool AddRegion(CityData &doc, const Region &region)
 
 int RegionByTitle(const CityData &doc, const QString &title)
 {
-    const QString wanted = comparable(title);
+    const QString wanted = nameKey(title);
     const int last = qMin(doc.RegionCount, doc.Regions.upper());
     for (int i = 1; i <= last; ++i)
-        if (comparable(doc.Regions[i].rTitle) == wanted)
+        if (nameKey(doc.Regions[i].rTitle) == wanted)
             return i;
     return 0;
 }

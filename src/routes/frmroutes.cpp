@@ -6,6 +6,7 @@
 #include "routerules.h"
 
 #include "document/citydata.h"
+#include "document/namekey.h"
 #include "mapview/mapview.h"
 
 #include <QComboBox>
@@ -101,11 +102,11 @@ bool frmRoutes::eventFilter(QObject *watched, QEvent *event)
 void frmRoutes::UpdateList()
 {
     // The filter's text against each type's name, once.
-    const QString filter = m_combo1->currentText().trimmed().toLower();
+    const QString filter = nameKey(m_combo1->currentText());
     const bool all = filter == allRoutes().toLower();
     std::array<bool, RouteRules::TypeCount> passes{};
     for (int t = 0; t < RouteRules::TypeCount; ++t)
-        passes[t] = RouteRules::RouteTypeName(t).trimmed().toLower() == filter;
+        passes[t] = nameKey(RouteRules::RouteTypeName(t)) == filter;
 
     QStringList titles;
     const int last = qMin(m_doc.RouteCount, m_doc.Routes.upper());

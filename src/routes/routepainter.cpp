@@ -2,6 +2,7 @@
 
 #include "mapview/mapcanvas.h"
 #include "mapview/rasterop.h"
+#include "mapview/segmentclip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,32 +15,6 @@
 namespace moravel {
 
 namespace {
-
-// Liang-Barsky: the part of segment a-b inside `r` as parameters t0 <= t1.
-bool clipSegment(QPointF a, QPointF b, const QRectF &r, double *t0, double *t1)
-{
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    double lo = 0, hi = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            lo = std::max(lo, t);
-        else
-            hi = std::min(hi, t);
-        if (lo > hi)
-            return false;
-    }
-    *t0 = lo;
-    *t1 = hi;
-    return true;
-}
 
 // The image's map area widened by more than a joint or cap of this width
 // can reach, so clipping changes no pixel of the image.
@@ -178,7 +153,7 @@ QList<QList<QPointF>> RoutePainter::clipped(const QList<MapPoint> &corners, cons
     for (qsizetype k = 0; k + 1 < corners.size(); ++k) {
         const QPointF a(corners[k].x, corners[k].y), b(corners[k + 1].x, corners[k + 1].y);
         double t0 = 0, t1 = 1;
-        if (!clipSegment(a, b, bounds, &t0, &t1)) {
+        if (!SegmentClip::parameters(a, b, bounds, &t0, &t1)) {
             endPiece();
             continue;
         }

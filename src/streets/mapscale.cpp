@@ -1,5 +1,7 @@
 #include "mapscale.h"
 
+#include "mapview/calibration.h"
+
 #include <cmath>
 
 namespace moravel::MapScale {

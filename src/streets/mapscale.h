@@ -2,10 +2,8 @@
 
 namespace moravel {
 
-// The map's scale: 238 map pixels make one kilometre.
+// Lengths on the map at its scale (PixelsPerKilometre, mapview/calibration.h).
 namespace MapScale {
-
-inline constexpr double PixelsPerKilometre = 238.0;
 
 // Straight-line distance in pixels. Both x values come first, then both y.
 double PointDistance(double x1, double x2, double y1, double y2);

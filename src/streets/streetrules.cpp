@@ -5,6 +5,7 @@
 
 #include "document/citydata.h"
 #include "document/textfields.h"
+#include "document/namekey.h"
 #include "platform/platform.h"
 
 #include <cmath>
@@ -94,9 +95,9 @@ void StreetRules::OrientStreet(const CityData &doc, Street &street)
 
 bool StreetRules::nameTaken(const CityData &doc, const QString &trimmedName)
 {
-    const QString wanted = trimmedName.toLower();
+    const QString wanted = nameKey(trimmedName);
     for (int i = 1; i <= doc.Streets.upper(); ++i)
-        if (doc.Streets[i].name.trimmed().toLower() == wanted)
+        if (nameKey(doc.Streets[i].name) == wanted)
             return true;
     return false;
 }
@@ -122,9 +123,9 @@ QString StreetRules::lengthLabel(const QString &name, double pixels)
 
 bool StreetRules::RenameStreet(const QString &old, const QString &newName, int *renamed)
 {
-    const QString wanted = old.trimmed().toLower();
+    const QString wanted = nameKey(old);
     for (int i = 1; i <= m_doc.Streets.upper(); ++i) {
-        if (m_doc.Streets[i].name.trimmed().toLower() != wanted)
+        if (nameKey(m_doc.Streets[i].name) != wanted)
             continue;
         if (StreetExists(m_doc, newName))
             continue;

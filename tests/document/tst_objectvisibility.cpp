@@ -1,6 +1,7 @@
 // What the types say about a tag's icon, asked of the one rule and of the
 // document's per-tag question, which must give the same answer.
 #include "document/citydata.h"
+#include "document/namekey.h"
 #include "document/objectvisibility.h"
 #include "support/testcity.h"
 
@@ -46,7 +47,7 @@ void TestObjectVisibility::typeVisibility()
     CityData doc;
     for (const QString &t : types)
         test::addType(doc, t.chopped(1), "icon.gif", t.endsWith(u'+'));
-    QCOMPARE(ObjectVisibility(doc).typeVisibility(ObjectVisibility::keyOf(tag)), visible);
+    QCOMPARE(ObjectVisibility(doc).typeVisibility(nameKey(tag)), visible);
     // A tag of no type leaves its icon hidden.
     QCOMPARE(doc.iconVisibleByType(tag), visible.value_or(false));
 }

@@ -1,5 +1,6 @@
 // The canvas and its layers drawn on a bare image: raster operations, the
-// map variants, the rebuild order, grid, captions, ring, icons and stamps.
+// map variants, the rebuild order, grid, captions, ring, icons and stamps,
+// and the clipping of far segments the painters share.
 #include "mapfixture.h"
 
 #include "document/objectvisibility.h"
@@ -8,6 +9,7 @@
 #include "mapview/mapcanvas.h"
 #include "mapview/mapscene.h"
 #include "mapview/rasterop.h"
+#include "mapview/segmentclip.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -963,6 +965,49 @@ private slots:
         scene.paint(p, view.rect(), QPoint(-50, -40));
         p.end();
         QCOMPARE(pixel(view, 149, 62), 0xffffffu);
+    }
+
+    // ---- clipping far segments ----
+
+    void segmentClip_data()
+    {
+        QTest::addColumn<QPointF>("a");
+        QTest::addColumn<QPointF>("b");
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        // The box is (0, 0) to (100, 50).
+        QTest::newRow("whole inside") << QPointF(10, 10) << QPointF(90, 40) << true << QPointF(10, 10) << QPointF(90, 40);
+        QTest::newRow("across, both ends cut") << QPointF(-100, 25) << QPointF(200, 25) << true << QPointF(0, 25)
+                                               << QPointF(100, 25);
+        QTest::newRow("far corner to inside") << QPointF(50, -1e9) << QPointF(50, 20) << true << QPointF(50, 0)
+                                              << QPointF(50, 20);
+        QTest::newRow("diagonal through a corner") << QPointF(-50, -50) << QPointF(50, 50) << true << QPointF(0, 0)
+                                                   << QPointF(50, 50);
+        QTest::newRow("beside, parallel") << QPointF(-10, 60) << QPointF(110, 60) << false << QPointF() << QPointF();
+        QTest::newRow("passing a corner outside") << QPointF(90, -20) << QPointF(130, 20) << false << QPointF() << QPointF();
+        QTest::newRow("a point inside") << QPointF(5, 5) << QPointF(5, 5) << true << QPointF(5, 5) << QPointF(5, 5);
+        QTest::newRow("a point outside") << QPointF(-5, 5) << QPointF(-5, 5) << false << QPointF() << QPointF();
+    }
+    void segmentClip()
+    {
+        QFETCH(QPointF, a);
+        QFETCH(QPointF, b);
+        QFETCH(bool, inside);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        const QRectF box(0, 0, 100, 50);
+        double t0 = -1, t1 = -1;
+        QCOMPARE(SegmentClip::parameters(a, b, box, &t0, &t1), inside);
+        QPointF ca = a, cb = b;
+        QCOMPARE(SegmentClip::clip(ca, cb, box), inside);
+        if (!inside)
+            return;
+        QVERIFY(0 <= t0 && t0 <= t1 && t1 <= 1);
+        QCOMPARE(a + (b - a) * t0, from);
+        QCOMPARE(a + (b - a) * t1, to);
+        QCOMPARE(ca, from);
+        QCOMPARE(cb, to);
     }
 };
 

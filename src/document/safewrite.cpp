@@ -1,0 +1,332 @@
+#include "safewrite.h"
+
+#include "textcodec.h"
+
+#include <QIODevice>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace moravel {
+
+namespace {
+
+SafeWrite::Simulation s_simulated;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// All of data at offset, or false with errno set. A short write without an
+// error (a full file system may do that) is retried, so its cause shows.
+bool writeAt(int fd, const char *data, qsizetype size, off_t offset)
+{
+    qsizetype end = size;
+    if (s_simulated.fullDisk) {
+        // Bytes that would make the file grow are refused.
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return false;
+        end = std::clamp<qsizetype>(qsizetype(st.st_size - offset), 0, size);
+    }
+    qsizetype done = 0;
+    while (done < size) {
+        if (done == end) {
+            errno = ENOSPC;
+            return false;
+        }
+        const ssize_t n = ::pwrite(fd, data + done, size_t(end - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool readWhole(int fd, QByteArray *out)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    out->resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    for (;;) {
+        if (done == out->size())
+            out->resize(done + 65536);  // it may have grown
+        const ssize_t n = ::pread(fd, out->data() + done, size_t(out->size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    out->resize(done);
+    return true;
+}
+
+// The file a name stands for: symbolic links are followed, so that the
+// link stays and the file it names is replaced.
+QByteArray resolveLinks(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        if (n < 0)
+            return path;
+        QByteArray next(target, n);
+        if (!next.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash >= 0)
+                next.prepend(path.left(slash + 1));
+        }
+        path = next;
+    }
+    return path;
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// A temporary file beside the target, under a short name so that a target
+// whose name is near the longest a folder allows still gets one.
+int createTemporary(const QByteArray &folder, QByteArray *name)
+{
+    if (s_simulated.noTemporaryFile) {
+        errno = EACCES;
+        return -1;
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = folder + (folder.endsWith('/') ? "" : "/") + ".morv-";
+        for (int i = 0; i < 8; ++i)
+            candidate.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            *name = candidate;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool permissionRefused(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// Makes a rename durable: the folder's entry is flushed too.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Why a step failed: the system's error number where it gave one.
+struct Failure
+{
+    int code = 0;
+    QString reason;
+    bool failed() const { return code != 0 || !reason.isEmpty(); }
+};
+
+Failure lastError()
+{
+    const int code = errno;
+    return {code, systemError(code)};
+}
+
+// What a producer writes, straight to the descriptor from its start.
+class DescriptorDevice : public QIODevice
+{
+public:
+    explicit DescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 written() const { return m_written; }
+    int failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_failure == 0 && !writeAt(m_fd, data, qsizetype(size), off_t(m_written)))
+            m_failure = errno;
+        if (m_failure != 0) {
+            setErrorString(systemError(m_failure));
+            return -1;
+        }
+        m_written += size;
+        return size;
+    }
+
+private:
+    int m_fd;
+    qint64 m_written = 0;
+    int m_failure = 0;
+};
+
+Failure produceInto(int fd, const SafeWrite::Producer &produce, qint64 *written)
+{
+    DescriptorDevice device(fd);
+    QString reason;
+    const bool done = produce(device, &reason);
+    *written = device.written();
+    if (device.failure() != 0)
+        return {device.failure(), systemError(device.failure())};
+    if (!done)
+        return {0, reason.isEmpty() ? QStringLiteral("not every byte could be written") : reason};
+    return {};
+}
+
+} // namespace
+
+void SafeWrite::simulate(Simulation conditions)
+{
+    s_simulated = conditions;
+}
+
+bool SafeWrite::isReadOnly(const QString &path)
+{
+    const QByteArray native = TextCodec::encodeFileName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    // Like a read-only attribute: no write permission for anybody. Otherwise
+    // ask whether this user may write it.
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return true;
+    return ::access(native.constData(), W_OK) != 0;
+}
+
+bool SafeWrite::write(const QString &path, const QByteArray &bytes, Error *error, InPlace inPlace)
+{
+    return write(
+        path, [&bytes](QIODevice &device, QString *) { return device.write(bytes) == bytes.size(); }, error,
+        inPlace);
+}
+
+bool SafeWrite::write(const QString &path, const Producer &produce, Error *error, InPlace inPlace)
+{
+    auto failed = [&](const QString &reason, bool lost = false) {
+        if (error) {
+            error->reason = reason;
+            error->message = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
+            if (!reason.endsWith(u'.'))
+                error->message += u'.';
+            error->previousLost = lost;
+        }
+        return false;
+    };
+
+    const QByteArray target = resolveLinks(TextCodec::encodeFileName(path));
+    const QByteArray folder = folderOf(target);
+    const QString folderName = TextCodec::decodeFileName(folder);
+    struct stat old;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return failed(QStringLiteral("it is a folder"));
+    // Replacing a device or a FIFO by a plain file would be worse than not
+    // writing at all.
+    if (exists && !S_ISREG(old.st_mode))
+        return failed(QStringLiteral("not a regular file"));
+
+    // The previous file is replaced only once the new one is complete and
+    // on the disk.
+    QByteArray temporary;
+    const int fd = createTemporary(folder, &temporary);
+    int refusal = 0;  // why no temporary file could take the file's place
+    if (fd < 0) {
+        refusal = errno;
+        if (refusal == ENOENT || refusal == ENOTDIR)
+            return failed(QStringLiteral("the folder \"%1\" does not exist").arg(folderName));
+        if (!permissionRefused(refusal))
+            return failed(systemError(refusal));
+    } else {
+        if (exists) {
+            // The new file keeps the old one's permissions, and its owner
+            // where that is allowed (only root may give a file away).
+            const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+            Q_UNUSED(ownerKept);
+            ::fchmod(fd, old.st_mode & 07777);
+        }
+        qint64 written = 0;
+        Failure f = produceInto(fd, produce, &written);
+        if (!f.failed() && ::fsync(fd) != 0)
+            f = lastError();
+        if (::close(fd) != 0 && !f.failed())
+            f = lastError();
+        if (!f.failed() && ::rename(temporary.constData(), target.constData()) != 0)
+            f = lastError();
+        if (!f.failed()) {
+            syncFolder(folder);
+            return true;
+        }
+        ::unlink(temporary.constData());
+        // A folder that lets us make files but not replace this one (a
+        // sticky folder, the file of another user) is written in place.
+        if (!(exists && permissionRefused(f.code)))
+            return failed(f.reason);
+        refusal = f.code;
+    }
+
+    // No file can be made or replaced in the folder: write the file itself,
+    // keeping its previous content to put back if the write fails.
+    const QString why = QStringLiteral("the folder \"%1\" does not allow a new file there (%2)").arg(folderName, systemError(refusal));
+    if (!exists || inPlace == InPlace::Never)
+        return failed(why);
+    const int in = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (in < 0) {
+        const Failure f = lastError();
+        return failed(QStringLiteral("%1, and the file itself cannot be opened for writing (%2)").arg(why, f.reason));
+    }
+    QByteArray previous;
+    struct stat now;
+    if (::fstat(in, &now) != 0 || !S_ISREG(now.st_mode) || !readWhole(in, &previous)) {
+        const Failure f = lastError();
+        ::close(in);
+        return failed(QStringLiteral("%1, and the file itself cannot be read to keep a copy (%2)").arg(why, f.reason));
+    }
+    qint64 written = 0;
+    Failure f = produceInto(in, produce, &written);
+    if (!f.failed() && (::ftruncate(in, off_t(written)) != 0 || ::fsync(in) != 0))
+        f = lastError();
+    if (!f.failed()) {
+        if (::close(in) != 0)
+            return failed(QStringLiteral("%1; writing the file in place failed (%2)").arg(why, lastError().reason));
+        return true;
+    }
+    const bool restored = writeAt(in, previous.constData(), previous.size(), 0)
+                          && ::ftruncate(in, off_t(previous.size())) == 0 && ::fsync(in) == 0;
+    ::close(in);
+    return failed(QStringLiteral("%1; writing the file in place failed (%2), and %3")
+                      .arg(why, f.reason,
+                           restored ? QStringLiteral("its previous content was put back")
+                                    : QStringLiteral("its previous content could not be put back")),
+                  !restored);
+}
+
+} // namespace moravel
