@@ -3,6 +3,7 @@
 #include "datatool.h"
 
 #include "document/textcodec.h"
+#include "moravel/version.h"
 
 #include <QCoreApplication>
 
@@ -38,6 +39,7 @@ void printHelp(const std::vector<Command> &commands)
     for (const Command &c : commands)
         row(QString::fromUtf8(c.synopsis), c.summary);
     row(QStringLiteral("--help"), "show this text");
+    row(QStringLiteral("--version"), "print the version");
     row(QStringLiteral("COMMAND --help"), "describe COMMAND");
     out() << "\n" << kExitStatus;
 }
@@ -63,6 +65,10 @@ int main(int argc, char **argv)
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         printHelp(commands);
+        return kDone;
+    }
+    if (name == QLatin1String("--version")) {
+        out() << product::kCommand << " " << product::kVersion << "\n";
         return kDone;
     }
     for (const Command &c : commands) {
