@@ -115,11 +115,13 @@ QImage IconPainter::milestone()
     return image;
 }
 
-QImage IconPainter::appIcon()
+QImage IconPainter::appIcon(int size)
 {
-    QImage image = transparent(48, 48);
+    QImage image = transparent(size, size);
     QPainter g(&image);
     g.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 48 unit grid, as packaging/moravel.svg is.
+    g.scale(size / 48.0, size / 48.0);
     // A folded map with a pin.
     const QPolygonF sheet{QPointF(3, 12), QPointF(16, 7), QPointF(31, 12), QPointF(45, 7),
                           QPointF(45, 40), QPointF(31, 45), QPointF(16, 40), QPointF(3, 45)};

@@ -17,7 +17,7 @@ public:
     static QImage pointMarker(int number);    // 32 x 32, First (1) and Second (2) Point; tip at (0, 0)
     static QImage dotMarker();                // 5 x 5
     static QImage milestone();                // 32 x 32 pointer picture
-    static QImage appIcon();                  // 48 x 48
+    static QImage appIcon(int size = 48);     // size x size
 };
 
 } // namespace moravel

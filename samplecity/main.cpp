@@ -131,6 +131,21 @@ int writeLarge(const QCommandLineParser &p, const QDate &day)
     return 0;
 }
 
+// The program icon in the sizes of the hicolor theme, as the theme lays
+// them out: <dir>/48x48/apps/moravel.png and so on.
+bool writeIcons(const QString &folder)
+{
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
+        const QString file = dir + QStringLiteral("/moravel.png");
+        if (!QDir().mkpath(dir) || !IconPainter::appIcon(size).save(file, "PNG")) {
+            err() << "moravel-samplecity: cannot write " << file << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Qt notes that a headless run has no runtime folder; the generator needs none.
@@ -175,6 +190,8 @@ int main(int argc, char **argv)
         {QStringLiteral("date"), QStringLiteral("Date events from <yyyy-mm-dd> instead of today."), QStringLiteral("date")},
         {QStringLiteral("readme-picture"), QStringLiteral("Write an 800 pixel wide picture of the Default Map to <file>."),
          QStringLiteral("file")},
+        {QStringLiteral("icons"), QStringLiteral("Write the program icon in the desktop's sizes into <dir>/NxN/apps."),
+         QStringLiteral("dir")},
         {QStringLiteral("large"), QStringLiteral("Write a large benchmark city into <dir>."), QStringLiteral("dir")},
         {QStringLiteral("width"), QStringLiteral("Large city: map width in pixels (8000)."), QStringLiteral("n")},
         {QStringLiteral("height"), QStringLiteral("Large city: map height in pixels (6000)."), QStringLiteral("n")},
@@ -201,10 +218,15 @@ int main(int argc, char **argv)
     if (p.isSet(QStringLiteral("large")))
         return writeLarge(p, day);
 
+    if (p.isSet(QStringLiteral("icons")) && !writeIcons(p.value(QStringLiteral("icons"))))
+        return kFailed;
     const bool any = p.isSet(QStringLiteral("app-folder")) || p.isSet(QStringLiteral("resources"))
                      || p.isSet(QStringLiteral("readme-picture"));
+    if (!any && p.isSet(QStringLiteral("icons")))
+        return 0;
     if (!any)
-        return usage(QStringLiteral("nothing to do: give --app-folder, --resources, --readme-picture or --large"));
+        return usage(
+            QStringLiteral("nothing to do: give --app-folder, --resources, --readme-picture, --icons or --large"));
 
     CityModel model;
     if (const QString problem = SampleCityPlan::build(model); !problem.isEmpty()) {

@@ -8,6 +8,10 @@ PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev
 # The install test validates the desktop entry; cpack's Debian package
 # computes its dependencies with dpkg-shlibdeps, which needs file.
 PACKAGES="$PACKAGES desktop-file-utils dpkg-dev file"
+# scripts/package.sh checks the package with lintian, its AppStream metadata
+# with appstreamcli and its manual pages with man; the build compresses the
+# pages and the changelog with gzip.
+PACKAGES="$PACKAGES lintian appstream man-db gzip"
 # libFuzzer and clang's address/undefined runtimes come with libclang-rt-14-dev.
 FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 

@@ -3,6 +3,7 @@
 #include "datatool.h"
 
 #include "document/textcodec.h"
+#include "moravel/version.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +40,7 @@ void printHelp(const std::vector<Command> &commands)
     for (const Command &c : commands)
         row(QString::fromUtf8(c.synopsis), c.summary);
     row(QStringLiteral("--help"), "show this text");
+    row(QStringLiteral("--version"), "print the version");
     row(QStringLiteral("COMMAND --help"), "describe COMMAND");
     out() << "\n" << kExitStatus;
 }
@@ -64,6 +66,10 @@ static int runTool(int argc, char **argv)
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         printHelp(commands);
+        return kDone;
+    }
+    if (name == QLatin1String("--version")) {
+        out() << product::kCommand << " " << product::kVersion << "\n";
         return kDone;
     }
     for (const Command &c : commands) {

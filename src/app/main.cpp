@@ -1,5 +1,6 @@
 #include "app/composition.h"
 #include "app/mainwindow.h"
+#include "app/programoptions.h"
 #include "app/startupprobe.h"
 #include "app/welcome.h"
 #include "document/citydata.h"
@@ -20,7 +21,13 @@
 
 int main(int argc, char *argv[])
 {
+    if (const auto answered = moravel::ProgramOptions::answerEarly(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
+    // Qt has taken its own options (-style, -platform ...) out by now.
+    const moravel::ProgramOptions options(QApplication::arguments());
+    if (const auto answered = options.answer())
+        return *answered;
     QApplication::setApplicationName(QLatin1String(moravel::product::kName));
     QApplication::setApplicationVersion(QLatin1String(moravel::product::kVersion));
     QApplication::setDesktopFileName(QStringLiteral("moravel"));
@@ -41,7 +48,7 @@ int main(int argc, char *argv[])
             guess.appFolder = QFileInfo::exists(user) ? user
                                                       : moravel::ApplicationFolder::installedCity(guess.appFolder);
         }
-        guess.commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+        guess.commandLine = options.commandLine();
         picture.start(moravel::MapVariants::expectedPicture(moravel::Main::appFolderOf(guess),
                                                             moravel::Main::dataFileOf(guess)));
     }
@@ -51,7 +58,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<moravel::Main> window;
     // The desktop passes the file as one argument; the rest of a typed
     // command line is taken as written, as one text.
-    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    const QString commandLine = options.commandLine();
 
     moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] { window->show(); });
     // The main window is built and its file read while the splash shows.

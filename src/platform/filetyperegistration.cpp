@@ -116,7 +116,8 @@ QByteArray FileTypeRegistration::desktopEntry() const
     entry += QStringLiteral("Icon=moravel\n");
     entry += QStringLiteral("Terminal=false\n");
     entry += QStringLiteral("MimeType=%1;\n").arg(mimeType);
-    entry += QStringLiteral("Categories=Utility;\n");
+    entry += QStringLiteral("Categories=Education;Geography;\n");
+    entry += QStringLiteral("Keywords=map;city;directory;\n");
     return entry.toUtf8();
 }
 

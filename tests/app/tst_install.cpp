@@ -38,6 +38,24 @@ std::map<QString, QByteArray> tree(const QString &root)
     return entries;
 }
 
+// What a program prints on standard output and whether it exited 0; empty
+// when it failed.
+QByteArray output(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+QByteArray gunzipped(const QString &path)
+{
+    return output(QStringLiteral("gzip"), {"-dc", path});
+}
+
+const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
 QProcessEnvironment cleanEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -56,6 +74,12 @@ private slots:
     void cityIsTheGeneratedOne_data();
     void cityIsTheGeneratedOne();
     void desktopFiles();
+    void icons_data();
+    void icons();
+    void appStreamMetadata();
+    void manualPages_data();
+    void manualPages();
+    void packageDocuments();
     void dataToolReadsTheInstalledCity();
     void installedProgramStartsOnTheUserCopy();
 
@@ -91,9 +115,21 @@ void TestInstall::installsTheProgramAndItsFilesOnly()
             outsideCity << name;
     }
     outsideCity.sort();
-    QCOMPARE(outsideCity, QStringList({"bin/moravel", "bin/moravel-data", "share/applications/moravel.desktop",
-                                       "share/icons/hicolor/48x48/apps/moravel.png",
-                                       "share/mime/packages/moravel.xml"}));
+    QStringList expected = {"bin/moravel",
+                            "bin/moravel-data",
+                            "share/applications/moravel.desktop",
+                            "share/doc/moravel/changelog.Debian.gz",
+                            "share/doc/moravel/copyright",
+                            "share/icons/hicolor/scalable/apps/moravel.svg",
+                            "share/lintian/overrides/moravel",
+                            "share/man/man1/moravel-data.1.gz",
+                            "share/man/man1/moravel.1.gz",
+                            "share/metainfo/org.moravel.moravel.metainfo.xml",
+                            "share/mime/packages/moravel.xml"};
+    for (const int size : kIconSizes)
+        expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/moravel.png").arg(size);
+    expected.sort();
+    QCOMPARE(outsideCity, expected);
     QVERIFY(cityFound);
     // Exactly the city the generator made for installing, whatever was saved into build/app.
     QCOMPARE(tree(prefix("share/moravel/city")), tree(MORAVEL_BUILD_DIR "/samplecity/city"));
@@ -133,13 +169,85 @@ void TestInstall::desktopFiles()
     QVERIFY(check.waitForFinished(30000));
     const QByteArray said = check.readAll();
     QVERIFY2(check.exitCode() == 0 && said.isEmpty(), said.constData());
+    const QList<QByteArray> lines = contents(entry).split('\n');
+    QVERIFY(lines.contains("Categories=Education;Geography;"));
+    QVERIFY(lines.contains("Keywords=map;city;directory;"));
+}
 
+void TestInstall::icons_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : kIconSizes)
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+void TestInstall::icons()
+{
     // A PNG of the size its folder names.
-    const QByteArray icon = contents(prefix("share/icons/hicolor/48x48/apps/moravel.png"));
+    QFETCH(int, size);
+    const QByteArray icon = contents(prefix(QStringLiteral("share/icons/hicolor/%1x%1/apps/moravel.png").arg(size)));
     QVERIFY(icon.startsWith("\x89PNG\r\n\x1a\n"));
     QCOMPARE(icon.mid(12, 4), QByteArray("IHDR"));
-    QCOMPARE(qFromBigEndian<quint32>(icon.constData() + 16), 48u);
-    QCOMPARE(qFromBigEndian<quint32>(icon.constData() + 20), 48u);
+    QCOMPARE(qFromBigEndian<quint32>(icon.constData() + 16), quint32(size));
+    QCOMPARE(qFromBigEndian<quint32>(icon.constData() + 20), quint32(size));
+    if (size == 48) {
+        const QByteArray svg = contents(prefix("share/icons/hicolor/scalable/apps/moravel.svg"));
+        QVERIFY2(svg.startsWith("<?xml") && svg.contains("<svg xmlns=\"http://www.w3.org/2000/svg\""), svg.constData());
+    }
+}
+
+void TestInstall::appStreamMetadata()
+{
+    const QString file = prefix("share/metainfo/org.moravel.moravel.metainfo.xml");
+    const QByteArray xml = contents(file);
+    // It names what the prefix holds, and the release installed.
+    QVERIFY(xml.contains("<launchable type=\"desktop-id\">moravel.desktop</launchable>"));
+    QVERIFY(xml.contains("<mediatype>application/x-moravel</mediatype>"));
+    QVERIFY(xml.contains("<release version=\"1.5.0\" date=\""));
+    QVERIFY(xml.contains("<content_rating type=\"oars-1.1\"/>"));
+
+    const QString validate = QStandardPaths::findExecutable("appstreamcli");
+    QVERIFY2(!validate.isEmpty(), "appstreamcli is missing: run scripts/install-deps.sh");
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(validate, {"validate", "--pedantic", "--no-net", "--no-color", file});
+    QVERIFY(check.waitForFinished(60000));
+    const QByteArray said = check.readAll();
+    QVERIFY2(check.exitCode() == 0 && said.trimmed() == "\u2714 Validation was successful.", said.constData());
+}
+
+void TestInstall::manualPages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("title");
+    QTest::newRow("moravel") << "moravel" << QByteArray(".TH MORAVEL 1 ");
+    QTest::newRow("moravel-data") << "moravel-data" << QByteArray(".TH MORAVEL-DATA 1 ");
+}
+
+void TestInstall::manualPages()
+{
+    QFETCH(QString, page);
+    QFETCH(QByteArray, title);
+    const QByteArray roff = gunzipped(prefix("share/man/man1/" + page + ".1.gz"));
+    QVERIFY2(roff.contains("\n" + title), roff.left(300).constData());
+    // Dated and versioned by the release, nothing left to fill in.
+    QVERIFY(roff.contains(" \"Moravel 1.5.0\" "));
+    QVERIFY(!roff.contains('@'));
+}
+
+void TestInstall::packageDocuments()
+{
+    const QByteArray changelog = gunzipped(prefix("share/doc/moravel/changelog.Debian.gz"));
+    QVERIFY2(changelog.startsWith("moravel (1.5.0-1) unstable; urgency=medium\n\n  * "), changelog.constData());
+    QVERIFY(changelog.contains("\n -- "));
+    const QByteArray copyright = contents(prefix("share/doc/moravel/copyright"));
+    QVERIFY(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    QVERIFY(copyright.contains("\nLicense: GPL-3+\n"));
+    QVERIFY(!copyright.contains("@MORAVEL_"));
+
+    // Both programs name the release.
+    QCOMPARE(output(prefix("bin/moravel-data"), {"--version"}), QByteArray("moravel 1.5.0\n"));
+    QCOMPARE(output(prefix("bin/moravel"), {"--version"}), QByteArray("moravel 1.5.0\n"));
 }
 
 void TestInstall::dataToolReadsTheInstalledCity()
