@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN="${1:-60}"
 [ $# -gt 0 ] && shift
-./scripts/install-deps.sh fuzz
+./scripts/install-deps.sh clang
 BUILD="${MORAVEL_FUZZ_BUILD_DIR:-build-fuzz}"
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVEL_FUZZ=ON >/dev/null
 cmake --build "$BUILD" --parallel --target fuzz-datareader

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
 #   ./scripts/install-deps.sh          the build, the program and the tests
-#   ./scripts/install-deps.sh fuzz     also clang and its sanitizer runtimes
+#   ./scripts/install-deps.sh clang    also clang and its sanitizer runtimes
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth fonts-dejavu-core"
@@ -12,13 +12,14 @@ PACKAGES="$PACKAGES desktop-file-utils dpkg-dev file"
 # with appstreamcli and its manual pages with man; the build compresses the
 # pages and the changelog with gzip.
 PACKAGES="$PACKAGES lintian appstream man-db gzip"
-# libFuzzer and clang's address/undefined runtimes come with libclang-rt-14-dev.
-FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+# libFuzzer and clang's address/undefined runtimes come with libclang-rt-14-dev,
+# which clang-14 does not pull in.
+CLANG_PACKAGES="clang-14 libclang-rt-14-dev"
 
 for set in "$@"; do
     case "$set" in
-        fuzz) PACKAGES="$PACKAGES $FUZZ_PACKAGES" ;;
-        *) echo "install-deps.sh: unknown set '$set' (known: fuzz)" >&2; exit 2 ;;
+        clang) PACKAGES="$PACKAGES $CLANG_PACKAGES" ;;
+        *) echo "install-deps.sh: unknown set '$set' (known: clang)" >&2; exit 2 ;;
     esac
 done
 

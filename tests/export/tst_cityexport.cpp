@@ -617,7 +617,9 @@ void TestCityExport::offTheGlobeKeepsTheRecordWithoutGeometry()
     QFETCH(QString, measure);
     City c;
     int near = 0, far = 0;
-    const MapPoint corner{qint32(x), qint32(y)};
+    // Whole pixels for the region and route rows only: other rows hold NaN
+    // and infinities, which no integer can take.
+    const auto corner = [&] { return MapPoint{qint32(x), qint32(y)}; };
     if (kind == QLatin1String("object") || kind == QLatin1String("event")) {
         addType(c.doc, QStringLiteral("Hall"), QString());
         const int a = addObject(c.doc, QStringLiteral("Hall"), QStringLiteral("Near"), 1184, 884);
@@ -634,10 +636,10 @@ void TestCityExport::offTheGlobeKeepsTheRecordWithoutGeometry()
         far = c.street(QStringLiteral("Far"), {a, f, b});
     } else if (kind == QLatin1String("region")) {
         near = c.region(QStringLiteral("Near"), {{1000, 900}, {1238, 900}, {1238, 1138}});
-        far = c.region(QStringLiteral("Far"), {{1000, 900}, corner, {1238, 1138}});
+        far = c.region(QStringLiteral("Far"), {{1000, 900}, corner(), {1238, 1138}});
     } else {
         near = c.route(QStringLiteral("Near"), {{1000, 900}, {1238, 900}});
-        far = c.route(QStringLiteral("Far"), {{1000, 900}, corner, {1238, 900}});
+        far = c.route(QStringLiteral("Far"), {{1000, 900}, corner(), {1238, 900}});
     }
 
     QJsonParseError error;

@@ -266,7 +266,7 @@ void TestPhoneLookup::transliterate_data()
     const char *latin[] = {"yo", "iy", "ts", "u", "k", "e", "n", "g", "sh", "sch", "z", "h", "", "f", "i", "v",
                            "a",  "p",  "r",  "o", "l", "d", "j", "e", "ya", "ch",  "s", "m", "i", "t", "b", "yu"};
     for (int i = 0; i < 32; ++i) {
-        const QString letter(QChar(letters[i]));
+        const QString letter{QChar(letters[i])};
         QTest::addRow("%s", letter.toUtf8().constData()) << letter << QString::fromLatin1(latin[i]);
         QTest::addRow("capital %s", letter.toUpper().toUtf8().constData()) << letter.toUpper()
                                                                            << QString::fromLatin1(latin[i]);
