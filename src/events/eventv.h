@@ -1,3 +1,4 @@
+// EventV: the "Events" tool window, the events by day with add, edit and delete.
 #pragma once
 
 #include <QList>

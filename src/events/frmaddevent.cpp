@@ -1,3 +1,4 @@
+// frmAddEvent: the dialog that adds or edits one event.
 #include "frmaddevent.h"
 
 #include "eventdates.h"

@@ -1,3 +1,4 @@
+// frmAddEvent: the dialog that adds or edits one event.
 #pragma once
 
 #include "document/records.h"

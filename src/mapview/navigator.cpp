@@ -1,3 +1,4 @@
+// Navigator: the overview window, the whole city small with the rectangle the map view shows.
 #include "navigator.h"
 
 #include "mapview.h"

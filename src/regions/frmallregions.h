@@ -1,3 +1,4 @@
+// frmAllRegions: the "Regions" tool window, the regions with a visibility check box each.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// frmRoute: the "Route" dialog of a new or existing route (title, number, type, colour, width).
 #pragma once
 
 #include "document/records.h"

@@ -1,3 +1,4 @@
+// frmRoutes: the "Routes" tool window, the routes by type with show, change and delete.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// dMatrix: the dot window, one dot of the street network with its links and photographs.
 #include "dmatrix.h"
 
 #include "matrixrules.h"

@@ -1,3 +1,4 @@
+// mStreets: the "Streets" tool window, the street list with rename, delete and thickness.
 #include "mstreets.h"
 
 #include "streetrules.h"

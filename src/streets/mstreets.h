@@ -1,3 +1,4 @@
+// mStreets: the "Streets" tool window, the street list with rename, delete and thickness.
 #pragma once
 
 #include <QList>
