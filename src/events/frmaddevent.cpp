@@ -299,6 +299,11 @@ void frmAddEvent::takeAdvanced(QComboBox *box, qint32 *field) const
 
 void frmAddEvent::cmdAdd_Click()
 {
+    acceptEvent();
+}
+
+void frmAddEvent::acceptEvent()
+{
     const QString title = m_title->text().trimmed();
     if (title.isEmpty()) {
         m_platform.message(titleMissingText(), Platform::Buttons::Ok, Platform::Icon::Exclamation);

@@ -46,6 +46,8 @@ public slots:
 
 private:
     void notSaved(const QString &path, const QString &reason);
+    // Asks for a bitmap file name and saves the whole map there.
+    void saveWholeMapAs();
 
     Platform &m_platform;
     MapView &m_map;

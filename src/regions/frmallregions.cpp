@@ -124,6 +124,11 @@ bool frmAllRegions::applyCheck(QListWidgetItem *item)
 
 void frmAllRegions::List1_Click(QListWidgetItem *item)
 {
+    centreOnRegion(item);
+}
+
+void frmAllRegions::centreOnRegion(QListWidgetItem *item)
+{
     if (m_filling || !item)
         return;
     applyCheck(item);

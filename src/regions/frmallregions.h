@@ -48,6 +48,8 @@ private:
     // Visibility from the item's check box; true when it changed.
     bool applyCheck(QListWidgetItem *item);
     void setAll(bool visible);
+    // Takes the item's check box and centres the map on its region.
+    void centreOnRegion(QListWidgetItem *item);
 
     CityData &m_doc;
     MapView &m_map;

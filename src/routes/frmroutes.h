@@ -45,6 +45,12 @@ protected:
 
 private:
     QString selectedTitle() const;
+    // The selected route highlighted, its length shown, the map centred on its
+    // middle corner.
+    void showSelectedRoute();
+    void deleteSelectedRoute();
+    // The route dialog on the selected route; its values go back into it.
+    void changeSelectedRoute();
 
     CityData &m_doc;
     MapView &m_map;

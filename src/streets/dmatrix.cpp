@@ -145,12 +145,22 @@ int dMatrix::selectedRow(const QListWidget *list) const
 
 void dMatrix::tRelated_Click()
 {
+    editSelectedLink();
+}
+
+void dMatrix::editSelectedLink()
+{
     const int row = selectedRow(m_tRelated);
     if (row >= 0)
         m_text4->setText(m_tRelated->item(row)->text());
 }
 
 void dMatrix::Text4_Change()
+{
+    setSelectedLink();
+}
+
+void dMatrix::setSelectedLink()
 {
     const int row = selectedRow(m_tRelated);
     if (row < 0)
@@ -159,6 +169,11 @@ void dMatrix::Text4_Change()
 }
 
 void dMatrix::Command4_Click()
+{
+    choosePhotograph();
+}
+
+void dMatrix::choosePhotograph()
 {
     const int row = selectedRow(m_tStreets);
     if (row < 0)
