@@ -1,3 +1,4 @@
+// Main: the main window, with the menus, the map view in the middle and the status bar.
 #include "mainwindow.h"
 #include "moravel/version.h"
 

@@ -1,3 +1,4 @@
+// Welcome: the splash window shown while the city loads, which is also the About window.
 #pragma once
 
 #include <QTimer>

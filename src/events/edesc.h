@@ -1,3 +1,4 @@
+// EDesc: the labels of announced events, drawn on the map beside their places.
 #pragma once
 
 #include "mapview/mapoverlay.h"

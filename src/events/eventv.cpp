@@ -1,3 +1,4 @@
+// EventV: the "Events" tool window, the events by day with add, edit and delete.
 #include "eventv.h"
 
 #include "eventdates.h"
@@ -143,12 +144,22 @@ QString EventV::infoText(const CityData &doc, int n)
 
 void EventV::Combo1_Click()
 {
+    applyDayFilter();
+}
+
+void EventV::applyDayFilter()
+{
     m_model->setStringList({});
     m_positions.clear();
     Refill();
 }
 
 void EventV::List1_Click()
+{
+    showCurrentEvent();
+}
+
+void EventV::showCurrentEvent()
 {
     const int n = currentEvent();
     if (!n)

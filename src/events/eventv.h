@@ -1,3 +1,4 @@
+// EventV: the "Events" tool window, the events by day with add, edit and delete.
 #pragma once
 
 #include <QList>
@@ -70,6 +71,10 @@ private:
     // The event the current entry stands for; 0 when none or gone.
     int currentEvent() const;
     void fill(const QList<int> &positions);
+    // The list anew under the filter box's day filter, with no entry current.
+    void applyDayFilter();
+    // The current event's details below the list; the map moves to its place.
+    void showCurrentEvent();
 
     CityData &m_doc;
     Platform &m_platform;

@@ -1,3 +1,4 @@
+// frmAddEvent: the dialog that adds or edits one event.
 #include "frmaddevent.h"
 
 #include "eventdates.h"
@@ -297,6 +298,11 @@ void frmAddEvent::takeAdvanced(QComboBox *box, qint32 *field) const
 }
 
 void frmAddEvent::cmdAdd_Click()
+{
+    acceptEvent();
+}
+
+void frmAddEvent::acceptEvent()
 {
     const QString title = m_title->text().trimmed();
     if (title.isEmpty()) {

@@ -1,3 +1,4 @@
+// frmAddEvent: the dialog that adds or edits one event.
 #pragma once
 
 #include "document/records.h"
@@ -79,6 +80,8 @@ protected:
 
 private:
     void activate();
+    // Checks the boxes, writes them into the buffer and hides.
+    void acceptEvent();
     void fillPlaces();
     void setDateBoxes(double dayCount);
     void takeAdvanced(QComboBox *box, qint32 *field) const;

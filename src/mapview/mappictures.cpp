@@ -56,6 +56,11 @@ void MapPictures::mnSaveMapAs_Click()
 
 void MapPictures::Command2_Click()
 {
+    saveWholeMapAs();
+}
+
+void MapPictures::saveWholeMapAs()
+{
     const QString name = m_platform.ChooseSaveFile(QStringLiteral("Bitmap File (*.bmp)|*.bmp"),
                                                    QStringLiteral("Saving the Whole Map as Image"),
                                                    PictureFileName::wholeMapProposal(), QStringLiteral("bmp"));

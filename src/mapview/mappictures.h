@@ -49,6 +49,8 @@ public slots:
 private:
     void notSaved(const QString &path, const QString &reason);
     void notSaved(const QString &path, const SafeWrite::Error &error);
+    // Asks for a bitmap file name and saves the whole map there.
+    void saveWholeMapAs();
 
     Platform &m_platform;
     MapView &m_map;

@@ -1,3 +1,4 @@
+// Navigator: the overview window, the whole city small with the rectangle the map view shows.
 #include "navigator.h"
 
 #include "mapview.h"
@@ -123,6 +124,11 @@ void Navigator::moveMapTo(QPoint at)
 
 void Navigator::Image1_MouseDown(QPoint at)
 {
+    startDrag(at);
+}
+
+void Navigator::startDrag(QPoint at)
+{
     if (mainMinimised() || !m_map) {
         rect();
         return;
@@ -135,6 +141,11 @@ void Navigator::Image1_MouseDown(QPoint at)
 }
 
 void Navigator::Image1_MouseMove(QPoint at)
+{
+    dragTo(at);
+}
+
+void Navigator::dragTo(QPoint at)
 {
     if (!m_bDragging || !m_map)
         return;

@@ -1,3 +1,4 @@
+// Navigator: the overview window, the whole city small with the rectangle the map view shows.
 #pragma once
 
 #include "navigatorgeometry.h"
@@ -83,6 +84,10 @@ private:
     bool mainMinimised() const;
     // Moves the map and the reference point to the map point under `at`.
     void moveMapTo(QPoint at);
+    // With the main window shown, a press moves the map there and starts a
+    // drag that the map follows.
+    void startDrag(QPoint at);
+    void dragTo(QPoint at);
 
     QPointer<MapView> m_map;  // the main window may go first
     QPointer<QWidget> m_main;

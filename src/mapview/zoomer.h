@@ -1,3 +1,4 @@
+// Zoomer: the magnifier window ("Map View"), the neighbourhood of a map point enlarged.
 #pragma once
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// frmObjTypes: the "Object Types" tool window, the types with a visibility mark each.
 #include "frmobjtypes.h"
 
 #include "platform/modalrunner.h"

@@ -1,3 +1,4 @@
+// frmUnit: the "Unit Properties" dialog of one unit housed in an object.
 #include "frmunit.h"
 
 #include "captionwidth.h"

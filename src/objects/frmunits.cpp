@@ -1,3 +1,4 @@
+// frmUnits: the "Units" dialog, the units housed in one object.
 #include "frmunits.h"
 
 #include "frmunit.h"

@@ -1,3 +1,4 @@
+// frmUnits: the "Units" dialog, the units housed in one object.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// NewObject: the small dialog that names an object type and picks its icon.
 #pragma once
 
 #include <QDialog>

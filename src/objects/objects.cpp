@@ -1,3 +1,4 @@
+// Objects: the "Objects" tool window, the objects listed by type and text filter.
 #include "objects.h"
 
 #include "objecteditor.h"

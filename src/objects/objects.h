@@ -1,3 +1,4 @@
+// Objects: the "Objects" tool window, the objects listed by type and text filter.
 #pragma once
 
 #include "objectlistrules.h"

@@ -1,3 +1,4 @@
+// ObjProp: the "Object Properties" dialog of one object (type, title, contacts, link, pictures).
 #pragma once
 
 #include "objectdraft.h"

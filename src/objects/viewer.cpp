@@ -1,3 +1,4 @@
+// Viewer: the image viewer window, an object's photographs one at a time.
 #include "viewer.h"
 
 #include "imagefit.h"

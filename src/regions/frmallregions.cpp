@@ -1,3 +1,4 @@
+// frmAllRegions: the "Regions" tool window, the regions with a visibility check box each.
 #include "frmallregions.h"
 
 #include "regionrules.h"
@@ -123,6 +124,11 @@ bool frmAllRegions::applyCheck(QListWidgetItem *item)
 }
 
 void frmAllRegions::List1_Click(QListWidgetItem *item)
+{
+    centreOnRegion(item);
+}
+
+void frmAllRegions::centreOnRegion(QListWidgetItem *item)
 {
     if (m_filling || !item)
         return;

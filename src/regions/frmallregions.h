@@ -1,3 +1,4 @@
+// frmAllRegions: the "Regions" tool window, the regions with a visibility check box each.
 #pragma once
 
 #include <QWidget>
@@ -47,6 +48,8 @@ private:
     // Visibility from the item's check box; true when it changed.
     bool applyCheck(QListWidgetItem *item);
     void setAll(bool visible);
+    // Takes the item's check box and centres the map on its region.
+    void centreOnRegion(QListWidgetItem *item);
 
     CityData &m_doc;
     MapView &m_map;

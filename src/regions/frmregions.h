@@ -1,3 +1,4 @@
+// frmRegions: the region properties dialog (title, colour, fill) of a new or existing region.
 #pragma once
 
 #include "document/records.h"

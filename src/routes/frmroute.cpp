@@ -1,3 +1,4 @@
+// frmRoute: the "Route" dialog of a new or existing route (title, number, type, colour, width).
 #include "frmroute.h"
 
 #include "routelinesample.h"
@@ -135,6 +136,11 @@ void frmRoute::setWidthText(const QString &text)
 
 void frmRoute::Text4_Change()
 {
+    followWidthText();
+}
+
+void frmRoute::followWidthText()
+{
     if (m_settingWidth)
         return;
     double v = 0;
@@ -152,12 +158,22 @@ void frmRoute::Text4_Change()
 
 void frmRoute::Command1_Click()
 {
+    chooseLineColour();
+}
+
+void frmRoute::chooseLineColour()
+{
     m_platform.setChosenColour(m_line1->colour());
     if (m_platform.ChooseColour())
         m_line1->setColour(m_platform.chosenColour());
 }
 
 void frmRoute::Command2_Click()
+{
+    acceptRoute();
+}
+
+void frmRoute::acceptRoute()
 {
     if (m_text1->text().trimmed().isEmpty()) {
         m_platform.message(QStringLiteral("Enter Route Title"), Platform::Buttons::Ok);

@@ -1,3 +1,4 @@
+// frmRoute: the "Route" dialog of a new or existing route (title, number, type, colour, width).
 #pragma once
 
 #include "document/records.h"
@@ -60,6 +61,11 @@ protected:
 
 private:
     void Text4_Change();
+    // Ok: checks the fields, hands them back through the public values and hides.
+    void acceptRoute();
+    void chooseLineColour();
+    // The typed width, clamped, into the box and the sample line.
+    void followWidthText();
     // Text4 holds the clamped width of a number and the line follows it;
     // other text stays as typed.
     void setWidthText(const QString &text);

@@ -1,3 +1,4 @@
+// frmRoutes: the "Routes" tool window, the routes by type with show, change and delete.
 #include "frmroutes.h"
 
 #include "frmroute.h"
@@ -130,6 +131,11 @@ QString frmRoutes::selectedTitle() const
 
 void frmRoutes::List1_Click()
 {
+    showSelectedRoute();
+}
+
+void frmRoutes::showSelectedRoute()
+{
     const QString title = selectedTitle();
     if (title.isEmpty())
         return;
@@ -146,6 +152,11 @@ void frmRoutes::List1_Click()
 
 void frmRoutes::Command1_Click()
 {
+    deleteSelectedRoute();
+}
+
+void frmRoutes::deleteSelectedRoute()
+{
     const QString title = selectedTitle();
     if (title.isEmpty())
         return;
@@ -156,6 +167,11 @@ void frmRoutes::Command1_Click()
 }
 
 void frmRoutes::Command2_Click()
+{
+    changeSelectedRoute();
+}
+
+void frmRoutes::changeSelectedRoute()
 {
     const QString title = selectedTitle();
     if (title.isEmpty())

@@ -1,3 +1,4 @@
+// frmRoutes: the "Routes" tool window, the routes by type with show, change and delete.
 #pragma once
 
 #include <QWidget>
@@ -44,6 +45,12 @@ protected:
 
 private:
     QString selectedTitle() const;
+    // The selected route highlighted, its length shown, the map centred on its
+    // middle corner.
+    void showSelectedRoute();
+    void deleteSelectedRoute();
+    // The route dialog on the selected route; its values go back into it.
+    void changeSelectedRoute();
 
     CityData &m_doc;
     MapView &m_map;

@@ -1,3 +1,4 @@
+// dMatrix: the dot window, one dot of the street network with its links and photographs.
 #include "dmatrix.h"
 
 #include "matrixrules.h"
@@ -144,12 +145,22 @@ int dMatrix::selectedRow(const QListWidget *list) const
 
 void dMatrix::tRelated_Click()
 {
+    editSelectedLink();
+}
+
+void dMatrix::editSelectedLink()
+{
     const int row = selectedRow(m_tRelated);
     if (row >= 0)
         m_text4->setText(m_tRelated->item(row)->text());
 }
 
 void dMatrix::Text4_Change()
+{
+    setSelectedLink();
+}
+
+void dMatrix::setSelectedLink()
 {
     const int row = selectedRow(m_tRelated);
     if (row < 0)
@@ -158,6 +169,11 @@ void dMatrix::Text4_Change()
 }
 
 void dMatrix::Command4_Click()
+{
+    choosePhotograph();
+}
+
+void dMatrix::choosePhotograph()
 {
     const int row = selectedRow(m_tStreets);
     if (row < 0)

@@ -1,3 +1,4 @@
+// dMatrix: the dot window, one dot of the street network with its links and photographs.
 #pragma once
 
 #include <QWidget>
@@ -58,6 +59,10 @@ private:
     void Text4_Change();
     void tRelated_Click();
     int selectedRow(const QListWidget *list) const;
+    // The selected link slot into the edit box, and the number typed there back.
+    void editSelectedLink();
+    void setSelectedLink();
+    void choosePhotograph();
 
     CityData &m_doc;
     MatrixRules &m_rules;

@@ -1,3 +1,4 @@
+// mStreets: the "Streets" tool window, the street list with rename, delete and thickness.
 #include "mstreets.h"
 
 #include "streetrules.h"
@@ -185,6 +186,11 @@ QString mStreets::selectedText() const
 
 void mStreets::List1_Click(QListWidgetItem *item)
 {
+    showStreetOf(item);
+}
+
+void mStreets::showStreetOf(QListWidgetItem *item)
+{
     if (!item || item->text().isEmpty())
         return;
     const int n = item->data(Qt::UserRole).toInt();
@@ -198,6 +204,11 @@ void mStreets::List1_Click(QListWidgetItem *item)
 
 void mStreets::Combo1_Click(const QString &text)
 {
+    setSelectedThickness(text);
+}
+
+void mStreets::setSelectedThickness(const QString &text)
+{
     const int n = selectedStreet();
     if (!m_doc.Streets.has(n))
         return;
@@ -205,6 +216,11 @@ void mStreets::Combo1_Click(const QString &text)
 }
 
 void mStreets::Command1_Click()
+{
+    deleteSelectedStreet();
+}
+
+void mStreets::deleteSelectedStreet()
 {
     const QString text = selectedText();
     if (m_platform.message(QStringLiteral("Are you sure to delete ") + text + QStringLiteral(" Street?"),
@@ -220,6 +236,11 @@ void mStreets::Command1_Click()
 }
 
 void mStreets::Command2_Click()
+{
+    renameSelectedStreet();
+}
+
+void mStreets::renameSelectedStreet()
 {
     const int n = selectedStreet();
     const QString newName = m_newName->text();

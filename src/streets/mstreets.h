@@ -1,3 +1,4 @@
+// mStreets: the "Streets" tool window, the street list with rename, delete and thickness.
 #pragma once
 
 #include <QList>
@@ -67,6 +68,11 @@ private:
     QList<QPair<int, QString>> documentStreets() const;
     void fill(const QList<QPair<int, QString>> &streets, int select);
     void refresh();
+    // Thickness, length and name of the entry's street; the map highlights it.
+    void showStreetOf(QListWidgetItem *item);
+    void setSelectedThickness(const QString &text);
+    void deleteSelectedStreet();
+    void renameSelectedStreet();
 
     CityData &m_doc;
     Platform &m_platform;

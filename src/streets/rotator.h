@@ -1,3 +1,4 @@
+// Rotator: writes text at an angle, as street titles run along their streets.
 #pragma once
 
 #include "titleglyphs.h"

@@ -112,6 +112,11 @@ void StreetImagesUi::showThumb(double x, double y)
 
 void StreetImagesUi::Thumb_Click(int i)
 {
+    showLargePicture(i);
+}
+
+void StreetImagesUi::showLargePicture(int i)
+{
     const QString file = StreetImageStrip::largePicture(m_doc, m_shownDot, i);
     if (file.isEmpty() || !m_pictur.load(file)) {
         // Nothing to show in its place: an old photograph would mislead.
@@ -123,6 +128,11 @@ void StreetImagesUi::Thumb_Click(int i)
 }
 
 void StreetImagesUi::Pictur_MouseDown(Qt::MouseButton button, QPointF map)
+{
+    editOrHidePicture(button, map);
+}
+
+void StreetImagesUi::editOrHidePicture(Qt::MouseButton button, QPointF map)
 {
     if (button == Qt::RightButton) {
         if (!m_mnEdit->isEmpty())

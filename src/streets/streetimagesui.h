@@ -78,6 +78,9 @@ private:
 
     void Pictur_MouseDown(Qt::MouseButton button, QPointF map);
     void changed();
+    void showLargePicture(int i);
+    // A right press opens the Edit menu, any other hides the photograph.
+    void editOrHidePicture(Qt::MouseButton button, QPointF map);
 
     CityData &m_doc;
     MapView &m_map;
