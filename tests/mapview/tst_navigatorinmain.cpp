@@ -2,8 +2,6 @@
 // their menu entries and status bar button, the Navigator's place and
 // visibility in the data file, and the Navigator standing in for the
 // minimised main window.
-#include "app/mainwindow.h"
-#include "document/citydata.h"
 #include "document/documentcommands.h"
 #include "mapview/mappictures.h"
 #include "mapview/mapprinter.h"
@@ -14,14 +12,12 @@
 #include "mapview/navigatorsubsystem.h"
 #include "mapview/zoomer.h"
 #include "platform/toolwindow.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,24 +50,14 @@ class TestNavigatorInMain : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_doc = std::make_unique<CityData>();
-        m_platform = std::make_unique<ScriptedPlatform>();
-        m_main = std::make_unique<Main>(*m_doc, *m_platform);
-        m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
-        m_main->addSubsystem(*m_map);
-        m_nav = std::make_unique<NavigatorSubsystem>(*m_doc, *m_platform, m_map->view());
-        m_main->addSubsystem(*m_nav);
+        m_app = std::make_unique<MainFixture>();
+        m_doc = &m_app->doc;
+        m_platform = &m_app->platform;
+        m_main = &m_app->main;
+        m_map = &m_app->map;
+        m_nav = &m_app->add<NavigatorSubsystem>();
     }
-    void cleanup()
-    {
-        m_nav.reset();
-        m_main.reset();
-        m_map.reset();
-        m_platform.reset();
-        m_doc.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     void entriesAtTheirPlaces();
     void createdHiddenWithTheEmbeddedPicture();
@@ -87,15 +73,12 @@ private slots:
     void openDrawsTheNewCitysDots();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_app->path(name); }
     void start(const QList<QByteArray> &options = {})
     {
-        QVERIFY(put(path("default.morv"), city("Navigated", {"Mill"}, options)));
-        Main::Launch launch;
-        launch.appFolder = m_dir->path();
-        m_main->startUp(launch);
+        QVERIFY(m_app->startUp(city("Navigated", {"Mill"}, options)));
         m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
     }
     Navigator *navigator() const { return m_nav->navigator(); }
     // The pixel right of the centre of object n's dot.
@@ -112,12 +95,12 @@ private:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CityData> m_doc;
-    std::unique_ptr<ScriptedPlatform> m_platform;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<MapViewSubsystem> m_map;
-    std::unique_ptr<NavigatorSubsystem> m_nav;
+    std::unique_ptr<MainFixture> m_app;
+    CityData *m_doc = nullptr;
+    ScriptedPlatform *m_platform = nullptr;
+    Main *m_main = nullptr;
+    MapViewSubsystem *m_map = nullptr;
+    NavigatorSubsystem *m_nav = nullptr;
 };
 
 void TestNavigatorInMain::entriesAtTheirPlaces()
@@ -150,7 +133,7 @@ void TestNavigatorInMain::createdHiddenWithTheEmbeddedPicture()
     QVERIFY(n);
     QVERIFY(!n->isVisible());
     QVERIFY(!m_nav->mnNavigate()->isChecked());
-    QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->parentWidget(), m_main);
     QCOMPARE(n->picture().size(), QSize(200, 172));
     QCOMPARE(m_nav->navigatorPictureSize(), QSize(200, 172));
     // The embedded picture is a map, not the plain stand-in.
@@ -172,7 +155,7 @@ void TestNavigatorInMain::ctrlWAndItsMark()
     start();
     QAction *toggle = m_nav->mnNavigate();
     m_main->activateWindow();
-    QTest::keyClick(m_main.get(), Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(m_main, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(navigator()->isVisible());
     QVERIFY(toggle->isChecked());
     const auto onTop = m_platform->calls(ScriptedPlatform::Kind::KeepOnTop);
@@ -229,7 +212,7 @@ void TestNavigatorInMain::minimisedMainHandsOver()
     QCoreApplication::processEvents();
     QVERIFY(m_main->isVisible());
     QCOMPARE(navigator(), n);
-    QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->parentWidget(), m_main);
     QCOMPARE(n->windowType(), Qt::Tool);
     QVERIFY(!n->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(n->isVisible());
@@ -263,7 +246,7 @@ void TestNavigatorInMain::doubleClickSwitchesFormsBothWays()
     QTRY_VERIFY(m_main->isVisible());
     QVERIFY(m_main->isMaximized());
     QVERIFY(!m_nav->navigatorTool().standsAlone());
-    QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->parentWidget(), m_main);
     QVERIFY(n->isVisible());
 }
 
@@ -292,7 +275,7 @@ void TestNavigatorInMain::zoomFromThePopup()
     m_nav->mnZoom()->trigger();
     Zoomer *z = m_nav->zoomer();
     QVERIFY(z && z->isVisible());
-    QCOMPARE(z->parentWidget(), m_main.get());
+    QCOMPARE(z->parentWidget(), m_main);
     QCOMPARE(z->lastPoint(), std::optional(QPointF(300, 200)));
     // It goes down with the main window and comes back with it.
     setMainState(Qt::WindowMinimized);

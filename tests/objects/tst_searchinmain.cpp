@@ -1,43 +1,28 @@
 // The search inside the main window: the Find box in the bottom bar, the
 // object list under Window > "Objects" with its place in the data file,
 // and both across loads.
-#include "app/mainwindow.h"
-#include "document/citydata.h"
 #include "document/documentcommands.h"
 #include "mapview/findbox.h"
-#include "mapview/mapviewsubsystem.h"
 #include "objects/objects.h"
 #include "objects/objectsearchui.h"
 #include "objects/objectssubsystem.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/listrows.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using namespace moravel;
 using namespace moravel::test;
-
-namespace {
-
-QStringList rows(const Objects *list)
-{
-    QStringList texts;
-    for (const ObjectListEntry &e : list->entries())
-        texts << e.title;
-    return texts;
-}
-
-} // namespace
 
 class TestSearchInMain : public QObject
 {
@@ -56,48 +41,36 @@ private slots:
 
 private:
     void start(const QByteArray &file);
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_app->path(name); }
     ObjectSearchUi &search() const { return m_objects->search(); }
     Objects *list() const { return search().objectsWindow(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CityData> m_doc;
-    std::unique_ptr<ScriptedPlatform> m_platform;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<MapViewSubsystem> m_map;
-    std::unique_ptr<ObjectsSubsystem> m_objects;
+    std::unique_ptr<MainFixture> m_app;
+    CityData *m_doc = nullptr;
+    ScriptedPlatform *m_platform = nullptr;
+    Main *m_main = nullptr;
+    ObjectsSubsystem *m_objects = nullptr;
 };
 
 void TestSearchInMain::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_doc = std::make_unique<CityData>();
-    m_platform = std::make_unique<ScriptedPlatform>();
-    m_main = std::make_unique<Main>(*m_doc, *m_platform);
-    m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
-    m_main->addSubsystem(*m_map);
-    m_objects = std::make_unique<ObjectsSubsystem>(*m_doc, *m_platform, m_map->view());
-    m_main->addSubsystem(*m_objects);
+    m_app = std::make_unique<MainFixture>();
+    m_doc = &m_app->doc;
+    m_platform = &m_app->platform;
+    m_main = &m_app->main;
+    m_objects = &m_app->add<ObjectsSubsystem>();
 }
 
 void TestSearchInMain::cleanup()
 {
-    m_objects.reset();
-    m_main.reset();
-    m_map.reset();
-    m_platform.reset();
-    m_doc.reset();
-    m_dir.reset();
+    m_app.reset();
 }
 
 void TestSearchInMain::start(const QByteArray &file)
 {
-    QVERIFY(put(path("default.morv"), file));
-    Main::Launch launch;
-    launch.appFolder = m_dir->path();
-    m_main->startUp(launch);
+    QVERIFY(m_app->startUp(file));
     m_main->show();
-    QApplication::setActiveWindow(m_main.get());
+    QApplication::setActiveWindow(m_main);
 }
 
 void TestSearchInMain::findBoxBeforeTheStatus()
@@ -129,10 +102,10 @@ void TestSearchInMain::objectsCommandTogglesTheList()
     QVERIFY(!objects->isChecked());
     m_platform->clear();
 
-    QTest::keyClick(m_main.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(m_main, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(objects->isChecked());
     QVERIFY(list()->isVisible());
-    QCOMPARE(rows(list()), (QStringList{"Bakery", "Mill"}));
+    QCOMPARE(rows(list()->list()), (QStringList{"Bakery", "Mill"}));
     QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
     const QList<ScriptedPlatform::Call> onTop = m_platform->calls(ScriptedPlatform::Kind::KeepOnTop);
     QVERIFY(!onTop.isEmpty());
@@ -141,7 +114,7 @@ void TestSearchInMain::objectsCommandTogglesTheList()
 
     // Hiding keeps the type choice and the filter text.
     list()->filterBox()->setText(QStringLiteral("mi"));
-    QTest::keyClick(m_main.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(m_main, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(!objects->isChecked());
     QVERIFY(list() && !list()->isVisible());
     QCOMPARE(list()->filterBox()->text(), QStringLiteral("mi"));
@@ -162,7 +135,7 @@ void TestSearchInMain::closeBoxDestroysAndTheNextCommandMakesAnew()
     search().objectsAction()->trigger();
     Objects *again = list();
     QVERIFY(again && again->isVisible());
-    QCOMPARE(rows(again), QStringList{"Mill"});
+    QCOMPARE(rows(again->list()), QStringList{"Mill"});
     again->move(again->pos() + QPoint(30, 45));
     m_doc->MarkModified();
     QVERIFY(m_main->commands().Save());
@@ -179,20 +152,20 @@ void TestSearchInMain::fileShowsTheListAtStartUp()
     start(city("Shown", {"Mill", "Bakery", "Abbey"}, {"p_objects=1", "p_o_x=1500", "p_o_y=1200"}));
     QVERIFY(list()->isVisible());
     QVERIFY(search().objectsAction()->isChecked());
-    QCOMPARE(rows(list()), (QStringList{"Abbey", "Bakery", "Mill"}));
+    QCOMPARE(rows(list()->list()), (QStringList{"Abbey", "Bakery", "Mill"}));
     QCOMPARE(list()->pos(), QPoint(100, 80));
 }
 
 void TestSearchInMain::openRefillsTheList()
 {
     start(city("First", {"Mill"}));
-    QVERIFY(rows(list()) == QStringList{"Mill"});  // filled though hidden
+    QVERIFY(rows(list()->list()) == QStringList{"Mill"});  // filled though hidden
     search().objectsAction()->trigger();
     QVERIFY(put(path("second.morv"), city("Second", {"Harbour", "Dock"})));
     m_platform->queueOpenFile(path("second.morv"));
     m_main->commands().Open();
     QCOMPARE(m_doc->CityTitle, QStringLiteral("Second"));
-    QCOMPARE(rows(list()), (QStringList{"Dock", "Harbour"}));
+    QCOMPARE(rows(list()->list()), (QStringList{"Dock", "Harbour"}));
     QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
 }
 

@@ -3,24 +3,21 @@
 // is drawn, and a corner pressed at the map's edge surviving a save.
 #include "routecity.h"
 
-#include "app/mainwindow.h"
 #include "document/documentcommands.h"
 #include "mapview/mapview.h"
-#include "mapview/mapviewsubsystem.h"
 #include "routes/frmroute.h"
 #include "routes/frmroutes.h"
 #include "routes/routedialoghost.h"
 #include "routes/routedrawing.h"
 #include "routes/routessubsystem.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/listrows.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -58,14 +55,6 @@ QStringList titlesOf(const QList<QAction *> &actions)
     return out;
 }
 
-QStringList rows(const QListWidget *list)
-{
-    QStringList texts;
-    for (int r = 0; r < list->count(); ++r)
-        texts << list->item(r)->text();
-    return texts;
-}
-
 } // namespace
 
 class TestRoutesInMain : public QObject
@@ -74,25 +63,14 @@ class TestRoutesInMain : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_doc = std::make_unique<CityData>();
-        m_platform = std::make_unique<ScriptedPlatform>();
-        m_main = std::make_unique<Main>(*m_doc, *m_platform);
-        m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
-        m_main->addSubsystem(*m_map);
-        m_routes = std::make_unique<RoutesSubsystem>(*m_doc, *m_platform, m_map->view());
-        m_main->addSubsystem(*m_routes);
+        m_app = std::make_unique<MainFixture>();
+        m_doc = &m_app->doc;
+        m_platform = &m_app->platform;
+        m_main = &m_app->main;
+        m_map = &m_app->map;
+        m_routes = &m_app->add<RoutesSubsystem>();
     }
-    void cleanup()
-    {
-        // The subsystems go first: the main window owns the map they refer to.
-        m_routes.reset();
-        m_map.reset();
-        m_main.reset();
-        m_platform.reset();
-        m_doc.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     void menusAndTheListInTheFile()
     {
@@ -164,12 +142,10 @@ private slots:
     }
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_app->path(name); }
     void start()
     {
-        Main::Launch launch;
-        launch.appFolder = m_dir->path();
-        m_main->startUp(launch);
+        m_app->startUp();
         m_main->show();
     }
     void drawRoute(const QString &title, const QList<QPoint> &presses)
@@ -186,12 +162,12 @@ private:
             QTest::mouseClick(&view, Qt::LeftButton, {}, view.viewport().toViewport(QPointF(p)).toPoint());
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CityData> m_doc;
-    std::unique_ptr<ScriptedPlatform> m_platform;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<MapViewSubsystem> m_map;
-    std::unique_ptr<RoutesSubsystem> m_routes;
+    std::unique_ptr<MainFixture> m_app;
+    CityData *m_doc = nullptr;
+    ScriptedPlatform *m_platform = nullptr;
+    Main *m_main = nullptr;
+    MapViewSubsystem *m_map = nullptr;
+    RoutesSubsystem *m_routes = nullptr;
 };
 
 QTEST_MAIN(TestRoutesInMain)
