@@ -46,18 +46,12 @@ private:
     Objects *list() const { return search().objectsWindow(); }
 
     std::unique_ptr<MainFixture> m_app;
-    CityData *m_doc = nullptr;
-    ScriptedPlatform *m_platform = nullptr;
-    Main *m_main = nullptr;
     ObjectsSubsystem *m_objects = nullptr;
 };
 
 void TestSearchInMain::init()
 {
     m_app = std::make_unique<MainFixture>();
-    m_doc = &m_app->doc;
-    m_platform = &m_app->platform;
-    m_main = &m_app->main;
     m_objects = &m_app->add<ObjectsSubsystem>();
 }
 
@@ -69,14 +63,14 @@ void TestSearchInMain::cleanup()
 void TestSearchInMain::start(const QByteArray &file)
 {
     QVERIFY(m_app->startUp(file));
-    m_main->show();
-    QApplication::setActiveWindow(m_main);
+    m_app->main.show();
+    QApplication::setActiveWindow(&m_app->main);
 }
 
 void TestSearchInMain::findBoxBeforeTheStatus()
 {
     start(city("Find", {"Mill", "Bakery"}));
-    QWidget *bar = m_main->findChild<QWidget *>("Picture4");
+    QWidget *bar = m_app->main.findChild<QWidget *>("Picture4");
     auto *row = qobject_cast<QHBoxLayout *>(bar->layout());
     QVERIFY(row);
     FindBox *box = search().findBox();
@@ -84,37 +78,37 @@ void TestSearchInMain::findBoxBeforeTheStatus()
     QCOMPARE(box->parentWidget(), bar);
     QVERIFY(row->indexOf(box) >= 0);
     QCOMPARE(row->indexOf(find), row->indexOf(box) + 1);
-    QVERIFY(row->indexOf(m_main->status()) > row->indexOf(find));
+    QVERIFY(row->indexOf(m_app->main.status()) > row->indexOf(find));
 
     QTest::keyClicks(box, "bak");
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(m_main->status()->text(), QStringLiteral("Title: Bakery"));
+    QCOMPARE(m_app->main.status()->text(), QStringLiteral("Title: Bakery"));
     QTest::mouseClick(find, Qt::LeftButton);
-    QCOMPARE(m_main->status()->text(), QStringLiteral("Sorry, no more found... "));
+    QCOMPARE(m_app->main.status()->text(), QStringLiteral("Sorry, no more found... "));
 }
 
 void TestSearchInMain::objectsCommandTogglesTheList()
 {
     start(city("Listed", {"Mill", "Bakery"}));
     QAction *objects = search().objectsAction();
-    QVERIFY(m_main->windowMenu()->actions().contains(objects));
+    QVERIFY(m_app->main.windowMenu()->actions().contains(objects));
     QVERIFY(list() && !list()->isVisible());
     QVERIFY(!objects->isChecked());
-    m_platform->clear();
+    m_app->platform.clear();
 
-    QTest::keyClick(m_main, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&m_app->main, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(objects->isChecked());
     QVERIFY(list()->isVisible());
     QCOMPARE(rows(list()->list()), (QStringList{"Bakery", "Mill"}));
     QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
-    const QList<ScriptedPlatform::Call> onTop = m_platform->calls(ScriptedPlatform::Kind::KeepOnTop);
+    const QList<ScriptedPlatform::Call> onTop = m_app->platform.calls(ScriptedPlatform::Kind::KeepOnTop);
     QVERIFY(!onTop.isEmpty());
     QCOMPARE(onTop.last().window, list());
     QVERIFY(onTop.last().onTop);
 
     // Hiding keeps the type choice and the filter text.
     list()->filterBox()->setText(QStringLiteral("mi"));
-    QTest::keyClick(m_main, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&m_app->main, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(!objects->isChecked());
     QVERIFY(list() && !list()->isVisible());
     QCOMPARE(list()->filterBox()->text(), QStringLiteral("mi"));
@@ -129,7 +123,7 @@ void TestSearchInMain::closeBoxDestroysAndTheNextCommandMakesAnew()
     first->close();
     QVERIFY(!search().objectsAction()->isChecked());
     QTRY_VERIFY(!list() || list() != first);
-    QVERIFY(m_main->commands().Save());
+    QVERIFY(m_app->main.commands().Save());
     QVERIFY(get(path("default.morv")).contains("<option>p_objects=0</option>"));
 
     search().objectsAction()->trigger();
@@ -137,8 +131,8 @@ void TestSearchInMain::closeBoxDestroysAndTheNextCommandMakesAnew()
     QVERIFY(again && again->isVisible());
     QCOMPARE(rows(again->list()), QStringList{"Mill"});
     again->move(again->pos() + QPoint(30, 45));
-    m_doc->MarkModified();
-    QVERIFY(m_main->commands().Save());
+    m_app->doc.MarkModified();
+    QVERIFY(m_app->main.commands().Save());
     const QByteArray saved = get(path("default.morv"));
     QVERIFY(saved.contains("<option>p_objects=1</option>"));
     // The new window's place: 15 twips to a pixel.
@@ -162,9 +156,9 @@ void TestSearchInMain::openRefillsTheList()
     QVERIFY(rows(list()->list()) == QStringList{"Mill"});  // filled though hidden
     search().objectsAction()->trigger();
     QVERIFY(put(path("second.morv"), city("Second", {"Harbour", "Dock"})));
-    m_platform->queueOpenFile(path("second.morv"));
-    m_main->commands().Open();
-    QCOMPARE(m_doc->CityTitle, QStringLiteral("Second"));
+    m_app->platform.queueOpenFile(path("second.morv"));
+    m_app->main.commands().Open();
+    QCOMPARE(m_app->doc.CityTitle, QStringLiteral("Second"));
     QCOMPARE(rows(list()->list()), (QStringList{"Dock", "Harbour"}));
     QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
 }
@@ -179,15 +173,15 @@ void TestSearchInMain::findStateOutlivesALoad()
     QCOMPARE(search().finder().state().number, 2);
 
     QVERIFY(put(path("second.morv"), city("Second", {"Delta", "Epsilon", "Zeta"})));
-    m_platform->queueOpenFile(path("second.morv"));
-    m_main->commands().Open();
-    QCOMPARE(m_doc->CityTitle, QStringLiteral("Second"));
+    m_app->platform.queueOpenFile(path("second.morv"));
+    m_app->main.commands().Open();
+    QCOMPARE(m_app->doc.CityTitle, QStringLiteral("Second"));
     QCOMPARE(search().finder().state().number, 2);
     QCOMPARE(box->text(), QStringLiteral("a"));
     // The same text goes on after the number found last.
     search().Find();
     QCOMPARE(search().finder().state().number, 3);
-    QCOMPARE(m_main->status()->text(), QStringLiteral("Title: Zeta"));
+    QCOMPARE(m_app->main.status()->text(), QStringLiteral("Title: Zeta"));
 }
 
 void TestSearchInMain::dataToolFindsWhatFindSteps_data()

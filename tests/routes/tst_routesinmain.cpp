@@ -64,10 +64,6 @@ private slots:
     void init()
     {
         m_app = std::make_unique<MainFixture>();
-        m_doc = &m_app->doc;
-        m_platform = &m_app->platform;
-        m_main = &m_app->main;
-        m_map = &m_app->map;
         m_routes = &m_app->add<RoutesSubsystem>();
     }
     void cleanup() { m_app.reset(); }
@@ -77,8 +73,8 @@ private slots:
         QVERIFY(put(path("default.morv"),
                     withRoutes(city("Routes", {}, {"p_routes=1", "p_t_x=1500", "p_t_y=1200"}), {"Ring", "Line 2"})));
         start();
-        QVERIFY(titlesOf(m_main->toolsMenu()->actions()).contains("New/Close Route"));
-        QVERIFY(titlesOf(m_main->windowMenu()->actions()).contains("Routes"));
+        QVERIFY(titlesOf(m_app->main.toolsMenu()->actions()).contains("New/Close Route"));
+        QVERIFY(titlesOf(m_app->main.windowMenu()->actions()).contains("Routes"));
 
         frmRoutes *list = m_routes->routeList();
         QVERIFY(list && list->isVisible());
@@ -87,8 +83,8 @@ private slots:
         QCOMPARE(rows(list->List1()), (QStringList{"Ring", "Line 2"}));
 
         list->move(130, 95);
-        m_doc->MarkModified();
-        QVERIFY(m_main->commands().Save());
+        m_app->doc.MarkModified();
+        QVERIFY(m_app->main.commands().Save());
         const QByteArray saved = get(path("default.morv"));
         QVERIFY(saved.contains("<option>p_routes=1</option>"));
         QVERIFY(saved.contains("<option>p_t_x=1950</option>"));
@@ -97,8 +93,8 @@ private slots:
 
         m_routes->mnShowRoutes()->trigger();  // Ctrl+U hides it
         QVERIFY(!list->isVisible());
-        m_doc->MarkModified();
-        QVERIFY(m_main->commands().Save());
+        m_app->doc.MarkModified();
+        QVERIFY(m_app->main.commands().Save());
         QVERIFY(get(path("default.morv")).contains("<option>p_routes=0</option>"));
     }
 
@@ -111,14 +107,14 @@ private slots:
         drawRoute("Unfinished", {{50, 50}, {120, 60}});
         QVERIFY(m_routes->drawing().isOn());
 
-        m_platform->queueOpenFile(path("other.morv"));
-        m_main->commands().Open();
-        QCOMPARE(m_doc->CityTitle, QString("Other"));
+        m_app->platform.queueOpenFile(path("other.morv"));
+        m_app->main.commands().Open();
+        QCOMPARE(m_app->doc.CityTitle, QString("Other"));
         QVERIFY(!m_routes->drawing().isOn());
-        QCOMPARE(m_doc->RouteCount, 2);
+        QCOMPARE(m_app->doc.RouteCount, 2);
         QCOMPARE(rows(m_routes->routeList()->List1()), (QStringList{"Far 1", "Far 2"}));
         // Presses navigate again.
-        MapView &view = m_map->view();
+        MapView &view = m_app->map.view();
         QTest::mousePress(&view, Qt::LeftButton, {}, view.viewport().toViewport({70, 70}).toPoint());
         QVERIFY(view.isPanning());
         QTest::mouseRelease(&view, Qt::LeftButton, {}, view.viewport().toViewport({70, 70}).toPoint());
@@ -128,17 +124,17 @@ private slots:
     {
         QVERIFY(put(path("default.morv"), city("Edge")));
         start();
-        MapView &view = m_map->view();
+        MapView &view = m_app->map.view();
         view.Enlarge(0, 0);  // the map's top left corner in view
         drawRoute("Edge route", {{0, 40}, {90, 40}});
         m_routes->mnNewRoute()->trigger();
-        QCOMPARE(m_doc->RouteCount, 1);
-        QVERIFY(m_main->commands().Save());
+        QCOMPARE(m_app->doc.RouteCount, 1);
+        QVERIFY(m_app->main.commands().Save());
 
-        m_platform->queueOpenFile(path("default.morv"));
-        m_main->commands().Open();
-        QCOMPARE(m_doc->RouteCount, 1);
-        QCOMPARE(corners(m_doc->Routes[1]), (QList<MapPoint>{{1, 40}, {90, 40}}));
+        m_app->platform.queueOpenFile(path("default.morv"));
+        m_app->main.commands().Open();
+        QCOMPARE(m_app->doc.RouteCount, 1);
+        QCOMPARE(corners(m_app->doc.Routes[1]), (QList<MapPoint>{{1, 40}, {90, 40}}));
     }
 
 private:
@@ -146,7 +142,7 @@ private:
     void start()
     {
         m_app->startUp();
-        m_main->show();
+        m_app->main.show();
     }
     void drawRoute(const QString &title, const QList<QPoint> &presses)
     {
@@ -157,16 +153,12 @@ private:
             d.Command2_Click();
         });
         m_routes->mnNewRoute()->trigger();
-        MapView &view = m_map->view();
+        MapView &view = m_app->map.view();
         for (const QPoint &p : presses)
             QTest::mouseClick(&view, Qt::LeftButton, {}, view.viewport().toViewport(QPointF(p)).toPoint());
     }
 
     std::unique_ptr<MainFixture> m_app;
-    CityData *m_doc = nullptr;
-    ScriptedPlatform *m_platform = nullptr;
-    Main *m_main = nullptr;
-    MapViewSubsystem *m_map = nullptr;
     RoutesSubsystem *m_routes = nullptr;
 };
 
