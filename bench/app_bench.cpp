@@ -28,19 +28,6 @@ using namespace moravel;
 
 namespace {
 
-double medianMs(int runs, const std::function<void()> &work)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // A wait the user sees, and a check that runs inside one.
 constexpr double kWaitMs = 1000;
 constexpr double kCheckMs = 10;

@@ -1,8 +1,43 @@
 #include "benchgoals.h"
 
+#include <QElapsedTimer>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace moravel {
+
+QList<double> timesMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare)
+{
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+double median(QList<double> ms)
+{
+    if (ms.isEmpty())
+        return 0;
+    std::sort(ms.begin(), ms.end());
+    return ms.at(ms.size() / 2);
+}
+
+double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    return median(timesMs(runs, work, prepare));
+}
+
+double medianMs(int runs, const std::function<void()> &work)
+{
+    return median(timesMs(runs, work));
+}
 
 bool BenchGoals::atMost(const QString &what, double value, double limit, const QString &unit)
 {

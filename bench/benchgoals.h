@@ -3,9 +3,21 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTextStream;
 
 namespace moravel {
+
+// The timing loop of every benchmark: `runs` timings of `work` in ms, in
+// the order they ran, each after an untimed `prepare` when one is given.
+QList<double> timesMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {});
+// The middle figure (the upper of the two middle ones for an even count);
+// 0 when there are none.
+double median(QList<double> ms);
+// The median of `runs` timings of `work`, each after an untimed `prepare`.
+double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work);
+double medianMs(int runs, const std::function<void()> &work);
 
 // The goals a benchmark prints beside its figures. Each check records
 // whether the figure met its goal; finish() names the missed ones and gives

@@ -59,28 +59,9 @@ public:
 struct Figures
 {
     QList<double> ms;
-    double median() const
-    {
-        QList<double> v = ms;
-        std::sort(v.begin(), v.end());
-        return v.isEmpty() ? 0 : v.at(v.size() / 2);
-    }
+    double median() const { return moravel::median(ms); }
     double max() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
-
-double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    Figures f;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        f.ms.append(timer.nsecsElapsed() / 1e6);
-    }
-    return f.median();
-}
 
 const QDateTime kDueMinute(QDate(2024, 6, 10), QTime(14, 30));
 
@@ -171,14 +152,10 @@ int main(int argc, char **argv)
     const bool clockRight =
         shownAtFirst == kDue && minuteWaves == 60 * kDue && minuteClears == kDue && clock.announced().isEmpty();
     // A first tick of the minute again, a few times, for a median.
-    for (int r = 0; r < 8; ++r) {
+    first.ms << timesMs(8, [&] { events->tmrEvent_Timer(); }, [&] {
         clock.clearAnnouncements();
         platform.setNow(kDueMinute);
-        QElapsedTimer timer;
-        timer.start();
-        events->tmrEvent_Timer();
-        first.ms << timer.nsecsElapsed() / 1e6;
-    }
+    });
     clock.clearAnnouncements();
 
     // The day filters and the list with 32,767 events.

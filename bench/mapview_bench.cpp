@@ -55,24 +55,6 @@ double residentMb(const char *field)
     return 0;
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-QList<double> timesMs(int runs, const std::function<void()> &work)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t.append(timer.nsecsElapsed() / 1e6);
-    }
-    return t;
-}
-
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject
 {

@@ -61,24 +61,6 @@ private:
     std::map<MenuPlace, std::unique_ptr<QMenu>> m_menus;
 };
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-QList<double> timesMs(int runs, const std::function<void()> &work)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t.append(timer.nsecsElapsed() / 1e6);
-    }
-    return t;
-}
-
 void send(MapView &view, QEvent::Type type, QPoint at, Qt::MouseButton button)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
@@ -162,14 +144,10 @@ int main(int argc, char **argv)
         deleteMarkers.append((allNs - rulesNs) / 1e6);
         deletes.append(allNs / 1e6);
     }
-    for (int run = 0; run < 3; ++run) {
+    wholeDeletes << timesMs(3, [&] { ui.DeleteDot(1); }, [&] {
         restore(doc, matrix, streets);
         ui.markers().rebuild();
-        QElapsedTimer timer;
-        timer.start();
-        ui.DeleteDot(1);
-        wholeDeletes.append(timer.nsecsElapsed() / 1e6);
-    }
+    });
     restore(doc, matrix, streets);
     ui.markers().rebuild();
     scene.reDraw();

@@ -56,20 +56,6 @@ public:
     }
 };
 
-double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    QList<double> times;
-    for (int r = 0; r < runs; ++r) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // One user action's answer.
 constexpr double kActionMs = 100;
 

@@ -58,27 +58,6 @@ public:
     void addToolWindow(ViewOptions::Tool, ToolWindow &tool, std::function<void()>) override { tool.ensure(); }
 };
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-// Median of `runs` timings of `work`, each after an untimed `prepare`.
-double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t.append(timer.nsecsElapsed() / 1e6);
-    }
-    return median(t);
-}
-
 // A ten-pointed star: 20 corners alternating between the outer and the
 // inner radius.
 OneBased<MapPoint> starCorners(QPointF centre, double outer, double turn)

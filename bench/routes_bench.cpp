@@ -35,24 +35,6 @@ constexpr int kMapSide = 6000;
 constexpr int kRoutes = 1000;
 constexpr int kCorners = 30;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-QList<double> timesMs(int runs, const std::function<void()> &work)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t.append(timer.nsecsElapsed() / 1e6);
-    }
-    return t;
-}
-
 // Random walks across the map, widths 1-10 in turn.
 void addRoutes(CityData &doc)
 {

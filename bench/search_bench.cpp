@@ -66,20 +66,6 @@ public:
     void reDraw() override {}
 };
 
-double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    QList<double> times;
-    for (int r = 0; r < runs; ++r) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // The same fields as the match walks, compared as they are.
 int plainWalk(const CityData &doc, const QString &text)
 {

@@ -64,24 +64,6 @@ private:
     std::map<MenuPlace, std::unique_ptr<QMenu>> m_menus;
 };
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-QList<double> timesMs(int runs, const std::function<void()> &work)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t.append(timer.nsecsElapsed() / 1e6);
-    }
-    return t;
-}
-
 double timeMs(const std::function<void()> &work)
 {
     return timesMs(1, work).first();

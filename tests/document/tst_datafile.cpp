@@ -4,6 +4,7 @@
 #include "document/datareader.h"
 #include "document/datawriter.h"
 #include "document/textcodec.h"
+#include "support/testcity.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -11,24 +12,11 @@
 #include <QTest>
 
 using namespace moravel;
+using namespace moravel::test;
 
 Q_DECLARE_METATYPE(moravel::LoadResult::Failure)
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
 
 QString data(const char *name)
 {
@@ -113,7 +101,7 @@ void TestDataFile::workedExampleRoundTrip()
     CityData doc;
     doc.DataFile = data("example.morv");
     QVERIFY(doc.LoadData().ok);
-    const QByteArray original = readAll(data("example.morv"));
+    const QByteArray original = get(data("example.morv"));
     QCOMPARE(DataWriter::serialize(doc, false), original);
 
     // The export form differs only by the apostrophes around photographs.
@@ -143,7 +131,7 @@ void TestDataFile::edgeCasesGolden()
     QCOMPARE(doc.Streets[1].dots.upper(), 1);
     QCOMPARE(int(doc.Streets[1].dots[1]), 0);
 
-    const QByteArray golden = readAll(data("edge_expected.morv"));
+    const QByteArray golden = get(data("edge_expected.morv"));
     const QByteArray written = DataWriter::serialize(doc, false);
     QCOMPARE(written.size(), golden.size());
     QCOMPARE(written, golden);
@@ -196,7 +184,7 @@ void TestDataFile::failureKeepsRecordsRead()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("broken.morv"));
-    QVERIFY(writeAll(path, crlf("<object>\n<text>Kept</text>\n<objx>1</objx>\n<objy>1</objy>\n</object>\n<object>\n<objx>?</objx>\n")));
+    QVERIFY(put(path, crlf("<object>\n<text>Kept</text>\n<objx>1</objx>\n<objy>1</objy>\n</object>\n<object>\n<objx>?</objx>\n")));
     CityData doc;
     doc.Saved = false;
     doc.DataFile = path;
@@ -361,10 +349,10 @@ void TestDataFile::failedWriteKeepsPreviousFile()
 
     // A good write replaces the file whole and leaves no temporary behind.
     const QString path = dir.filePath(QStringLiteral("city.morv"));
-    QVERIFY(writeAll(path, "old content"));
+    QVERIFY(put(path, "old content"));
     doc.DataFile = path;
     QVERIFY(doc.SaveData(false).ok());
-    QCOMPARE(readAll(path), DataWriter::serialize(doc, false));
+    QCOMPARE(get(path), DataWriter::serialize(doc, false));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("city.morv")});
 }
 
@@ -372,7 +360,7 @@ void TestDataFile::readOnlyFileIsLeftAlone()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("locked.morv"));
-    QVERIFY(writeAll(path, "precious"));
+    QVERIFY(put(path, "precious"));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QVERIFY(DataWriter::isReadOnly(path));
     QVERIFY(!DataWriter::isReadOnly(dir.filePath(QStringLiteral("absent.morv"))));
@@ -382,7 +370,7 @@ void TestDataFile::readOnlyFileIsLeftAlone()
     const SaveResult r = doc.SaveData(false);
     QCOMPARE(r.status, SaveResult::ReadOnly);
     QVERIFY(!r.message.isEmpty());
-    QCOMPARE(readAll(path), QByteArray("precious"));
+    QCOMPARE(get(path), QByteArray("precious"));
 }
 
 void TestDataFile::typesSurviveLoads()
@@ -487,7 +475,7 @@ void TestDataFile::commitChange()
     // The collector runs before every write.
     QObject::connect(&doc, &CityData::aboutToWrite, [&] { doc.Options.mapX = -120; });
     QVERIFY(doc.SaveData(false).ok());
-    QVERIFY(readAll(doc.DataFile).contains("<option>p_x=-120</option>"));
+    QVERIFY(get(doc.DataFile).contains("<option>p_x=-120</option>"));
 }
 
 QTEST_GUILESS_MAIN(TestDataFile)

@@ -6,6 +6,7 @@
 #include "document/datawriter.h"
 #include "document/fileformat.h"
 #include "document/textcodec.h"
+#include "support/testcity.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,23 +23,12 @@
 #include <unistd.h>
 
 using namespace moravel;
+using namespace moravel::test;
 
 Q_DECLARE_METATYPE(moravel::LoadResult::Failure)
 Q_DECLARE_METATYPE(qsizetype)
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
 
 QString data(const char *name)
 {
@@ -55,7 +45,7 @@ QByteArray crlf(const QByteArray &lines)
 // The worked example with a Cyrillic title: one document in every form.
 QString exampleText()
 {
-    QString text = QString::fromLatin1(readAll(data("example.morv")));
+    QString text = QString::fromLatin1(get(data("example.morv")));
     text.replace(QStringLiteral("<CityTitle>Moravel</CityTitle>"), QStringLiteral("<CityTitle>Моравель</CityTitle>"));
     return text;
 }
@@ -85,7 +75,7 @@ Loaded loadBoth(const QByteArray &content)
     l.memoryDoc = DataWriter::serialize(a, false);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("city.morv"));
-    if (!writeAll(path, content))
+    if (!put(path, content))
         return l;
     CityData b;
     b.clearRecords();
@@ -279,7 +269,7 @@ void TestDataReading::faultsInLaterBlocks()
 void TestDataReading::notADataFile_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("picture") << readAll(data("picture.png"));
+    QTest::newRow("picture") << get(data("picture.png"));
     QByteArray noise(64 * 1024, Qt::Uninitialized);
     QRandomGenerator random(2024);
     for (char &c : noise)
@@ -305,7 +295,7 @@ void TestDataReading::notADataFile()
     QTemporaryDir dir;
     CityData doc;
     doc.DataFile = dir.filePath(QStringLiteral("picture.morv"));
-    QVERIFY(writeAll(doc.DataFile, content));
+    QVERIFY(put(doc.DataFile, content));
     doc.Saved = false;
     QVERIFY(!doc.LoadData().ok);
     QVERIFY(!doc.Saved);  // the failure path: nothing claims the file was read
@@ -316,7 +306,7 @@ void TestDataReading::emptyFileIsEmptyDocument()
     QTemporaryDir dir;
     CityData doc;
     doc.DataFile = dir.filePath(QStringLiteral("empty.morv"));
-    QVERIFY(writeAll(doc.DataFile, QByteArray()));
+    QVERIFY(put(doc.DataFile, QByteArray()));
     const LoadResult r = doc.LoadData();
     QVERIFY2(r.ok, qPrintable(r.description()));
     QVERIFY(!r.missingFile);
@@ -409,7 +399,7 @@ void TestDataReading::fileChangingWhileRead()
         content += "    <dot>\r\n       <dn>" + QByteArray::number(i) + "</dn>\r\n       <dx>" + QByteArray::number(i)
                    + "</dx>\r\n       <s1>" + QByteArray(40, 'p') + "</s1>\r\n    </dot>\r\n";
     content += "</Urbexa>\r\n";
-    QVERIFY(writeAll(path, content));
+    QVERIFY(put(path, content));
 
     std::atomic<bool> stop{false};
     std::thread writer([&] {
@@ -680,11 +670,11 @@ void TestDataReading::overlongLineNeverWritten()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("city.morv"));
-    QVERIFY(writeAll(path, "old"));
+    QVERIFY(put(path, "old"));
     const SaveResult saved = DataWriter::write(doc, path, false);
     QCOMPARE(saved.status, SaveResult::Failed);
     QVERIFY2(saved.message.contains(QStringLiteral("<RouteDescription>")), qPrintable(saved.message));
-    QCOMPARE(readAll(path), QByteArray("old"));
+    QCOMPARE(get(path), QByteArray("old"));
     // A byte over is refused; as long as the line holds is written.
     doc.Routes[1].RouteDescription.truncate(fileformat::kMaxLineBytes + 1
                                             - QByteArray("        <RouteDescription></RouteDescription>").size());

@@ -3,6 +3,7 @@
 // says when it cannot.
 #include "document/citydata.h"
 #include "document/datawriter.h"
+#include "support/testcity.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 using namespace moravel;
+using namespace moravel::test;
 
 // What stops a write part-way: a real limit on file sizes, or a full disk
 // as the writer's seam makes it.
@@ -24,18 +26,6 @@ enum class Stop { FileSizeLimit, FullDisk };
 Q_DECLARE_METATYPE(Stop)
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
 
 // Every entry of a folder, hidden ones too: a temporary file left behind
 // would show here.
@@ -133,12 +123,12 @@ void TestDataSaving::longFileNames()
     QTemporaryDir dir;
     const QString name = QString(length - 5, u'n') + QStringLiteral(".morv");
     const QString path = dir.filePath(name);
-    QVERIFY(writeAll(path, "old"));
+    QVERIFY(put(path, "old"));
     CityData doc;
     doc.CityTitle = QStringLiteral("Long");
     const SaveResult r = DataWriter::write(doc, path, false);
     QVERIFY2(r.ok(), qPrintable(r.message));
-    QCOMPARE(readAll(path), DataWriter::serialize(doc, false));
+    QCOMPARE(get(path), DataWriter::serialize(doc, false));
     QCOMPARE(entries(dir.path()), QStringList{name});
 }
 
@@ -146,7 +136,7 @@ void TestDataSaving::replaceKeepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("city.morv"));
-    QVERIFY(writeAll(path, "old"));
+    QVERIFY(put(path, "old"));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     CityData doc;
     QVERIFY(DataWriter::write(doc, path, false).ok());
@@ -167,12 +157,12 @@ void TestDataSaving::throughSymbolicLink()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
     const QString target = dir.filePath(QStringLiteral("real/city.morv"));
     const QString link = dir.filePath(QStringLiteral("link.morv"));
-    QVERIFY(writeAll(target, "old"));
+    QVERIFY(put(target, "old"));
     QVERIFY(QFile::link(QStringLiteral("real/city.morv"), link));
     CityData doc;
     QVERIFY(DataWriter::write(doc, link, false).ok());
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readAll(target), DataWriter::serialize(doc, false));
+    QCOMPARE(get(target), DataWriter::serialize(doc, false));
     QCOMPARE(entries(dir.filePath(QStringLiteral("real"))), QStringList{QStringLiteral("city.morv")});
 }
 
@@ -192,13 +182,13 @@ void TestDataSaving::failedWriteKeepsPreviousFile()
     QFETCH(QString, cause);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("city.morv"));
-    QVERIFY(writeAll(path, "precious"));
+    QVERIFY(put(path, "precious"));
     CityData doc;
     makeLarge(doc, 200000);
     const SaveResult r = writeStopped(stop, false, doc, path);
     QCOMPARE(r.status, SaveResult::Failed);
     QCOMPARE(r.message, QStringLiteral("Cannot write \"%1\": %2.").arg(path, cause));
-    QCOMPARE(readAll(path), QByteArray("precious"));
+    QCOMPARE(get(path), QByteArray("precious"));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("city.morv")});
 }
 
@@ -226,12 +216,12 @@ void TestDataSaving::inPlaceWhenNoTemporaryFile()
     const QString path = dir.filePath(QStringLiteral("city.morv"));
     CityData doc;
     for (const int size : {10, 300000, 20}) {
-        QVERIFY(writeAll(path, QByteArray(100000, 'o')));
+        QVERIFY(put(path, QByteArray(100000, 'o')));
         makeLarge(doc, size);
         Simulated noTemporary({true, false});
         const SaveResult r = DataWriter::write(doc, path, false);
         QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(readAll(path), DataWriter::serialize(doc, false));
+        QCOMPARE(get(path), DataWriter::serialize(doc, false));
     }
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("city.morv")});
 }
@@ -250,7 +240,7 @@ void TestDataSaving::inPlaceFailurePutsBack()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("city.morv"));
     const QByteArray previous = "previous content " + QByteArray(50000, 'p');
-    QVERIFY(writeAll(path, previous));
+    QVERIFY(put(path, previous));
     CityData doc;
     makeLarge(doc, 200000);
     const SaveResult r = writeStopped(stop, true, doc, path);
@@ -258,7 +248,7 @@ void TestDataSaving::inPlaceFailurePutsBack()
     QCOMPARE(r.message, QStringLiteral("Cannot write \"%1\": the folder \"%2\" does not allow a new file there (Permission denied); "
                                        "writing the file in place failed (%3), and its previous content was put back.")
                                 .arg(path, dir.path(), cause));
-    QCOMPARE(readAll(path), previous);
+    QCOMPARE(get(path), previous);
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("city.morv")});
 }
 
@@ -283,7 +273,7 @@ void TestDataSaving::folderUserMayNotWrite()
               "inPlaceWhenNoTemporaryFile and newFileInRefusingFolder cover this through the writer's seam");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ex.morv"));
-    QVERIFY(writeAll(path, "old"));
+    QVERIFY(put(path, "old"));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
     CityData doc;
@@ -291,7 +281,7 @@ void TestDataSaving::folderUserMayNotWrite()
     const SaveResult fresh = DataWriter::write(doc, dir.filePath(QStringLiteral("new.morv")), false);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     QVERIFY2(saved.ok(), qPrintable(saved.message));
-    QCOMPARE(readAll(path), DataWriter::serialize(doc, false));
+    QCOMPARE(get(path), DataWriter::serialize(doc, false));
     QCOMPARE(fresh.status, SaveResult::Failed);
     QVERIFY2(fresh.message.contains(QStringLiteral("does not allow a new file there (Permission denied)")), qPrintable(fresh.message));
 }

@@ -1,5 +1,7 @@
 // The moravel-data command line: counts, canonical rewrites, failures and
 // usage errors with their exit codes.
+#include "support/testcity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <unistd.h>
 
 extern char **environ;
+
+using namespace moravel::test;
 
 namespace {
 
@@ -38,12 +42,6 @@ Run run(const QStringList &args)
 QString data(const char *name)
 {
     return QStringLiteral(MORAVEL_TEST_DATA "/") + QLatin1String(name);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Runs the tool with argument bytes as they are, which QProcess would pass
@@ -146,14 +144,14 @@ void TestDataTool::resaveIsCanonical()
         const QString out = dir.filePath(QString::fromLatin1(name));
         QCOMPARE(run({QStringLiteral("resave"), data(name), out}).status, 0);
         if (QByteArray(name) == "example.morv")
-            QCOMPARE(readAll(out), readAll(data(name)));
+            QCOMPARE(get(out), get(data(name)));
     }
     // A rewritten file rewrites to itself.
     const QString once = dir.filePath(QStringLiteral("once.morv"));
     const QString twice = dir.filePath(QStringLiteral("twice.morv"));
     QCOMPARE(run({QStringLiteral("resave"), data("example.morv"), once}).status, 0);
     QCOMPARE(run({QStringLiteral("resave"), once, twice}).status, 0);
-    QCOMPARE(readAll(twice), readAll(once));
+    QCOMPARE(get(twice), get(once));
 }
 
 void TestDataTool::resaveTakesAppliedValues()
@@ -161,8 +159,8 @@ void TestDataTool::resaveTakesAppliedValues()
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.morv"));
     QCOMPARE(run({QStringLiteral("resave"), data("edge_input.morv"), out}).status, 0);
-    QCOMPARE(readAll(out), readAll(data("edge_expected.morv")));
-    const QByteArray text = readAll(out);
+    QCOMPARE(get(out), get(data("edge_expected.morv")));
+    const QByteArray text = get(out);
     QVERIFY(text.contains("<option>p_strechicons=1</option>"));
     QVERIFY(text.contains("<option>p_backpicture=/maps/custom.png</option>"));
 }
@@ -172,9 +170,9 @@ void TestDataTool::exportQuotesPhotographs()
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.xml"));
     QCOMPARE(run({QStringLiteral("export"), data("example.morv"), out}).status, 0);
-    QByteArray expected = readAll(data("example.morv"));
+    QByteArray expected = get(data("example.morv"));
     expected.replace("<s1>corner.jpg</s1>", "<s1>'corner.jpg'</s1>");
-    QCOMPARE(readAll(out), expected);
+    QCOMPARE(get(out), expected);
 }
 
 void TestDataTool::failedLoadWritesNothing()
@@ -237,7 +235,7 @@ void TestDataTool::fileNamesAreBytes()
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray in = folder + "/in\xFF.morv";
     const QByteArray out = folder + "/out\xFF\xFE.morv";
-    const QByteArray example = readAll(data("example.morv"));
+    const QByteArray example = get(data("example.morv"));
     QVERIFY(writeNative(in, example));
     QCOMPARE(runRaw({"check", in}), 0);
     QCOMPARE(runRaw({"resave", in, out}), 0);
@@ -324,7 +322,7 @@ void TestDataTool::inputIsNeverItsOwnOutput()
     QTemporaryDir dir;
     const QString city = dir.filePath(QStringLiteral("city.morv"));
     QVERIFY(QFile::copy(data("example.morv"), city));
-    const QByteArray before = readAll(city);
+    const QByteArray before = get(city);
     const QString output = nameFor(dir, city, how);
     QVERIFY(!output.isEmpty());
     QStringList args = command;
@@ -333,7 +331,7 @@ void TestDataTool::inputIsNeverItsOwnOutput()
     const Run r = run(args);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(QStringLiteral("is the input file itself")), qPrintable(r.err));
-    QCOMPARE(readAll(city), before);
+    QCOMPARE(get(city), before);
     QCOMPARE(QFileInfo(output).isSymLink(), how == QLatin1String("symbolic link"));
 }
 
@@ -356,9 +354,9 @@ void TestDataTool::resaveRewritesInPlace()
     QVERIFY(!output.isEmpty());
     const Run r = run({QStringLiteral("resave"), city, output});
     QCOMPARE(r.status, 0);
-    QCOMPARE(readAll(output), readAll(data("edge_expected.morv")));
+    QCOMPARE(get(output), get(data("edge_expected.morv")));
     if (how != QLatin1String("hard link"))
-        QCOMPARE(readAll(city), readAll(data("edge_expected.morv")));
+        QCOMPARE(get(city), get(data("edge_expected.morv")));
     QCOMPARE(QFileInfo(output).isSymLink(), how == QLatin1String("symbolic link"));
 }
 

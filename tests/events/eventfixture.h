@@ -10,10 +10,7 @@
 #include "events/eventssubsystem.h"
 #include "events/eventv.h"
 #include "events/frmaddevent.h"
-#include "mapview/mapview.h"
-#include "support/fakeshell.h"
-#include "platform/toolwindow.h"
-#include "support/scriptedplatform.h"
+#include "support/mapviewfixture.h"
 #include "support/testcity.h"
 
 #include <QAction>
@@ -27,13 +24,9 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QImage>
-#include <QMenu>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QWidget>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace moravel::test {
@@ -59,34 +52,24 @@ struct FakeNavigator
     }
 };
 
-struct EventsUi
+struct EventsUi : MapViewFixture
 {
-    QTemporaryDir dir;
-    CityData doc;
-    ScriptedPlatform platform;
-    FakeShell shell;
     FakeNavigator navigator;
-    std::unique_ptr<MapView> view;
     std::unique_ptr<EventsSubsystem> events;
     // What the test does with the dialog when it comes up.
     std::function<void(frmAddEvent &)> onDialog;
     QStringList shown;  // captions of the dialogs shown, in order
     QList<QPair<QString, bool>> moved;  // moveToObject calls
 
-    explicit EventsUi(QSize map = QSize(600, 400))
+    explicit EventsUi(QSize map = QSize(600, 400)) : MapViewFixture(map, QSize(400, 300))
     {
         QDir(dir.path()).mkpath(QStringLiteral("icons"));
-        doc.AppFolder = dir.path();
-        doc.Options.mapWidth = map.width();
-        doc.Options.mapHeight = map.height();
         QImage icon(30, 30, QImage::Format_RGB32);
         icon.fill(Qt::red);
         icon.save(dir.filePath(QStringLiteral("icons/shop.png")));
         addType(doc, QStringLiteral("Shop"), QStringLiteral("shop.png"), true);
-        platform.setNow(at(2024, 6, 10, 12));
+        platform.setNow(test::at(2024, 6, 10, 12));
 
-        view = std::make_unique<MapView>(doc, platform);
-        view->resize(400, 300);
         events = std::make_unique<EventsSubsystem>(doc, platform, *view);
         events->attach(shell);
         events->setMoveToObject([this](const QString &place, bool prop) { moved << qMakePair(place, prop); });
@@ -98,11 +81,7 @@ struct EventsUi
         });
     }
 
-    ~EventsUi()
-    {
-        events.reset();
-        view.reset();
-    }
+    ~EventsUi() { events.reset(); }
 
     int addObject(const QString &title, float x, float y)
     {
@@ -153,8 +132,8 @@ struct EventsUi
         return out;
     }
 
-    // The map as the screen shows it, from map point (0, 0).
-    QImage shot()
+    // The whole map as the screen shows it, from map point (0, 0).
+    QImage wholeMap()
     {
         QImage image(doc.Options.mapWidth, doc.Options.mapHeight, QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -84,7 +84,7 @@ private slots:
         const QImage canvasBefore = ui.view->canvas().copy();
         Cover cover;
         ui.view->addOverlay(&cover);
-        const QImage shot = ui.shot();
+        const QImage shot = ui.wholeMap();
         ui.view->removeOverlay(&cover);
         QCOMPARE(shot.pixel(136, 51), kLabel);
         QCOMPARE(shot.pixel(279, 51), kLabel);
@@ -94,7 +94,7 @@ private slots:
         // The inversion turns the canvas, not the labels.
         ui.view->InvertCanvas();
         QVERIFY(ui.view->canvas() != canvasBefore);
-        QCOMPARE(ui.shot().pixel(136, 51), kLabel);
+        QCOMPARE(ui.wholeMap().pixel(136, 51), kLabel);
 
         // Every second of the minute pulses once more.
         ui.tickAt(at(2024, 6, 10, 14, 30, 59));
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(a.isEmpty());
         QCOMPARE(ui.navigator.waves.size(), 2);
         QCOMPARE(ui.navigator.clears, 1);
-        QCOMPARE(ui.shot().pixel(136, 51), ui.view->canvas().pixel(136, 51));
+        QCOMPARE(ui.wholeMap().pixel(136, 51), ui.view->canvas().pixel(136, 51));
     }
 
     void labelMovesWithTheMap()
@@ -231,7 +231,7 @@ private slots:
         ui.events->objectListChanged();
         ui.tickAt(at(2024, 6, 10, 14, 30, 1));
         QVERIFY(!ui.events->indicator().announced().at(1).labelShown);
-        QCOMPARE(ui.shot().pixel(136, 51), ui.view->canvas().pixel(136, 51));
+        QCOMPARE(ui.wholeMap().pixel(136, 51), ui.view->canvas().pixel(136, 51));
         // Named again, by another object: the label goes there.
         ui.addObject("central market", 300, 200);
         ui.tickAt(at(2024, 6, 10, 14, 30, 2));

@@ -2,8 +2,6 @@
 // list's place in the data file, "Set New Event" on an object's pop-up and
 // a due event of a file announced beside its object. The composition's
 // connections are made here as the program makes them.
-#include "app/mainwindow.h"
-#include "document/citydata.h"
 #include "document/documentcommands.h"
 #include "events/eventdates.h"
 #include "events/eventdialogs.h"
@@ -12,20 +10,17 @@
 #include "events/eventv.h"
 #include "events/frmaddevent.h"
 #include "mapview/mapview.h"
-#include "mapview/mapviewsubsystem.h"
 #include "objects/objecteditor.h"
 #include "objects/objectmenus.h"
 #include "objects/objectssubsystem.h"
 #include "objects/objectsui.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -61,46 +56,24 @@ class TestEventsApp : public QObject
 {
     Q_OBJECT
 
-    struct App
+    struct App : MainFixture
     {
-        QTemporaryDir dir;
-        CityData doc;
-        ScriptedPlatform platform;
-        Main main{doc, platform};
-        MapViewSubsystem map{doc, platform, main.commands()};
-        std::unique_ptr<ObjectsSubsystem> objects;
-        std::unique_ptr<EventsSubsystem> events;
+        ObjectsSubsystem *objects = &add<ObjectsSubsystem>();
+        EventsSubsystem *events = &add<EventsSubsystem>();
         std::function<void(frmAddEvent &)> onDialog;
 
         App()
         {
-            main.addSubsystem(map);
-            objects = std::make_unique<ObjectsSubsystem>(doc, platform, map.view());
-            main.addSubsystem(*objects);
-            events = std::make_unique<EventsSubsystem>(doc, platform, map.view());
-            main.addSubsystem(*events);
-            QObject::connect(&objects->ui().menus(), &ObjectMenus::newEventRequested, events.get(),
+            QObject::connect(&objects->ui().menus(), &ObjectMenus::newEventRequested, events,
                              &EventsSubsystem::mnSetNewEvent_Click);
-            QObject::connect(&objects->ui().editor(), &ObjectEditor::objectListChanged, events.get(),
+            QObject::connect(&objects->ui().editor(), &ObjectEditor::objectListChanged, events,
                              &EventsSubsystem::objectListChanged);
             events->dialogs().modalRunner().setHandler([this](QDialog &d) {
                 if (auto *f = qobject_cast<frmAddEvent *>(&d); f && onDialog)
                     onDialog(*f);
             });
         }
-        ~App()
-        {
-            events.reset();
-            objects.reset();
-        }
-        QString path(const QString &name) const { return dir.filePath(name); }
-        void start(const QByteArray &file)
-        {
-            QVERIFY(put(path("default.morv"), file));
-            Main::Launch launch;
-            launch.appFolder = dir.path();
-            main.startUp(launch);
-        }
+        void start(const QByteArray &file) { QVERIFY(startUp(file)); }
         EventV *list() const { return events->listWindow(); }
     };
 

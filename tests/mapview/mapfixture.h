@@ -3,6 +3,7 @@
 // A small application folder for the map tests: type icons, the prepared
 // map pictures under their odd names, and a document with three types.
 #include "document/citydata.h"
+#include "support/pictures.h"
 #include "support/testcity.h"
 
 #include <QDir>
@@ -11,24 +12,6 @@
 #include <QTemporaryDir>
 
 namespace moravel::test {
-
-inline QImage solid(QSize size, QColor colour, QImage::Format format = QImage::Format_RGB32)
-{
-    QImage image(size, format);
-    image.fill(colour);
-    return image;
-}
-
-// A picture with a different colour in every pixel, so that shifted or
-// wrongly combined pixels show.
-inline QImage varied(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7 + y) & 0xff, (y * 5 + 3 * x) & 0xff, (x * y + 11) & 0xff));
-    return image;
-}
 
 struct MapFixture
 {

@@ -4,15 +4,11 @@
 // pictures: a 2000 x 1720 map (ten map pixels to one Navigator pixel), a
 // canvas of 8 x 8 blocks of their own colours, so that a shifted or wrongly
 // scaled copy shows, and shop icons (30 x 30, red inside a white frame).
-#include "mapfixture.h"
-
-#include "mapview/mapview.h"
-#include "support/scriptedplatform.h"
+#include "cityview.h"
 
 #include <QImage>
 
 #include <cmath>
-#include <memory>
 
 namespace moravel::test {
 
@@ -44,20 +40,11 @@ inline QRgb stampedRed(QRgb under)
     return qRgb(qRed(under), 0, 0);
 }
 
-struct NavigatorFixture
+struct NavigatorFixture : CityView
 {
-    MapFixture f;
-    ScriptedPlatform platform;
-    std::unique_ptr<MapView> view;
-
     explicit NavigatorFixture(QSize map = QSize(2000, 1720), QSize viewport = QSize(400, 300))
+        : CityView(map, viewport)
     {
-        f.doc.Options.mapWidth = map.width();
-        f.doc.Options.mapHeight = map.height();
-        f.doc.MapType = 0;
-        f.doc.BackColor = 0x00ffffff;
-        view = std::make_unique<MapView>(f.doc, platform);
-        view->resize(viewport);
     }
 
     int addShop(float x, float y) { return f.addObject(QStringLiteral("Shop"), QStringLiteral("Shop"), x, y); }

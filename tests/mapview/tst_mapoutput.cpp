@@ -7,6 +7,7 @@
 #include "mapview/mappictures.h"
 #include "mapview/mapprinter.h"
 #include "mapview/mapoverlay.h"
+#include "support/testcity.h"
 
 #include <QAction>
 #include <QDir>
@@ -50,12 +51,6 @@ private:
     rlimit m_old{};
     void (*m_handler)(int) = nullptr;
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList entries(const QString &folder)
 {
@@ -299,7 +294,7 @@ void TestMapOutput::pdfEndToEnd()
     const QImage page = o.printer.pageImage();  // the rebuild after printing clears the blocks
     o.printer.mnPrint()->trigger();
     QVERIFY(o.s.platform.messages().isEmpty());
-    const QByteArray pdf = readAll(file);
+    const QByteArray pdf = get(file);
     QVERIFY(pdf.startsWith("%PDF"));
     QVERIFY(pdf.size() > 1000);
     QCOMPARE(pageCount(pdf), 1);
@@ -332,7 +327,7 @@ void TestMapOutput::pdfThatCannotBeWrittenKeepsTheOldFile()
         FileSizeLimit full(2000);
         o.printer.mnPrint()->trigger();
     }
-    QCOMPARE(readAll(file), QByteArray("old"));
+    QCOMPARE(get(file), QByteArray("old"));
     QCOMPARE(entries(o.dir.path()), QStringList{"map.pdf"});
     QCOMPARE(o.s.platform.messages().size(), 1);
     QVERIFY(o.s.platform.messages().first().startsWith("The map was not printed!\n\n" + file + "\n"));
@@ -494,7 +489,7 @@ void TestMapOutput::unwritableTargetReported()
     QVERIFY2(messages[0].startsWith(head) && messages[0].size() > head.size(), qPrintable(messages[0]));
     QCOMPARE(o.s.platform.calls(Kind::Message).first().icon, Platform::Icon::Exclamation);
     if (fullDisk) {
-        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(get(target), QByteArray("old"));
         QCOMPARE(entries(o.dir.path()).size(), 1);  // no temporary file left
     } else {
         QVERIFY(entries(o.dir.path()).isEmpty());

@@ -2,7 +2,7 @@
 // their release, hover and layers, double-clicks during a drawing mode,
 // partial rebuilds, forgotten marks, the view's moves, and the same layers
 // drawn into an image of their own.
-#include "mapfixture.h"
+#include "cityview.h"
 
 #include "mapview/mapcanvas.h"
 #include "mapview/mapoverlay.h"
@@ -70,24 +70,9 @@ private:
     int m_order;
 };
 
-struct Setup
+struct Setup : CityView
 {
-    MapFixture f;
-    ScriptedPlatform platform;
-    std::unique_ptr<MapView> view;
-
-    Setup()
-    {
-        f.doc.Options.mapWidth = 1000;
-        f.doc.Options.mapHeight = 800;
-        f.doc.MapType = 0;
-        f.doc.BackColor = 0x00ffffff;
-        view = std::make_unique<MapView>(f.doc, platform);
-        view->resize(400, 300);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-    }
-    QPoint at(QPointF map) { return view->viewport().toViewport(map).toPoint(); }
+    Setup() : CityView(QSize(1000, 800), QSize(400, 300)) { QVERIFY(show()); }
 };
 
 QImage grab(MapView &view, QPoint at)

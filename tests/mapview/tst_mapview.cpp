@@ -1,6 +1,6 @@
 // The map widget driven as the user drives it: menus, dialogs through the
 // scripted platform, dragging, keys, icons, the pop-up and the modes.
-#include "mapfixture.h"
+#include "cityview.h"
 
 #include "mapview/findbox.h"
 #include "mapview/mapoverlay.h"
@@ -99,28 +99,16 @@ class TestMapView : public QObject
 {
     Q_OBJECT
 
-    struct Setup
+    struct Setup : CityView
     {
-        MapFixture f;
-        ScriptedPlatform platform;
-        std::unique_ptr<MapView> view;
         QMenu viewMenu;
 
-        explicit Setup(QSize map = QSize(2000, 1500))
+        explicit Setup(QSize map = QSize(2000, 1500)) : CityView(map, QSize(400, 300))
         {
-            f.doc.Options.mapWidth = map.width();
-            f.doc.Options.mapHeight = map.height();
-            f.doc.MapType = 0;
-            f.doc.BackColor = 0x00ffffff;
-            view = std::make_unique<MapView>(f.doc, platform);
-            view->resize(400, 300);
-            view->show();
-            // Pointer moves without a button reach only an exposed window.
-            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            QVERIFY(show());
             view->addViewMenuItems(&viewMenu);
         }
         QAction *action(const QString &text) { return findAction(&viewMenu, text); }
-        QPoint at(QPointF map) { return view->viewport().toViewport(map).toPoint(); }
         QPointF canvasPos() { return QPointF(view->viewport().canvasLeft(), view->viewport().canvasTop()); }
     };
 

@@ -2,8 +2,6 @@
 // their menu entries and status bar button, the Navigator's place and
 // visibility in the data file, and the Navigator standing in for the
 // minimised main window.
-#include "app/mainwindow.h"
-#include "document/citydata.h"
 #include "document/documentcommands.h"
 #include "mapview/mappictures.h"
 #include "mapview/mapprinter.h"
@@ -14,14 +12,12 @@
 #include "mapview/navigatorsubsystem.h"
 #include "mapview/zoomer.h"
 #include "platform/toolwindow.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,24 +50,10 @@ class TestNavigatorInMain : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_doc = std::make_unique<CityData>();
-        m_platform = std::make_unique<ScriptedPlatform>();
-        m_main = std::make_unique<Main>(*m_doc, *m_platform);
-        m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
-        m_main->addSubsystem(*m_map);
-        m_nav = std::make_unique<NavigatorSubsystem>(*m_doc, *m_platform, m_map->view());
-        m_main->addSubsystem(*m_nav);
+        m_app = std::make_unique<MainFixture>();
+        m_nav = &m_app->add<NavigatorSubsystem>();
     }
-    void cleanup()
-    {
-        m_nav.reset();
-        m_main.reset();
-        m_map.reset();
-        m_platform.reset();
-        m_doc.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     void entriesAtTheirPlaces();
     void createdHiddenWithTheEmbeddedPicture();
@@ -87,60 +69,53 @@ private slots:
     void openDrawsTheNewCitysDots();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_app->path(name); }
     void start(const QList<QByteArray> &options = {})
     {
-        QVERIFY(put(path("default.morv"), city("Navigated", {"Mill"}, options)));
-        Main::Launch launch;
-        launch.appFolder = m_dir->path();
-        m_main->startUp(launch);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        QVERIFY(m_app->startUp(city("Navigated", {"Mill"}, options)));
+        m_app->main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_app->main));
     }
     Navigator *navigator() const { return m_nav->navigator(); }
     // The pixel right of the centre of object n's dot.
     QRgb dotOf(int n) const
     {
-        const QPointF topLeft = m_map->view().scene().icons().icon(n).rect.topLeft();
+        const QPointF topLeft = m_app->map.view().scene().icons().icon(n).rect.topLeft();
         const QPoint centre = navigator()->geometry().toPicture(topLeft).toPoint();
         return navigator()->picture().image().pixel(centre + QPoint(1, 0));
     }
     // The window system tells of the new state a moment later.
     void setMainState(Qt::WindowStates state)
     {
-        m_main->setWindowState(state);
+        m_app->main.setWindowState(state);
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CityData> m_doc;
-    std::unique_ptr<ScriptedPlatform> m_platform;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<MapViewSubsystem> m_map;
-    std::unique_ptr<NavigatorSubsystem> m_nav;
+    std::unique_ptr<MainFixture> m_app;
+    NavigatorSubsystem *m_nav = nullptr;
 };
 
 void TestNavigatorInMain::entriesAtTheirPlaces()
 {
     start();
-    const QStringList file = texts(m_main->fileMenu()->actions());
+    const QStringList file = texts(m_app->main.fileMenu()->actions());
     QVERIFY2(file.mid(file.size() - 3) == QStringList({"Print", "-", "Exit"}), qPrintable(file.join(',')));
     QCOMPARE(m_nav->printer().mnPrint()->shortcut(), QKeySequence("Ctrl+P"));
-    QCOMPARE(texts(m_main->toolsMenu()->actions()).last(), QString("Save Visible Map As..."));
-    QVERIFY(texts(m_main->windowMenu()->actions()).contains("Navigator"));
+    QCOMPARE(texts(m_app->main.toolsMenu()->actions()).last(), QString("Save Visible Map As..."));
+    QVERIFY(texts(m_app->main.windowMenu()->actions()).contains("Navigator"));
     QCOMPARE(m_nav->mnNavigate()->shortcut(), QKeySequence("Ctrl+W"));
-    const QStringList popup = texts(m_map->view().popupMenu()->actions());
+    const QStringList popup = texts(m_app->map.view().popupMenu()->actions());
     QVERIFY2(popup.indexOf("Zoom") >= 0 && popup.indexOf("Zoom") < popup.indexOf("Refresh"),
              qPrintable(popup.join(',')));
 
     // The small button of the status bar, before the status text.
-    QToolButton *button = m_main->picture4()->findChild<QToolButton *>("Command2");
+    QToolButton *button = m_app->main.picture4()->findChild<QToolButton *>("Command2");
     QVERIFY(button);
     QCOMPARE(button, m_nav->pictures().Command2());
     QVERIFY(button->text().isEmpty());
     QVERIFY(!button->toolTip().isEmpty());
     QVERIFY(button->isVisible());
-    QVERIFY(button->geometry().right() < m_main->status()->geometry().left());
+    QVERIFY(button->geometry().right() < m_app->main.status()->geometry().left());
 }
 
 void TestNavigatorInMain::createdHiddenWithTheEmbeddedPicture()
@@ -150,7 +125,7 @@ void TestNavigatorInMain::createdHiddenWithTheEmbeddedPicture()
     QVERIFY(n);
     QVERIFY(!n->isVisible());
     QVERIFY(!m_nav->mnNavigate()->isChecked());
-    QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->parentWidget(), &m_app->main);
     QCOMPARE(n->picture().size(), QSize(200, 172));
     QCOMPARE(m_nav->navigatorPictureSize(), QSize(200, 172));
     // The embedded picture is a map, not the plain stand-in.
@@ -171,11 +146,11 @@ void TestNavigatorInMain::ctrlWAndItsMark()
 {
     start();
     QAction *toggle = m_nav->mnNavigate();
-    m_main->activateWindow();
-    QTest::keyClick(m_main.get(), Qt::Key_W, Qt::ControlModifier);
+    m_app->main.activateWindow();
+    QTest::keyClick(&m_app->main, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(navigator()->isVisible());
     QVERIFY(toggle->isChecked());
-    const auto onTop = m_platform->calls(ScriptedPlatform::Kind::KeepOnTop);
+    const auto onTop = m_app->platform.calls(ScriptedPlatform::Kind::KeepOnTop);
     QVERIFY(!onTop.isEmpty() && onTop.last().window == navigator());
     toggle->trigger();  // Ctrl+W again
     QVERIFY(!navigator()->isVisible());
@@ -195,8 +170,8 @@ void TestNavigatorInMain::recreatedWindowsPlaceWritten()
     QCOMPARE(again->pos(), QPoint(100, 80));  // where the last one was
     QCOMPARE(again->Label1()->text(), QString("HH:MM"));
     again->move(130, 95);
-    m_doc->MarkModified();
-    QVERIFY(m_main->commands().Save());
+    m_app->doc.MarkModified();
+    QVERIFY(m_app->main.commands().Save());
     const QByteArray saved = get(path("default.morv"));
     QVERIFY(saved.contains("<option>p_navigator=1</option>"));
     QVERIFY(saved.contains("<option>p_n_x=1950</option>"));
@@ -209,7 +184,7 @@ void TestNavigatorInMain::minimisedMainHandsOver()
     QVERIFY(!navigator()->isVisible());
     setMainState(Qt::WindowMinimized);
     Navigator *n = navigator();
-    QVERIFY(!m_main->isVisible());
+    QVERIFY(!m_app->main.isVisible());
     QVERIFY(n->isVisible());
     QVERIFY(m_nav->navigatorTool().standsAlone());
     QVERIFY(!n->parentWidget());  // does not go down with the main window
@@ -219,17 +194,17 @@ void TestNavigatorInMain::minimisedMainHandsOver()
     QCOMPARE(dotOf(1), qRgb(0, 0, 0));
     QVERIFY(m_nav->mnNavigate()->isChecked());
     // Saved now, it opens again.
-    m_doc->MarkModified();
-    QVERIFY(m_main->commands().Save());
+    m_app->doc.MarkModified();
+    QVERIFY(m_app->main.commands().Save());
     QVERIFY(get(path("default.morv")).contains("<option>p_navigator=1</option>"));
 
-    m_main->setWindowState(Qt::WindowNoState);
+    m_app->main.setWindowState(Qt::WindowNoState);
     // Red at once; the focus may then go to the main window and blacken them.
     QCOMPARE(dotOf(1), qRgb(255, 0, 0));
     QCoreApplication::processEvents();
-    QVERIFY(m_main->isVisible());
+    QVERIFY(m_app->main.isVisible());
     QCOMPARE(navigator(), n);
-    QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->parentWidget(), &m_app->main);
     QCOMPARE(n->windowType(), Qt::Tool);
     QVERIFY(!n->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(n->isVisible());
@@ -242,11 +217,11 @@ void TestNavigatorInMain::closingWhileMinimised()
     setMainState(Qt::WindowMinimized);
     Navigator *n = navigator();
     QVERIFY(n->close());
-    QVERIFY(m_main->isVisible());
-    QVERIFY(m_main->isMaximized());
+    QVERIFY(m_app->main.isVisible());
+    QVERIFY(m_app->main.isMaximized());
     QVERIFY(!m_nav->mnNavigate()->isChecked());
     QTRY_VERIFY(!navigator());
-    QVERIFY(m_main->isVisible());
+    QVERIFY(m_app->main.isVisible());
 }
 
 void TestNavigatorInMain::doubleClickSwitchesFormsBothWays()
@@ -254,23 +229,23 @@ void TestNavigatorInMain::doubleClickSwitchesFormsBothWays()
     start({"p_navigator=1"});
     Navigator *n = navigator();
     doubleClick(n->Image1(), QPoint(100, 86));
-    QTRY_VERIFY(m_main->isMinimized());
-    QVERIFY(!m_main->isVisible());
+    QTRY_VERIFY(m_app->main.isMinimized());
+    QVERIFY(!m_app->main.isVisible());
     QVERIFY(m_nav->navigatorTool().standsAlone());
     QVERIFY(n->isVisible());
 
     doubleClick(n->Image1(), QPoint(100, 86));
-    QTRY_VERIFY(m_main->isVisible());
-    QVERIFY(m_main->isMaximized());
+    QTRY_VERIFY(m_app->main.isVisible());
+    QVERIFY(m_app->main.isMaximized());
     QVERIFY(!m_nav->navigatorTool().standsAlone());
-    QCOMPARE(n->parentWidget(), m_main.get());
+    QCOMPARE(n->parentWidget(), &m_app->main);
     QVERIFY(n->isVisible());
 }
 
 void TestNavigatorInMain::followsTheMainWindowsView()
 {
     start({"p_mapwidth=4000", "p_mapheight=3440", "p_navigator=1"});
-    MapView &view = m_map->view();
+    MapView &view = m_app->map.view();
     NavigatorImage *image = navigator()->Image1();
     view.Enlarge(2000, 1720);
     const QSize v = view.viewport().viewportSize();
@@ -279,7 +254,7 @@ void TestNavigatorInMain::followsTheMainWindowsView()
     QVERIFY((image->Shp().center() - QPoint(100, 86)).manhattanLength() <= 2);
     // A larger window shows more of the map: the rectangle grows.
     const QSize before = image->Shp().size();
-    m_main->resize(m_main->size() + QSize(200, 100));
+    m_app->main.resize(m_app->main.size() + QSize(200, 100));
     QTRY_VERIFY(image->Shp().width() > before.width() + 8);
     QVERIFY(image->Shp().height() > before.height() + 3);
 }
@@ -287,12 +262,12 @@ void TestNavigatorInMain::followsTheMainWindowsView()
 void TestNavigatorInMain::zoomFromThePopup()
 {
     start();
-    MapView &view = m_map->view();
+    MapView &view = m_app->map.view();
     view.setReferencePoint(QPointF(300, 200));
     m_nav->mnZoom()->trigger();
     Zoomer *z = m_nav->zoomer();
     QVERIFY(z && z->isVisible());
-    QCOMPARE(z->parentWidget(), m_main.get());
+    QCOMPARE(z->parentWidget(), &m_app->main);
     QCOMPARE(z->lastPoint(), std::optional(QPointF(300, 200)));
     // It goes down with the main window and comes back with it.
     setMainState(Qt::WindowMinimized);
@@ -331,9 +306,9 @@ void TestNavigatorInMain::openDrawsTheNewCitysDots()
     m_nav->SpreadWave(100, 86);
     QVERIFY(n->picture().image().pixel(102, 86) != n->picture().base().pixel(102, 86));
     QVERIFY(put(path("other.morv"), city("Other", {"Far", "Farther"})));
-    m_platform->queueOpenFile(path("other.morv"));
-    m_main->commands().Open();
-    QCOMPARE(m_doc->CityTitle, QString("Other"));
+    m_app->platform.queueOpenFile(path("other.morv"));
+    m_app->main.commands().Open();
+    QCOMPARE(m_app->doc.CityTitle, QString("Other"));
     // The ripple went with the old city; the new one's objects have their
     // dots, black while the Navigator is not the active window.
     QCOMPARE(n->picture().image().pixel(102, 86), n->picture().base().pixel(102, 86));

@@ -8,6 +8,7 @@
 #include "objects/newobject.h"
 #include "objects/objectsui.h"
 #include "objects/objprop.h"
+#include "support/listrows.h"
 #include "support/scriptedplatform.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <functional>
 
 using namespace moravel;
+using moravel::test::rows;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {
@@ -41,14 +43,6 @@ QStringList entries(const QMenu *menu)
     QStringList texts;
     for (const QAction *a : menu->actions())
         texts << a->text();
-    return texts;
-}
-
-QStringList rows(const QListWidget *list)
-{
-    QStringList texts;
-    for (int r = 0; r < list->count(); ++r)
-        texts << list->item(r)->text();
     return texts;
 }
 

@@ -1,43 +1,28 @@
 // The search inside the main window: the Find box in the bottom bar, the
 // object list under Window > "Objects" with its place in the data file,
 // and both across loads.
-#include "app/mainwindow.h"
-#include "document/citydata.h"
 #include "document/documentcommands.h"
 #include "mapview/findbox.h"
-#include "mapview/mapviewsubsystem.h"
 #include "objects/objects.h"
 #include "objects/objectsearchui.h"
 #include "objects/objectssubsystem.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/listrows.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using namespace moravel;
 using namespace moravel::test;
-
-namespace {
-
-QStringList rows(const Objects *list)
-{
-    QStringList texts;
-    for (const ObjectListEntry &e : list->entries())
-        texts << e.title;
-    return texts;
-}
-
-} // namespace
 
 class TestSearchInMain : public QObject
 {
@@ -56,54 +41,36 @@ private slots:
 
 private:
     void start(const QByteArray &file);
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_app->path(name); }
     ObjectSearchUi &search() const { return m_objects->search(); }
     Objects *list() const { return search().objectsWindow(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CityData> m_doc;
-    std::unique_ptr<ScriptedPlatform> m_platform;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<MapViewSubsystem> m_map;
-    std::unique_ptr<ObjectsSubsystem> m_objects;
+    std::unique_ptr<MainFixture> m_app;
+    ObjectsSubsystem *m_objects = nullptr;
 };
 
 void TestSearchInMain::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_doc = std::make_unique<CityData>();
-    m_platform = std::make_unique<ScriptedPlatform>();
-    m_main = std::make_unique<Main>(*m_doc, *m_platform);
-    m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
-    m_main->addSubsystem(*m_map);
-    m_objects = std::make_unique<ObjectsSubsystem>(*m_doc, *m_platform, m_map->view());
-    m_main->addSubsystem(*m_objects);
+    m_app = std::make_unique<MainFixture>();
+    m_objects = &m_app->add<ObjectsSubsystem>();
 }
 
 void TestSearchInMain::cleanup()
 {
-    m_objects.reset();
-    m_main.reset();
-    m_map.reset();
-    m_platform.reset();
-    m_doc.reset();
-    m_dir.reset();
+    m_app.reset();
 }
 
 void TestSearchInMain::start(const QByteArray &file)
 {
-    QVERIFY(put(path("default.morv"), file));
-    Main::Launch launch;
-    launch.appFolder = m_dir->path();
-    m_main->startUp(launch);
-    m_main->show();
-    QApplication::setActiveWindow(m_main.get());
+    QVERIFY(m_app->startUp(file));
+    m_app->main.show();
+    QApplication::setActiveWindow(&m_app->main);
 }
 
 void TestSearchInMain::findBoxBeforeTheStatus()
 {
     start(city("Find", {"Mill", "Bakery"}));
-    QWidget *bar = m_main->findChild<QWidget *>("Picture4");
+    QWidget *bar = m_app->main.findChild<QWidget *>("Picture4");
     auto *row = qobject_cast<QHBoxLayout *>(bar->layout());
     QVERIFY(row);
     FindBox *box = search().findBox();
@@ -111,37 +78,37 @@ void TestSearchInMain::findBoxBeforeTheStatus()
     QCOMPARE(box->parentWidget(), bar);
     QVERIFY(row->indexOf(box) >= 0);
     QCOMPARE(row->indexOf(find), row->indexOf(box) + 1);
-    QVERIFY(row->indexOf(m_main->status()) > row->indexOf(find));
+    QVERIFY(row->indexOf(m_app->main.status()) > row->indexOf(find));
 
     QTest::keyClicks(box, "bak");
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(m_main->status()->text(), QStringLiteral("Title: Bakery"));
+    QCOMPARE(m_app->main.status()->text(), QStringLiteral("Title: Bakery"));
     QTest::mouseClick(find, Qt::LeftButton);
-    QCOMPARE(m_main->status()->text(), QStringLiteral("Sorry, no more found... "));
+    QCOMPARE(m_app->main.status()->text(), QStringLiteral("Sorry, no more found... "));
 }
 
 void TestSearchInMain::objectsCommandTogglesTheList()
 {
     start(city("Listed", {"Mill", "Bakery"}));
     QAction *objects = search().objectsAction();
-    QVERIFY(m_main->windowMenu()->actions().contains(objects));
+    QVERIFY(m_app->main.windowMenu()->actions().contains(objects));
     QVERIFY(list() && !list()->isVisible());
     QVERIFY(!objects->isChecked());
-    m_platform->clear();
+    m_app->platform.clear();
 
-    QTest::keyClick(m_main.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&m_app->main, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(objects->isChecked());
     QVERIFY(list()->isVisible());
-    QCOMPARE(rows(list()), (QStringList{"Bakery", "Mill"}));
+    QCOMPARE(rows(list()->list()), (QStringList{"Bakery", "Mill"}));
     QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
-    const QList<ScriptedPlatform::Call> onTop = m_platform->calls(ScriptedPlatform::Kind::KeepOnTop);
+    const QList<ScriptedPlatform::Call> onTop = m_app->platform.calls(ScriptedPlatform::Kind::KeepOnTop);
     QVERIFY(!onTop.isEmpty());
     QCOMPARE(onTop.last().window, list());
     QVERIFY(onTop.last().onTop);
 
     // Hiding keeps the type choice and the filter text.
     list()->filterBox()->setText(QStringLiteral("mi"));
-    QTest::keyClick(m_main.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&m_app->main, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(!objects->isChecked());
     QVERIFY(list() && !list()->isVisible());
     QCOMPARE(list()->filterBox()->text(), QStringLiteral("mi"));
@@ -156,16 +123,16 @@ void TestSearchInMain::closeBoxDestroysAndTheNextCommandMakesAnew()
     first->close();
     QVERIFY(!search().objectsAction()->isChecked());
     QTRY_VERIFY(!list() || list() != first);
-    QVERIFY(m_main->commands().Save());
+    QVERIFY(m_app->main.commands().Save());
     QVERIFY(get(path("default.morv")).contains("<option>p_objects=0</option>"));
 
     search().objectsAction()->trigger();
     Objects *again = list();
     QVERIFY(again && again->isVisible());
-    QCOMPARE(rows(again), QStringList{"Mill"});
+    QCOMPARE(rows(again->list()), QStringList{"Mill"});
     again->move(again->pos() + QPoint(30, 45));
-    m_doc->MarkModified();
-    QVERIFY(m_main->commands().Save());
+    m_app->doc.MarkModified();
+    QVERIFY(m_app->main.commands().Save());
     const QByteArray saved = get(path("default.morv"));
     QVERIFY(saved.contains("<option>p_objects=1</option>"));
     // The new window's place: 15 twips to a pixel.
@@ -179,20 +146,20 @@ void TestSearchInMain::fileShowsTheListAtStartUp()
     start(city("Shown", {"Mill", "Bakery", "Abbey"}, {"p_objects=1", "p_o_x=1500", "p_o_y=1200"}));
     QVERIFY(list()->isVisible());
     QVERIFY(search().objectsAction()->isChecked());
-    QCOMPARE(rows(list()), (QStringList{"Abbey", "Bakery", "Mill"}));
+    QCOMPARE(rows(list()->list()), (QStringList{"Abbey", "Bakery", "Mill"}));
     QCOMPARE(list()->pos(), QPoint(100, 80));
 }
 
 void TestSearchInMain::openRefillsTheList()
 {
     start(city("First", {"Mill"}));
-    QVERIFY(rows(list()) == QStringList{"Mill"});  // filled though hidden
+    QVERIFY(rows(list()->list()) == QStringList{"Mill"});  // filled though hidden
     search().objectsAction()->trigger();
     QVERIFY(put(path("second.morv"), city("Second", {"Harbour", "Dock"})));
-    m_platform->queueOpenFile(path("second.morv"));
-    m_main->commands().Open();
-    QCOMPARE(m_doc->CityTitle, QStringLiteral("Second"));
-    QCOMPARE(rows(list()), (QStringList{"Dock", "Harbour"}));
+    m_app->platform.queueOpenFile(path("second.morv"));
+    m_app->main.commands().Open();
+    QCOMPARE(m_app->doc.CityTitle, QStringLiteral("Second"));
+    QCOMPARE(rows(list()->list()), (QStringList{"Dock", "Harbour"}));
     QCOMPARE(list()->windowTitle(), QStringLiteral("Objects: 2"));
 }
 
@@ -206,15 +173,15 @@ void TestSearchInMain::findStateOutlivesALoad()
     QCOMPARE(search().finder().state().number, 2);
 
     QVERIFY(put(path("second.morv"), city("Second", {"Delta", "Epsilon", "Zeta"})));
-    m_platform->queueOpenFile(path("second.morv"));
-    m_main->commands().Open();
-    QCOMPARE(m_doc->CityTitle, QStringLiteral("Second"));
+    m_app->platform.queueOpenFile(path("second.morv"));
+    m_app->main.commands().Open();
+    QCOMPARE(m_app->doc.CityTitle, QStringLiteral("Second"));
     QCOMPARE(search().finder().state().number, 2);
     QCOMPARE(box->text(), QStringLiteral("a"));
     // The same text goes on after the number found last.
     search().Find();
     QCOMPARE(search().finder().state().number, 3);
-    QCOMPARE(m_main->status()->text(), QStringLiteral("Title: Zeta"));
+    QCOMPARE(m_app->main.status()->text(), QStringLiteral("Title: Zeta"));
 }
 
 void TestSearchInMain::dataToolFindsWhatFindSteps_data()

@@ -8,6 +8,7 @@
 #include "objects/objects.h"
 #include "objects/phonelookup.h"
 #include "objects/viewer.h"
+#include "support/listrows.h"
 
 #include "document/textcodec.h"
 
@@ -22,16 +23,9 @@
 #include <QToolButton>
 
 using namespace moravel;
+using moravel::test::rows;
 
 namespace {
-
-QStringList rows(const Objects *list)
-{
-    QStringList texts;
-    for (const ObjectListEntry &e : list->entries())
-        texts << e.title;
-    return texts;
-}
 
 QStringList items(const QComboBox *box)
 {
@@ -217,17 +211,17 @@ void TestSearchWindows::typeFilterTakesTheTagExactly()
     ListCity c;
     Objects *list = c.list();
     QCOMPARE(items(list->typeBox()), (QStringList{"All Objects", "Shop", "Bank"}));
-    QCOMPARE(rows(list), (QStringList{"bakery", "Bank of Moravel", "Kiosk", "Mill", "Post office"}));
+    QCOMPARE(rows(list->list()), (QStringList{"bakery", "Bank of Moravel", "Kiosk", "Mill", "Post office"}));
     QCOMPARE(list->windowTitle(), QStringLiteral("Objects: 5"));
 
     // The arrow key picks the next type, as a choice with the mouse does.
     list->typeBox()->setFocus();
     QTest::keyClick(list->typeBox(), Qt::Key_Down);
     QCOMPARE(list->typeBox()->currentText(), QStringLiteral("Shop"));
-    QCOMPARE(rows(list), (QStringList{"bakery", "Mill", "Post office"}));  // not "Kiosk" (tag "shop")
+    QCOMPARE(rows(list->list()), (QStringList{"bakery", "Mill", "Post office"}));  // not "Kiosk" (tag "shop")
     QCOMPARE(list->windowTitle(), QStringLiteral("Objects: 3"));
     QTest::keyClick(list->typeBox(), Qt::Key_Down);
-    QCOMPARE(rows(list), QStringList{"Bank of Moravel"});  // listed though its type is hidden
+    QCOMPARE(rows(list->list()), QStringList{"Bank of Moravel"});  // listed though its type is hidden
 }
 
 void TestSearchWindows::textFilterKeepsTheCaption()
@@ -235,16 +229,16 @@ void TestSearchWindows::textFilterKeepsTheCaption()
     ListCity c;
     Objects *list = c.list();
     QTest::keyClicks(list->filterBox(), "cour");
-    QCOMPARE(rows(list), QStringList{"Post office"});
+    QCOMPARE(rows(list->list()), QStringList{"Post office"});
     QCOMPARE(list->windowTitle(), QStringLiteral("Objects: 5"));
     // Blanks alone filter nothing.
     list->filterBox()->setText(QStringLiteral("  "));
-    QCOMPARE(rows(list).size(), 5);
+    QCOMPARE(rows(list->list()).size(), 5);
     list->filterBox()->setText(QStringLiteral("МЕЛЬН"));
-    QCOMPARE(rows(list), QStringList{});
+    QCOMPARE(rows(list->list()), QStringList{});
     c.doc.Objects[1].desc = QStringLiteral("Старая мельница");
     list->filterBox()->setText(QStringLiteral("МЕЛЬНИЦА"));
-    QCOMPARE(rows(list), QStringList{"Mill"});
+    QCOMPARE(rows(list->list()), QStringList{"Mill"});
 }
 
 void TestSearchWindows::updateListKeepsTypeAndPosition()
@@ -259,7 +253,7 @@ void TestSearchWindows::updateListKeepsTypeAndPosition()
 
     list->UpdateList();
     QCOMPARE(list->typeBox()->currentText(), QStringLiteral("Shop"));
-    QCOMPARE(rows(list), (QStringList{"Abbey", "bakery", "Mill", "Post office"}));
+    QCOMPARE(rows(list->list()), (QStringList{"Abbey", "bakery", "Mill", "Post office"}));
     QCOMPARE(list->list()->currentIndex().row(), 1);
 
     // A type that is gone leaves "All Objects".
@@ -286,7 +280,7 @@ void TestSearchWindows::clickMovesToTheObject()
     ListCity c(stretch);
     Objects *list = c.list();
     list->filterBox()->setText(filter);
-    const int row = int(rows(list).indexOf("Post office"));
+    const int row = int(rows(list->list()).indexOf("Post office"));
 
     clickRow(list, row);
 
@@ -300,7 +294,7 @@ void TestSearchWindows::clickMovesToTheObject()
     // The arrow keys pick an entry as a click does.
     list->list()->setFocus();
     QTest::keyClick(list->list(), Qt::Key_Home);
-    QCOMPARE(list->infoLabel()->text(), filter.isEmpty() ? rows(list).first() : label);
+    QCOMPARE(list->infoLabel()->text(), filter.isEmpty() ? rows(list->list()).first() : label);
 }
 
 // The focus arriving in the list makes an entry current without picking it.
@@ -323,7 +317,7 @@ void TestSearchWindows::doubleClickOpensProperties()
 {
     ListCity c;
     Objects *list = c.list();
-    clickRow(list, int(rows(list).indexOf("Mill")), true);
+    clickRow(list, int(rows(list->list()).indexOf("Mill")), true);
     QCOMPARE(c.properties, QList<int>{1});
     QCOMPARE(c.doc.ActiveObject, 1);
     QVERIFY(near(c.blinkPoint(), c.icon(1).rect.center()));
@@ -370,24 +364,24 @@ void TestSearchWindows::listFollowsEdits()
 {
     ListCity c;
     Objects *list = c.list();
-    QCOMPARE(rows(list).size(), 5);
+    QCOMPARE(rows(list->list()).size(), 5);
 
     // Created: the properties dialog gives the title.
     c.newTitle = QStringLiteral("Abbey");
     QVERIFY(c.ui->editor().CreateObjectAt(QStringLiteral("Shop"), 500, 500));
-    QCOMPARE(rows(list).first(), QStringLiteral("Abbey"));
+    QCOMPARE(rows(list->list()).first(), QStringLiteral("Abbey"));
 
     // Edited.
     c.newTitle = QStringLiteral("Windmill");
     c.ui->editor().ObjProperties(1);
-    QVERIFY(rows(list).contains("Windmill"));
-    QVERIFY(!rows(list).contains("Mill"));
+    QVERIFY(rows(list->list()).contains("Windmill"));
+    QVERIFY(!rows(list->list()).contains("Mill"));
 
     // Deleted.
     c.platform.queueAnswer(Platform::Answer::Yes);
     c.doc.ActiveObject = 2;
     c.ui->editor().DeleteActiveObject();
-    QVERIFY(!rows(list).contains("bakery"));
+    QVERIFY(!rows(list->list()).contains("bakery"));
     QCOMPARE(list->windowTitle(), QStringLiteral("Objects: 5"));
 
     // A hidden list is refilled when it is shown again.
@@ -395,10 +389,10 @@ void TestSearchWindows::listFollowsEdits()
     c.doc.ActiveObject = 3;
     c.platform.queueAnswer(Platform::Answer::Yes);
     c.ui->editor().DeleteActiveObject();
-    QVERIFY(rows(list).contains("Post office"));
+    QVERIFY(rows(list->list()).contains("Post office"));
     c.search->objectsAction()->trigger();
     QVERIFY(list->isVisible());
-    QVERIFY(!rows(list).contains("Post office"));
+    QVERIFY(!rows(list->list()).contains("Post office"));
 }
 
 void TestSearchWindows::phoneLookupMarksTheStreet()

@@ -7,6 +7,7 @@
 #include "regions/regionpainter.h"
 #include "regions/regionrules.h"
 #include "regions/regionscan.h"
+#include "support/pictures.h"
 
 #include <QImage>
 #include <QTest>
@@ -19,23 +20,6 @@ using namespace moravel::test;
 
 namespace {
 
-// A different colour in every pixel, never white.
-QImage varied(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7 + y) % 250, (y * 5 + 3 * x) % 250, (x * y + 11) % 250));
-    return image;
-}
-
-QImage plain(QSize size, QColor colour = Qt::white)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 // What the raster operation makes of a pixel the fill touches.
 QRgb inked(RasterOp::Mode mode, QRgb pen, QRgb dest)
 {
@@ -45,7 +29,7 @@ QRgb inked(RasterOp::Mode mode, QRgb pen, QRgb dest)
 // The base a map kind shows: the Simple map's back colour, or a picture.
 QImage baseFor(int mapType, QSize size)
 {
-    return mapType == MapVariants::Simple ? plain(size, QColor(250, 250, 240)) : varied(size);
+    return mapType == MapVariants::Simple ? solid(size, QColor(250, 250, 240)) : varied(size);
 }
 
 // The inked pixels of an image against its base, in map coordinates.
@@ -214,7 +198,7 @@ private slots:
         CityData doc;
         doc.MapType = MapVariants::Simple;
         put(doc, rectangle("Harbour", QRect(10, 10, 120, 40), 0x000000, 1));  // black, transparent fill
-        QImage image = plain(QSize(140, 60));
+        QImage image = solid(QSize(140, 60));
         RegionPainter().DrawRegions(image, QPoint(), doc);
         QRect ink;
         for (int y = 0; y < image.height(); ++y)
@@ -252,7 +236,7 @@ private slots:
         CityData doc;
         doc.MapType = MapVariants::Simple;
         put(doc, r);
-        QImage image = plain(QSize(70, 70));
+        QImage image = solid(QSize(70, 70));
         RegionPainter().DrawRegions(image, QPoint(), doc);
         const QRgb blue = qRgb(0, 0, 255);  // 0xff0000 packed blue-green-red
         // The bite of the crescent, around the box's centre: where a title goes.
@@ -373,13 +357,13 @@ private slots:
     {
         constexpr qint32 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
         const Region everything = region("All", {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}, 0x3c1ec8, 0);
-        QImage image = plain(QSize(50, 40));
+        QImage image = solid(QSize(50, 40));
         RegionPainter painter;
         painter.DrawRegion(image, QPoint(1000, 2000), everything, true, MapVariants::Simple);
-        QCOMPARE(image, plain(QSize(50, 40), QColor(200, 30, 60)));
+        QCOMPARE(image, solid(QSize(50, 40), QColor(200, 30, 60)));
         // A far edge passing through the image: the outline's clipped part.
         const Region slanted = region("Slant", {{lo, lo}, {hi, hi}, {lo, hi}}, 0x3c1ec8, 1);
-        QImage edge = plain(QSize(40, 40));
+        QImage edge = solid(QSize(40, 40));
         painter.DrawRegion(edge, QPoint(0, 0), slanted, true, MapVariants::Simple);
         QCOMPARE(edge.pixel(20, 20), qRgb(200, 30, 60));
         QCOMPARE(edge.pixel(30, 10), qRgb(255, 255, 255));
@@ -404,7 +388,7 @@ private slots:
         QFETCH(Region, r);
         QFETCH(QList<QPoint>, on);
         QFETCH(QList<QPoint>, off);
-        QImage image = plain(QSize(24, 24));
+        QImage image = solid(QSize(24, 24));
         RegionPainter().DrawRegion(image, QPoint(), r, true, MapVariants::Simple);
         for (QPoint p : on)
             QVERIFY2(image.pixel(p) == qRgb(200, 30, 60), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));

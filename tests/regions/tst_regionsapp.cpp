@@ -2,22 +2,18 @@
 // the file's regions are drawn at start-up, and a load ends drawing.
 #include "regionfixture.h"
 
-#include "app/mainwindow.h"
 #include "document/documentcommands.h"
 #include "mapview/mapview.h"
-#include "mapview/mapviewsubsystem.h"
 #include "regions/frmallregions.h"
 #include "regions/frmregions.h"
 #include "regions/regionssubsystem.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -68,28 +64,11 @@ class TestRegionsApp : public QObject
 {
     Q_OBJECT
 
-    struct App
+    struct App : MainFixture
     {
-        QTemporaryDir dir;
-        CityData doc;
-        ScriptedPlatform platform;
-        Main main{doc, platform};
-        MapViewSubsystem map{doc, platform, main.commands()};
-        std::unique_ptr<RegionsSubsystem> regions;
+        RegionsSubsystem *regions = &add<RegionsSubsystem>();
 
-        App()
-        {
-            main.addSubsystem(map);
-            regions = std::make_unique<RegionsSubsystem>(doc, platform, map.view());
-            main.addSubsystem(*regions);
-        }
-        QString path(const QString &name) const { return dir.filePath(name); }
-        void start()
-        {
-            Main::Launch launch;
-            launch.appFolder = dir.path();
-            main.startUp(launch);
-        }
+        void start() { startUp(); }
     };
 
 private slots:

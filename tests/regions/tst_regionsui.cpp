@@ -5,6 +5,7 @@
 #include "document/datareader.h"
 #include "mapview/mapvariants.h"
 #include "regions/regionpainter.h"
+#include "support/listrows.h"
 #include "support/testcity.h"
 
 #include <QKeySequence>
@@ -23,14 +24,6 @@ QStringList captions(const QMenu *menu)
     QStringList texts;
     for (const QAction *a : menu->actions())
         texts << a->text();
-    return texts;
-}
-
-QStringList rows(const QListWidget *list)
-{
-    QStringList texts;
-    for (int r = 0; r < list->count(); ++r)
-        texts << list->item(r)->text() + (list->item(r)->checkState() == Qt::Checked ? " [x]" : " [ ]");
     return texts;
 }
 
@@ -155,7 +148,7 @@ private slots:
         QVERIFY(stored.rVisible);
         QCOMPARE(corners(stored), (QList<QPoint>{{20, 20}, {120, 20}, {20, 120}}));
         QVERIFY(ui.doc.saveEnabled());  // committed
-        QCOMPARE(rows(ui.regions->listWindow()->list()), (QStringList{"Old [x]", "Park [x]"}));
+        QCOMPARE(rowsWithChecks(ui.regions->listWindow()->list()), (QStringList{"Old [x]", "Park [x]"}));
         // Redrawn: both regions and the grid are back.
         QCOMPARE(ui.canvas().pixel(310, 210), qRgb(0, 0, 255));
         QCOMPARE(ui.canvas().pixel(30, 25), kPen);
@@ -453,7 +446,7 @@ private slots:
         QCOMPARE(r.rFillStyle, qint16(7));
         QCOMPARE(r.rColor, 0xff0000);
         QVERIFY(ui.doc.saveEnabled());
-        QCOMPARE(rows(ui.regions->listWindow()->list()), (QStringList{"Fair [x]", "Old Town [x]"}));
+        QCOMPARE(rowsWithChecks(ui.regions->listWindow()->list()), (QStringList{"Fair [x]", "Old Town [x]"}));
 
         ui.shown.clear();
         ui.regions->RegionOptions(0);
@@ -474,16 +467,16 @@ private slots:
         QCOMPARE(widget->count(), 0);
         ui.regions->regionsAction()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(rows(widget), QStringList{"Bay [x]"});
+        QCOMPARE(rowsWithChecks(widget), QStringList{"Bay [x]"});
 
         w->hide();
         put(ui.doc, rectangle("Cape", QRect(0, 0, 10, 10), 1, 0, false));
         ui.regions->UpdateList();
         QCOMPARE(widget->count(), 1);
-        QCOMPARE(rows(w->list()), (QStringList{"Bay [x]", "Cape [ ]"}));
+        QCOMPARE(rowsWithChecks(w->list()), (QStringList{"Bay [x]", "Cape [ ]"}));
         // The menu commands work on the list as it is now.
         w->hideAll();
-        QCOMPARE(rows(widget), (QStringList{"Bay [ ]", "Cape [ ]"}));
+        QCOMPARE(rowsWithChecks(widget), (QStringList{"Bay [ ]", "Cape [ ]"}));
         QVERIFY(!ui.doc.Regions[1].rVisible);
     }
 
@@ -495,7 +488,7 @@ private slots:
         put(ui.doc, rectangle("Center", QRect(0, 0, 10, 10)));
         put(ui.doc, rectangle("  ", QRect(0, 0, 10, 10)));  // blank titles are not listed
         ui.regions->UpdateList();
-        QCOMPARE(rows(ui.regions->listWindow()->list()), (QStringList{"Bay [ ]", "Center [x]", "harbour [x]"}));
+        QCOMPARE(rowsWithChecks(ui.regions->listWindow()->list()), (QStringList{"Bay [ ]", "Center [x]", "harbour [x]"}));
         ui.doc.RegionCount = 0;
         ui.regions->UpdateList();
         QCOMPARE(ui.regions->listWindow()->list()->count(), 0);
@@ -563,7 +556,7 @@ private slots:
         w->list()->setCurrentRow(0);
         menuAction(w, "Region>Delete")->trigger();
         QVERIFY(ui.platform.calls().isEmpty());
-        QCOMPARE(rows(w->list()), (QStringList{"Cape [x]", "Dune [x]"}));
+        QCOMPARE(rowsWithChecks(w->list()), (QStringList{"Cape [x]", "Dune [x]"}));
         QCOMPARE(ui.doc.RegionCount, 2);
         QCOMPARE(ui.doc.Regions[1].rTitle, QString("Cape"));
         QVERIFY(ui.doc.saveEnabled());
@@ -601,7 +594,7 @@ private slots:
         QAction *remove = menuAction(w, "Region>Delete");
         remove->trigger();
         QStringList titles;
-        for (const QString &r : rows(list))
+        for (const QString &r : rowsWithChecks(list))
             titles << r.chopped(4);
         QCOMPARE(titles, left);
         QVERIFY(list->selectedItems().isEmpty());
@@ -638,7 +631,7 @@ private slots:
         frmAllRegions *w = ui.regions->listWindow();
         menuAction(w, entry)->trigger();
         const QString mark = visible ? " [x]" : " [ ]";
-        QCOMPARE(rows(w->list()), (QStringList{"Bay" + mark, "Cape" + mark}));
+        QCOMPARE(rowsWithChecks(w->list()), (QStringList{"Bay" + mark, "Cape" + mark}));
         QCOMPARE(ui.doc.Regions[1].rVisible, visible);
         QCOMPARE(ui.doc.Regions[2].rVisible, visible);
         QVERIFY(!ui.doc.saveEnabled());  // written with the next save, not a change of its own

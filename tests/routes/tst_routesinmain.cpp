@@ -3,24 +3,21 @@
 // is drawn, and a corner pressed at the map's edge surviving a save.
 #include "routecity.h"
 
-#include "app/mainwindow.h"
 #include "document/documentcommands.h"
 #include "mapview/mapview.h"
-#include "mapview/mapviewsubsystem.h"
 #include "routes/frmroute.h"
 #include "routes/frmroutes.h"
 #include "routes/routedialoghost.h"
 #include "routes/routedrawing.h"
 #include "routes/routessubsystem.h"
-#include "support/scriptedplatform.h"
-#include "support/testcity.h"
+#include "support/listrows.h"
+#include "support/mainfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -58,14 +55,6 @@ QStringList titlesOf(const QList<QAction *> &actions)
     return out;
 }
 
-QStringList rows(const QListWidget *list)
-{
-    QStringList texts;
-    for (int r = 0; r < list->count(); ++r)
-        texts << list->item(r)->text();
-    return texts;
-}
-
 } // namespace
 
 class TestRoutesInMain : public QObject
@@ -74,33 +63,18 @@ class TestRoutesInMain : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_doc = std::make_unique<CityData>();
-        m_platform = std::make_unique<ScriptedPlatform>();
-        m_main = std::make_unique<Main>(*m_doc, *m_platform);
-        m_map = std::make_unique<MapViewSubsystem>(*m_doc, *m_platform, m_main->commands());
-        m_main->addSubsystem(*m_map);
-        m_routes = std::make_unique<RoutesSubsystem>(*m_doc, *m_platform, m_map->view());
-        m_main->addSubsystem(*m_routes);
+        m_app = std::make_unique<MainFixture>();
+        m_routes = &m_app->add<RoutesSubsystem>();
     }
-    void cleanup()
-    {
-        // The subsystems go first: the main window owns the map they refer to.
-        m_routes.reset();
-        m_map.reset();
-        m_main.reset();
-        m_platform.reset();
-        m_doc.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     void menusAndTheListInTheFile()
     {
         QVERIFY(put(path("default.morv"),
                     withRoutes(city("Routes", {}, {"p_routes=1", "p_t_x=1500", "p_t_y=1200"}), {"Ring", "Line 2"})));
         start();
-        QVERIFY(titlesOf(m_main->toolsMenu()->actions()).contains("New/Close Route"));
-        QVERIFY(titlesOf(m_main->windowMenu()->actions()).contains("Routes"));
+        QVERIFY(titlesOf(m_app->main.toolsMenu()->actions()).contains("New/Close Route"));
+        QVERIFY(titlesOf(m_app->main.windowMenu()->actions()).contains("Routes"));
 
         frmRoutes *list = m_routes->routeList();
         QVERIFY(list && list->isVisible());
@@ -109,8 +83,8 @@ private slots:
         QCOMPARE(rows(list->List1()), (QStringList{"Ring", "Line 2"}));
 
         list->move(130, 95);
-        m_doc->MarkModified();
-        QVERIFY(m_main->commands().Save());
+        m_app->doc.MarkModified();
+        QVERIFY(m_app->main.commands().Save());
         const QByteArray saved = get(path("default.morv"));
         QVERIFY(saved.contains("<option>p_routes=1</option>"));
         QVERIFY(saved.contains("<option>p_t_x=1950</option>"));
@@ -119,8 +93,8 @@ private slots:
 
         m_routes->mnShowRoutes()->trigger();  // Ctrl+U hides it
         QVERIFY(!list->isVisible());
-        m_doc->MarkModified();
-        QVERIFY(m_main->commands().Save());
+        m_app->doc.MarkModified();
+        QVERIFY(m_app->main.commands().Save());
         QVERIFY(get(path("default.morv")).contains("<option>p_routes=0</option>"));
     }
 
@@ -133,14 +107,14 @@ private slots:
         drawRoute("Unfinished", {{50, 50}, {120, 60}});
         QVERIFY(m_routes->drawing().isOn());
 
-        m_platform->queueOpenFile(path("other.morv"));
-        m_main->commands().Open();
-        QCOMPARE(m_doc->CityTitle, QString("Other"));
+        m_app->platform.queueOpenFile(path("other.morv"));
+        m_app->main.commands().Open();
+        QCOMPARE(m_app->doc.CityTitle, QString("Other"));
         QVERIFY(!m_routes->drawing().isOn());
-        QCOMPARE(m_doc->RouteCount, 2);
+        QCOMPARE(m_app->doc.RouteCount, 2);
         QCOMPARE(rows(m_routes->routeList()->List1()), (QStringList{"Far 1", "Far 2"}));
         // Presses navigate again.
-        MapView &view = m_map->view();
+        MapView &view = m_app->map.view();
         QTest::mousePress(&view, Qt::LeftButton, {}, view.viewport().toViewport({70, 70}).toPoint());
         QVERIFY(view.isPanning());
         QTest::mouseRelease(&view, Qt::LeftButton, {}, view.viewport().toViewport({70, 70}).toPoint());
@@ -150,27 +124,25 @@ private slots:
     {
         QVERIFY(put(path("default.morv"), city("Edge")));
         start();
-        MapView &view = m_map->view();
+        MapView &view = m_app->map.view();
         view.Enlarge(0, 0);  // the map's top left corner in view
         drawRoute("Edge route", {{0, 40}, {90, 40}});
         m_routes->mnNewRoute()->trigger();
-        QCOMPARE(m_doc->RouteCount, 1);
-        QVERIFY(m_main->commands().Save());
+        QCOMPARE(m_app->doc.RouteCount, 1);
+        QVERIFY(m_app->main.commands().Save());
 
-        m_platform->queueOpenFile(path("default.morv"));
-        m_main->commands().Open();
-        QCOMPARE(m_doc->RouteCount, 1);
-        QCOMPARE(corners(m_doc->Routes[1]), (QList<MapPoint>{{1, 40}, {90, 40}}));
+        m_app->platform.queueOpenFile(path("default.morv"));
+        m_app->main.commands().Open();
+        QCOMPARE(m_app->doc.RouteCount, 1);
+        QCOMPARE(corners(m_app->doc.Routes[1]), (QList<MapPoint>{{1, 40}, {90, 40}}));
     }
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_app->path(name); }
     void start()
     {
-        Main::Launch launch;
-        launch.appFolder = m_dir->path();
-        m_main->startUp(launch);
-        m_main->show();
+        m_app->startUp();
+        m_app->main.show();
     }
     void drawRoute(const QString &title, const QList<QPoint> &presses)
     {
@@ -181,17 +153,13 @@ private:
             d.Command2_Click();
         });
         m_routes->mnNewRoute()->trigger();
-        MapView &view = m_map->view();
+        MapView &view = m_app->map.view();
         for (const QPoint &p : presses)
             QTest::mouseClick(&view, Qt::LeftButton, {}, view.viewport().toViewport(QPointF(p)).toPoint());
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CityData> m_doc;
-    std::unique_ptr<ScriptedPlatform> m_platform;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<MapViewSubsystem> m_map;
-    std::unique_ptr<RoutesSubsystem> m_routes;
+    std::unique_ptr<MainFixture> m_app;
+    RoutesSubsystem *m_routes = nullptr;
 };
 
 QTEST_MAIN(TestRoutesInMain)

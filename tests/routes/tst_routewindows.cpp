@@ -5,6 +5,7 @@
 #include "routes/frmroutes.h"
 #include "routes/routehighlight.h"
 #include "routes/routepainter.h"
+#include "support/listrows.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -14,14 +15,6 @@ using namespace moravel;
 using namespace moravel::test;
 
 namespace {
-
-QStringList rows(const QListWidget *list)
-{
-    QStringList texts;
-    for (int r = 0; r < list->count(); ++r)
-        texts << list->item(r)->text();
-    return texts;
-}
 
 QStringList comboItems(const QComboBox *box)
 {

@@ -3,55 +3,36 @@
 // A map view on a plain white Simple map with a few dots and the matrix
 // window side attached to a stand-in for the main window's menus, for the
 // tests that press, hover and double-click on markers.
-#include "document/citydata.h"
-#include "support/othermode.h"
-#include "mapview/mapview.h"
-#include "support/fakeshell.h"
 #include "streets/matrixui.h"
-#include "support/scriptedplatform.h"
+#include "support/mapviewfixture.h"
+#include "support/othermode.h"
 
 #include <QImage>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 
 #include <initializer_list>
-#include <map>
 #include <memory>
 
 namespace moravel::test {
 
-struct MatrixMap
+struct MatrixMap : MapViewFixture
 {
-    QTemporaryDir dir;
-    CityData doc;
-    ScriptedPlatform platform;
-    FakeShell shell;
-    std::unique_ptr<MapView> view;
     std::unique_ptr<MatrixUi> ui;
 
     // `dots` are placed in order, numbered from 1; the view shows the map
     // from (0, 0).
     explicit MatrixMap(std::initializer_list<QPointF> dots = {{100, 100}, {200, 100}, {300, 150}, {150, 250}})
+        : MapViewFixture(QSize(1000, 800), QSize(600, 500))
     {
-        doc.AppFolder = dir.path();
-        doc.Options.mapWidth = 1000;
-        doc.Options.mapHeight = 800;
-        doc.MapType = 0;
-        doc.BackColor = 0x00ffffff;
+        whiteSimpleMap();
         doc.Matrix.reset(0);
         doc.Streets.reset(0);
         for (const QPointF &p : dots)
             addDot(p);
-        view = std::make_unique<MapView>(doc, platform);
-        view->resize(600, 500);
-        view->prepareCanvas();
-        view->reDraw();
+        draw();
         ui = std::make_unique<MatrixUi>(doc, platform, *view);
         ui->attach(shell);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(show());
         markSaved();
     }
 
@@ -97,7 +78,7 @@ struct MatrixMap
 
     // Where dot n lies in the view.
     QPoint at(int n) const { return at(QPointF(doc.Matrix[n].dx, doc.Matrix[n].dy)); }
-    QPoint at(QPointF map) const { return view->viewport().toViewport(map).toPoint(); }
+    using MapViewFixture::at;
 
     void click(int n, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(view.get(), button, {}, at(n)); }
     // The window system's order: press, release, then the double-click in
@@ -108,14 +89,6 @@ struct MatrixMap
         QTest::mouseDClick(view.get(), Qt::LeftButton, {}, at(n));
     }
     void move(QPoint to) { QTest::mouseMove(view.get(), to); }
-
-    // The view as painted: canvas, markers, ring and pop-up.
-    QImage shot() const
-    {
-        QImage image(view->size(), QImage::Format_RGB32);
-        view->render(&image);
-        return image;
-    }
 };
 
 // Pixels of exactly `colour` inside `area` of `image`.

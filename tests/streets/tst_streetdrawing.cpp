@@ -1,7 +1,6 @@
 // Streets on the canvas: the network of the drawn maps, the highlight, and
 // the titles with their glyph caches.
 #include "streetfixture.h"
-#include "streetpixels.h"
 
 #include "document/citydata.h"
 #include "mapview/mapvariants.h"
@@ -10,6 +9,7 @@
 #include "streets/streetpainter.h"
 #include "streets/streettitlelayout.h"
 #include "streets/streettitlepainter.h"
+#include "support/pictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -28,7 +28,7 @@ const QRgb kShadowEdge = qRgb(120, 130, 120);
 
 QImage network(const CityData &doc, QSize size = QSize(140, 90), QPoint origin = QPoint())
 {
-    QImage image = blank(size);
+    QImage image = solid(size);
     RenderTarget t{image, origin, true};
     StreetPainter::DrawStreetNetwork(t, doc);
     return image;
@@ -77,7 +77,7 @@ struct TitledCity
 // Each character as the painter itself writes it: no cache.
 QImage paintedTitles(const CityData &doc, int direction, QSize size)
 {
-    QImage image = blank(size);
+    QImage image = solid(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -100,7 +100,7 @@ QImage paintedTitles(const CityData &doc, int direction, QSize size)
 
 QImage drawnTitles(StreetTitlePainter &painter, const CityData &doc, QSize size, QPoint origin = QPoint())
 {
-    QImage image = blank(size);
+    QImage image = solid(size);
     RenderTarget t{image, origin, true};
     painter.DrawStreetTitles(t, doc);
     return image;
@@ -240,9 +240,9 @@ private slots:
         c.doc.Matrix[2].r[5] = 3;
         addStreet(c.doc, QStringLiteral("Broken"), {1, 99, -5, 0, 2});
         const QImage image = network(c.doc);
-        QCOMPARE(image, blank(image.size()));
+        QCOMPARE(image, solid(image.size()));
         c.doc.Matrix.reset(0);  // no dots at all
-        QCOMPARE(network(c.doc), blank(image.size()));
+        QCOMPARE(network(c.doc), solid(image.size()));
     }
 
     // The shadow goes up and to the left in each street's own width.
@@ -309,7 +309,7 @@ private slots:
     {
         Pair c;
         addStreet(c.doc, QStringLiteral("Oak Lane"), {1, 2});
-        QImage canvas = blank(QSize(140, 90));
+        QImage canvas = solid(QSize(140, 90));
         StreetPainter::HighlightStreet(canvas, c.doc, QStringLiteral("Oak Lane"), StreetPen::highlight());
         // Not-xor over white shows the pen's colour; width 5.
         QCOMPARE(canvas.pixel(60, 40), qRgb(255, 180, 180));
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(canvas.pixel(60, 42), qRgb(255, 180, 180));
         QCOMPARE(canvas.pixel(60, 43), kWhite);
         // Over black, the inverse of the pen.
-        canvas = blank(QSize(140, 90), Qt::black);
+        canvas = solid(QSize(140, 90), Qt::black);
         StreetPainter::HighlightStreet(canvas, c.doc, QStringLiteral("Oak Lane"), StreetPen::highlight());
         QCOMPARE(canvas.pixel(60, 40), qRgb(0, 75, 75));
     }
@@ -404,7 +404,7 @@ private slots:
         TitledCity city;
         city.doc.TitlesDirection = direction;
         StreetTitlePainter painter;
-        QCOMPARE(drawnTitles(painter, city.doc, QSize(300, 250)), blank(QSize(300, 250)));
+        QCOMPARE(drawnTitles(painter, city.doc, QSize(300, 250)), solid(QSize(300, 250)));
         QCOMPARE(painter.cacheBytes(), painter.upright().bytes() + painter.rlabel().glyphs().bytes());
         QCOMPARE(painter.upright().glyphCount(), 0);
     }
@@ -443,7 +443,7 @@ private slots:
     {
         QFETCH(int, angle);
         QFETCH(QRect, inside);
-        QImage image = blank(QSize(120, 120));
+        QImage image = solid(QSize(120, 120));
         Rotator r;
         r.Device(image);
         r.setTextColour(Qt::black);
@@ -472,7 +472,7 @@ private slots:
         QFETCH(QPoint, origin);
         QFETCH(double, x);
         QFETCH(int, pixel);
-        QImage image = blank(QSize(50, 50));
+        QImage image = solid(QSize(50, 50));
         Rotator r;
         r.Device(image, origin);
         QCOMPARE(r.ToPixelX(x), pixel);
@@ -482,7 +482,7 @@ private slots:
     // A text of several characters runs along its turned baseline.
     void rotatorLabelsText()
     {
-        QImage across = blank(QSize(200, 200)), up = blank(QSize(200, 200));
+        QImage across = solid(QSize(200, 200)), up = solid(QSize(200, 200));
         Rotator r;
         r.setTextColour(Qt::black);
         r.setCurrentPosition(QPointF(100, 100));
@@ -503,7 +503,7 @@ private slots:
     void glyphCachePerCharacterAndDegree()
     {
         TitleGlyphs glyphs(Rotator::labelFont());
-        QImage image = blank(QSize(100, 100));
+        QImage image = solid(QSize(100, 100));
         glyphs.draw(image, QPoint(50, 50), QLatin1Char('a'), 10, qRgb(0, 0, 0));
         glyphs.draw(image, QPoint(20, 20), QLatin1Char('a'), 10, qRgb(0, 0, 0));
         QCOMPARE(glyphs.glyphCount(), 1);

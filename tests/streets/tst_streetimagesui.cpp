@@ -10,6 +10,7 @@
 #include "document/datareader.h"
 #include "document/datawriter.h"
 #include "mapview/mapmode.h"
+#include "support/othermode.h"
 #include "support/testcity.h"
 
 #include <QAction>
@@ -20,20 +21,6 @@ using namespace moravel;
 using namespace moravel::test;
 
 namespace {
-
-// A drawing mode that takes every unmodified press (route drawing).
-class Drawing : public MapMode
-{
-public:
-    bool on = false;
-    int presses = 0;
-    bool isOn() const override { return on; }
-    bool press(Qt::MouseButton, Qt::KeyboardModifiers, QPointF) override
-    {
-        ++presses;
-        return true;
-    }
-};
 
 // What the matrix does first at every press on the map: the strip goes.
 class HidesStrip : public MapMode
@@ -227,7 +214,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, shows);
         PhotoStreets m;
-        Drawing route;
+        OtherMode route;  // takes every unmodified press
         route.on = true;
         m.view->addMode(MapModeSlot::RouteDrawing, &route);
         m.switchOn();
@@ -241,7 +228,7 @@ private slots:
     void laterDrawingModeStillGetsThePress()
     {
         PhotoStreets m;
-        Drawing region;
+        OtherMode region;
         region.on = true;
         m.view->addMode(MapModeSlot::RegionDrawing, &region);
         m.switchOn();

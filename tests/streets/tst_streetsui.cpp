@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+#include <memory>
+
 using namespace moravel;
 using namespace moravel::test;
 using Answer = Platform::Answer;
@@ -531,11 +534,25 @@ private slots:
     }
 
     // At exit the main window may take the map view first.
+    // The main window may take the map view with it before the streets let
+    // go: they must not reach for the view then, and still take back what
+    // they put in the main window's menus.
     void mapViewGoesFirst()
     {
         StreetMap m;
+        const QList<MenuPlace> places{MenuPlace::Tools, MenuPlace::View, MenuPlace::Window};
+        for (MenuPlace place : places)
+            QVERIFY(!m.shell.menu(place)->actions().isEmpty());
         m.view.reset();
+        // Other bytes where the view lay (the allocator hands the block
+        // straight back), so that a call into the gone view fails here
+        // rather than reading what the view left behind.
+        auto reused = std::make_unique<std::array<unsigned char, sizeof(MapView)>>();
+        reused->fill(0xa5);
         m.ui.reset();
+        QCOMPARE(int(reused->at(sizeof(MapView) / 2)), 0xa5);
+        for (MenuPlace place : places)
+            QVERIFY2(m.shell.menu(place)->actions().isEmpty(), qPrintable(QString::number(int(place))));
     }
 
     void layersInTheirPlaces()
