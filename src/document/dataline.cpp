@@ -7,14 +7,20 @@ void KeyTable::add(quint8 record, std::span<const KeyRow> rows)
     if (m_count + rows.size() > kMaxNames)
         qFatal("more element names than the key table holds");
     for (const KeyRow &row : rows) {
-        Q_ASSERT(qsizetype(row.name.size()) <= kMaxNameSize);
+        // Lines' names are lower-cased before they are looked up.
+        const bool upper = std::any_of(row.name.begin(), row.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (row.name.empty() || qsizetype(row.name.size()) > kMaxNameSize || upper)
+            qFatal("an element name the key table cannot hold");
         Entry &entry = m_entries[m_count];
         entry.key = RecordKey{record, row.field, row.text};
         entry.name.size = qsizetype(row.name.size());
         std::memcpy(entry.name.words, row.name.data(), row.name.size());
         size_t slot = hash(entry.name);
-        while (m_index[slot] != 0)
-            slot = (slot + 1) & kMask;
+        for (; m_index[slot] != 0; slot = (slot + 1) & kMask) {
+            // A name of two record kinds would be read as the first one's.
+            if (m_entries[m_index[slot] - 1].name == entry.name)
+                qFatal("an element name is listed twice");
+        }
         m_index[slot] = quint8(++m_count);
     }
 }
