@@ -1,8 +1,8 @@
 #pragma once
 
 #include "citydata.h"
-#include "datareader.h"
 #include "dataline.h"
+#include "loadresult.h"
 #include "fileformat.h"
 #include "textcodec.h"
 
