@@ -50,15 +50,17 @@ public:
             raw("\xEF\xBB\xBF", 3);
     }
 
+    // Markup and other ASCII, whose bytes are the same in both encodings:
+    // copied as they are.
     template <size_t N>
-    Out &lit(const char (&ascii)[N])
+    Out &ascii(const char (&bytes)[N])
     {
-        raw(ascii, qsizetype(N - 1));
+        raw(bytes, qsizetype(N - 1));
         return *this;
     }
-    Out &lit(const char *ascii)
+    Out &ascii(const char *bytes)
     {
-        raw(ascii, qsizetype(std::strlen(ascii)));
+        raw(bytes, qsizetype(std::strlen(bytes)));
         return *this;
     }
     Out &text(QStringView s)
@@ -258,11 +260,11 @@ void writeObjects(Out &out, const CityData &doc)
         if (!o.hasIcon || o.objx == 0 || o.objy == 0 || !isSet(o.text))
             continue;
         out.tagLine(4, "<object>");
-        out.indent(8).lit("<text>").text(o.text, u" and ").lit("</text>").eol();
+        out.indent(8).ascii("<text>").text(o.text, u" and ").ascii("</text>").eol();
         if (isSet(o.tag))
             out.element(8, "tag", o.tag);
         if (isSet(o.desc))
-            out.indent(8).lit("<desc>").text(o.desc, u"and").lit("</desc>").eol();
+            out.indent(8).ascii("<desc>").text(o.desc, u"and").ascii("</desc>").eol();
         if (isSet(o.html))
             out.element(8, "html", o.html);
         if (isSet(o.tel))
@@ -318,7 +320,7 @@ void writeMatrix(Out &out, const CityData &doc, bool forExport)
             if (isSet(dot.s[k])) {
                 out.openTag(7, sTags[k], 2);
                 if (forExport)
-                    out.lit("'").text(dot.s[k]).lit("'");
+                    out.ascii("'").text(dot.s[k]).ascii("'");
                 else
                     out.text(dot.s[k]);
                 out.closeTag(sTags[k], 2);
@@ -335,19 +337,19 @@ void writeStreets(Out &out, const CityData &doc)
         const Street &s = doc.Streets[i];
         if (s.dots.upper() < 1)
             continue;
-        out.indent(4).lit("<street>").text(s.name).lit("[").num(s.thickness).lit("]{");
+        out.indent(4).ascii("<street>").text(s.name).ascii("[").num(s.thickness).ascii("]{");
         for (int k = 1; k <= s.dots.upper(); ++k) {
             if (k > 1)
-                out.lit(",");
+                out.ascii(",");
             out.num(s.dots[k]);
         }
-        out.lit("}</street>");
+        out.ascii("}</street>");
         out.eol();
     }
     out.tagLine(0, "</Streets>");
 }
 
-void WriteRegions(Out &out, const CityData &doc)
+void writeRegions(Out &out, const CityData &doc)
 {
     if (doc.RegionCount == 0)
         return;
@@ -374,7 +376,7 @@ void WriteRegions(Out &out, const CityData &doc)
     out.tagLine(0, "</Regions>");
 }
 
-bool RouteHasCorner(const Route &route)
+bool routeHasCorner(const Route &route)
 {
     for (int k = 1; k <= route.Coordinates.upper(); ++k)
         if (route.Coordinates[k].x != 0 && route.Coordinates[k].y != 0)
@@ -382,14 +384,14 @@ bool RouteHasCorner(const Route &route)
     return false;
 }
 
-void WriteRoutes(Out &out, const CityData &doc)
+void writeRoutes(Out &out, const CityData &doc)
 {
     if (doc.RouteCount == 0)
         return;
     out.tagLine(0, "<Routes>");
     for (int i = 1; i <= doc.RouteCount && i <= doc.Routes.upper(); ++i) {
         const Route &r = doc.Routes[i];
-        if (r.RouteTitle.isEmpty() || !RouteHasCorner(r))
+        if (r.RouteTitle.isEmpty() || !routeHasCorner(r))
             continue;
         out.tagLine(4, "<Route>");
         out.element(8, "RouteTitle", r.RouteTitle);
@@ -449,12 +451,24 @@ void writeEvents(Out &out, const CityData &doc)
     out.tagLine(0, "</Events>");
 }
 
-void WriteOptions(Out &out, const CityData &doc)
+void writeTypes(Out &out, const CityData &doc)
+{
+    out.tagLine(0, "<ObjectTypes>");
+    for (int i = 1; i <= doc.ObjectTypes.upper(); ++i) {
+        const ObjectType &t = doc.ObjectTypes[i];
+        out.indent(4).ascii("<ObjectType>").text(t.ObjName).ascii("=").text(t.ObjIcon).ascii("</ObjectType>");
+        out.eol();
+        out.element(4, "ObjVisible", CityData::BitOf(t.ObjVisible));
+    }
+    out.tagLine(0, "</ObjectTypes>");
+}
+
+void writeOptions(Out &out, const CityData &doc)
 {
     out.tagLine(0, "<Options>");
     for (int i = 0; i < OptionIdCount; ++i) {
         const auto key = OptionId(i);
-        out.indent(4).lit("<option>").text(optionKeyName(key)).lit("=").text(optionValueText(doc, key)).lit("</option>");
+        out.indent(4).ascii("<option>").text(optionKeyName(key)).ascii("=").text(optionValueText(doc, key)).ascii("</option>");
         out.eol();
     }
     out.tagLine(0, "</Options>");
@@ -463,23 +477,16 @@ void WriteOptions(Out &out, const CityData &doc)
 void writeAll(Out &out, const CityData &doc, bool forExport)
 {
     out.tagLine(0, "<Urbexa>");
-    out.lit("<Version>").lit(product::kDataFileVersion).lit("</Version>");
+    out.ascii("<Version>").ascii(product::kDataFileVersion).ascii("</Version>");
     out.eol();
     out.element(0, "CityTitle", doc.CityTitle);
-    out.tagLine(0, "<ObjectTypes>");
-    for (int i = 1; i <= doc.ObjectTypes.upper(); ++i) {
-        const ObjectType &t = doc.ObjectTypes[i];
-        out.indent(4).lit("<ObjectType>").text(t.ObjName).lit("=").text(t.ObjIcon).lit("</ObjectType>");
-        out.eol();
-        out.element(4, "ObjVisible", CityData::BitOf(t.ObjVisible));
-    }
-    out.tagLine(0, "</ObjectTypes>");
-    WriteOptions(out, doc);
+    writeTypes(out, doc);
+    writeOptions(out, doc);
     writeObjects(out, doc);
     writeMatrix(out, doc, forExport);
     writeStreets(out, doc);
-    WriteRegions(out, doc);
-    WriteRoutes(out, doc);
+    writeRegions(out, doc);
+    writeRoutes(out, doc);
     writeEvents(out, doc);
     out.tagLine(0, "</Urbexa>");
 }
