@@ -40,7 +40,8 @@ Run start(const QString &day, bool stamp)
     QStringList args = {QStringLiteral("--app-folder"), run.folder(), QStringLiteral("--date"), day};
     if (stamp)
         args << QStringLiteral("--stamp") << run.dir->filePath(QStringLiteral("city.stamp"));
-    run.process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    // Its messages too, so that a failed run says why.
+    run.process->setProcessChannelMode(QProcess::ForwardedChannels);
     run.process->start(QStringLiteral(MORAVEL_SAMPLECITY), args);
     return run;
 }
