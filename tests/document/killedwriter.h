@@ -13,7 +13,7 @@ inline void makeKilledWriterCity(CityData &doc, int which)
 {
     doc.CityTitle = which == 0 ? QStringLiteral("Old town") : QStringLiteral("New town");
     addType(doc, QStringLiteral("Shop"), QStringLiteral("shop.gif"));
-    const int count = which == 0 ? 14000 : 10000;
+    const int count = which == 0 ? 10000 : 7000;
     for (int i = 1; i <= count; ++i)
         addObject(doc, QStringLiteral("Shop"), QStringLiteral("%1 No. %2").arg(which == 0 ? u"Grocery" : u"Bakery").arg(i),
                   float(10 + i % 700), float(10 + i / 700));

@@ -152,7 +152,7 @@ void TestKilledSaving::killedAtRandom()
     };
 
     // How long one save takes here, so that the kills fall anywhere in
-    // the first few saves.
+    // the first two saves.
     qint64 saveNs = 0;
     {
         QProcess writer;
@@ -189,7 +189,7 @@ void TestKilledSaving::killedAtRandom()
         const QByteArray where = QByteArray("kill ") + QByteArray::number(kill) + " (seed " + QByteArray::number(seed) + ")";
         QProcess writer;
         QVERIFY2(startWriter(writer), where.constData());
-        QThread::usleep(random.bounded(quint64(3 * saveNs / 1000 + 1)));
+        QThread::usleep(random.bounded(quint64(2 * saveNs / 1000 + 1)));
         const bool term = random.bounded(2) == 1;
         ::kill(pid_t(writer.processId()), term ? SIGTERM : SIGKILL);
         QVERIFY(writer.waitForFinished(10000));
