@@ -42,7 +42,6 @@ Names namesFor(const QString &file, const QString &folder)
 struct Marker
 {
     QString file, copy, sha1;
-    qint64 size = -1;
     QDateTime started;
 };
 
@@ -53,7 +52,7 @@ std::optional<Marker> readMarker(const Names &names, const QString &file)
     QFile f(names.marker);
     if (!f.exists())
         return std::nullopt;
-    Marker m{file, names.copy, {}, -1, QFileInfo(names.marker).lastModified()};
+    Marker m{file, names.copy, {}, QFileInfo(names.marker).lastModified()};
     if (!f.open(QIODevice::ReadOnly))
         return m;
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
@@ -64,7 +63,6 @@ std::optional<Marker> readMarker(const Names &names, const QString &file)
         return std::nullopt;
     m.copy = o.value(QStringLiteral("copy")).toString(names.copy);
     m.sha1 = o.value(QStringLiteral("sha1")).toString();
-    m.size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
     const QDateTime started = QDateTime::fromString(o.value(QStringLiteral("started")).toString(), Qt::ISODate);
     if (started.isValid())
         m.started = started;
@@ -76,7 +74,6 @@ QByteArray markerText(const QString &file, const QString &copy, const QByteArray
     QJsonObject o;
     o.insert(QStringLiteral("file"), file);
     o.insert(QStringLiteral("copy"), copy);
-    o.insert(QStringLiteral("size"), double(previous.size()));
     o.insert(QStringLiteral("sha1"),
              QString::fromLatin1(QCryptographicHash::hash(previous, QCryptographicHash::Sha1).toHex()));
     o.insert(QStringLiteral("started"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
@@ -140,7 +137,6 @@ bool InPlaceJournal::restore(const QString &dataFile, QString *error)
     if (copy.open(QIODevice::ReadOnly))
         content = copy.readAll();
     const bool whole = copy.isOpen() && copy.error() == QFileDevice::NoError
-                       && (m->size < 0 || content.size() == m->size)
                        && (m->sha1.isEmpty()
                            || QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex() == m->sha1.toLatin1());
     if (!whole) {

@@ -169,9 +169,8 @@ void removeDeadTemporaries(const QByteArray &folder)
     const int fd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const pid_t pid = writerOf(entry->d_name);
-        if (pid == 0 || pid == ::getpid())
-            continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH)
+        // This process's own are alive too: another thread may be writing.
+        if (pid == 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
             continue;
         struct stat st;
         if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
