@@ -151,24 +151,23 @@ void TestKilledSaving::killedAtRandom()
         return writer.state() == QProcess::Running;
     };
 
-    // How long one save takes here, so that the kills fall anywhere in
-    // the first two saves.
-    qint64 saveNs = 0;
+    // How long a fresh writer takes for its first two saves here (the
+    // first is the slower), so that the kills fall anywhere in them.
+    qint64 windowNs = 0;
     {
         QProcess writer;
         QVERIFY(startWriter(writer));
         QElapsedTimer timer;
         timer.start();
         QByteArray output;
-        while (lastSave(output) < 20 && timer.elapsed() < 2000 && writer.state() == QProcess::Running) {
-            writer.waitForReadyRead(100);
+        while (lastSave(output) < 1 && timer.elapsed() < 10000 && writer.state() == QProcess::Running) {
+            writer.waitForReadyRead(5);
             output += writer.readAllStandardOutput();
         }
-        const int saves = lastSave(output) + 1;
+        windowNs = timer.nsecsElapsed();
         writer.kill();
         writer.waitForFinished();
-        QVERIFY2(saves > 0, writer.readAllStandardError().constData());
-        saveNs = timer.nsecsElapsed() / saves;
+        QVERIFY2(lastSave(output) >= 1, writer.readAllStandardError().constData());
     }
     // Back to the first city, through the writer: the folder may take no file.
     CityData first;
@@ -189,7 +188,7 @@ void TestKilledSaving::killedAtRandom()
         const QByteArray where = QByteArray("kill ") + QByteArray::number(kill) + " (seed " + QByteArray::number(seed) + ")";
         QProcess writer;
         QVERIFY2(startWriter(writer), where.constData());
-        QThread::usleep(random.bounded(quint64(2 * saveNs / 1000 + 1)));
+        QThread::usleep(random.bounded(quint64(windowNs / 1000 + 1)));
         const bool term = random.bounded(2) == 1;
         ::kill(pid_t(writer.processId()), term ? SIGTERM : SIGKILL);
         QVERIFY(writer.waitForFinished(10000));
@@ -200,6 +199,13 @@ void TestKilledSaving::killedAtRandom()
 
         // The file before the save under way, and after it.
         const int done = lastSave(writer.readAllStandardOutput());
+        // Saves here are as fast as the disk is at the moment: the window
+        // follows, so that about as many kills come before the first save
+        // is done as after the second.
+        if (done < 0)
+            windowNs = windowNs * 11 / 10;
+        else if (done >= 1)
+            windowNs = windowNs * 9 / 10;
         const QByteArray &before = m_city[(done + 1) % 2];
         const QByteArray &after = m_city[(done + 2) % 2];
         const QByteArray now = get(path);
@@ -230,10 +236,10 @@ void TestKilledSaving::killedAtRandom()
         seen.temporariesRemoved += left;
         QCOMPARE(get(path), m_city[0]);
     }
-    qInfo("%d kills (%d SIGTERM, %d SIGKILL), about %lld us a save: old file %d, new file %d, "
+    qInfo("%d kills (%d SIGTERM, %d SIGKILL), killed within %lld us of starting to save at the end: old file %d, new file %d, "
           "marked and repaired %d (file whole %d, part new and part old %d); %d temporary files of the killed "
           "writer removed by the next save",
-          seen.kills, seen.bySigterm, seen.kills - seen.bySigterm, saveNs / 1000, seen.oldFile, seen.newFile,
+          seen.kills, seen.bySigterm, seen.kills - seen.bySigterm, windowNs / 1000, seen.oldFile, seen.newFile,
           seen.markedWhole + seen.markedSpliced, seen.markedWhole, seen.markedSpliced, seen.temporariesRemoved);
 }
 
