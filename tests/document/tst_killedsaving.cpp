@@ -22,6 +22,7 @@
 
 #include <csignal>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,18 +130,32 @@ void TestKilledSaving::killedAtRandom()
     const QString path = folder + QStringLiteral("/city.morv");
     QVERIFY(put(path, m_city[0]));
 
-    // A folder's permissions refuse root nothing: as root the writer's
-    // seam refuses the temporary file instead, in the killed writer and in
-    // the test's own saves alike. Otherwise the folder is made read-only,
-    // the real case.
-    const bool simulated = inPlace && ::geteuid() == 0;
+    // The real case: a folder the writer may not write. A folder's
+    // permissions refuse root nothing, so as root the writer runs as
+    // "nobody", and the test's own saves meet the writer's seam instead;
+    // without such a user the writer meets the seam too.
+    const bool root = ::geteuid() == 0;
+    const passwd *nobody = root ? ::getpwnam("nobody") : nullptr;
+    const bool seamInTest = inPlace && root;
     QStringList writerArgs{path};
-    if (simulated)
+    if (inPlace && root && nobody) {
+        writerArgs << QStringLiteral("--as-user") << QStringLiteral("nobody");
+        // Nobody may reach the file and write it, and keep its copies in the
+        // state folder, but may make no file beside it.
+        QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("state"))));
+        QCOMPARE(::chown(QFile::encodeName(home.filePath(QStringLiteral("state"))).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    } else if (inPlace && root) {
         writerArgs << QStringLiteral("--no-temporary-file");
-    if (inPlace && !simulated)
+    }
+    if (inPlace)
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     auto restoreFolder = qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0755); });
-    qInfo("%s", simulated ? "in place through the writer's seam (root)" : inPlace ? "in place in a read-only folder" : "safe replace");
+    qInfo("%s", !inPlace ? "safe replace"
+                : !root  ? "in place: a read-only folder"
+                : nobody ? "in place: a read-only folder, the writer run as nobody (the test runs as root)"
+                         : "in place: the writer's seam refuses the temporary file (root, and no user nobody)");
 
     const auto startWriter = [&](QProcess &writer) {
         writer.start(QStringLiteral(MORAVEL_KILLED_WRITER), writerArgs);
@@ -175,7 +190,7 @@ void TestKilledSaving::killedAtRandom()
     if (InPlaceJournal::interrupted(path))
         QVERIFY(InPlaceJournal::restore(path, nullptr));
     {
-        Simulated seam(simulated);
+        Simulated seam(seamInTest);
         QVERIFY(DataWriter::write(first, path, false).ok());
     }
     QCOMPARE(get(path), m_city[0]);
@@ -227,7 +242,7 @@ void TestKilledSaving::killedAtRandom()
         // The next save removes what the killed writer left.
         const int left = temporariesIn(folder) + temporariesIn(journal);
         {
-            Simulated seam(simulated);
+            Simulated seam(seamInTest);
             const SaveResult saved = DataWriter::write(first, path, false);
             QVERIFY2(saved.ok(), qPrintable(saved.message));
         }
