@@ -11,6 +11,8 @@ BUILD="${MORAVEL_ASAN_BUILD_DIR:-build-asan}"
 # The build runs the sample city generator, so the options hold for it too.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp"
+# The kill test's saves are slower here: fewer kills keep it under a minute.
+export MORAVEL_KILLS_PER_PATH="${MORAVEL_KILLS_PER_PATH:-150}"
 # CMake keeps the compiler a folder was first configured with: one made with
 # another compiler (as this script once did with GCC) is configured afresh.
 if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*/clang++-14$' "$BUILD/CMakeCache.txt"; then

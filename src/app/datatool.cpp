@@ -22,9 +22,9 @@ std::vector<Command> allCommands()
     return all;
 }
 
-const char *const kExitStatus = "Exit status: 0 done, 1 the data file failed to load, 2 wrong use, a file\n"
-                                "that cannot be read (also part way through) or written, or output that\n"
-                                "cannot be written.\n";
+const char *const kExitStatus = "Exit status: 0 done, 1 the data file failed to load or an in-place write\n"
+                                "of it was interrupted, 2 wrong use, a file that cannot be read (also part\n"
+                                "way through) or written, or output that cannot be written.\n";
 
 void printHelp(const std::vector<Command> &commands)
 {

@@ -42,9 +42,15 @@ int finishOutput(int status);
 int usage(const QString &problem, const char *command = nullptr);
 
 // Loads like the program: the folder of the file stands in for the
-// application folder. 0, kFailedLoad (the failing line printed) or kUsage,
-// also for a file that could not be read to its end.
+// application folder. 0, kFailedLoad (the failing line printed, or an
+// unfinished in-place write of the file) or kUsage, also for a file that
+// could not be read to its end.
 int load(CityData &doc, const QString &path, LoadResult *loaded = nullptr);
+
+// kFailedLoad (said why, naming the copy kept of its previous version) when
+// an in-place write of the data file at path did not finish, so that its
+// content may be part new and part old; else 0. load() asks it first.
+int refuseInterrupted(const QString &path);
 
 // kUsage (said why) when outPath names the file inPath names, under any
 // name (a symbolic or a hard link): writing it would replace the city it is

@@ -1,6 +1,7 @@
 #include "datatool.h"
 
 #include "document/datareader.h"
+#include "document/inplacejournal.h"
 #include "document/safewrite.h"
 #include "document/textcodec.h"
 
@@ -62,6 +63,15 @@ QString absoluteFolder(const QString &path)
     return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
 }
 
+int refuseInterrupted(const QString &path)
+{
+    const std::optional<InPlaceJournal::Interrupted> unfinished = InPlaceJournal::interrupted(path);
+    if (!unfinished)
+        return kDone;
+    err() << "moravel-data: " << unfinished->message() << "\n";
+    return kFailedLoad;
+}
+
 // Only regular files: a FIFO or a device would block or never end.
 int load(CityData &doc, const QString &path, LoadResult *loaded)
 {
@@ -78,6 +88,8 @@ int load(CityData &doc, const QString &path, LoadResult *loaded)
         return usage(QStringLiteral("cannot read: %1 (not a regular file)").arg(path));
     if (::access(native.constData(), R_OK) != 0)
         return usage(QStringLiteral("cannot read: %1").arg(path));
+    if (const int status = refuseInterrupted(path))
+        return status;
     doc.AppFolder = absoluteFolder(path);
     doc.DataFile = path;
     const LoadResult result = doc.LoadData();

@@ -3,6 +3,7 @@
 #include "document/safecopy.h"
 #include "document/citydata.h"
 #include "document/datawriter.h"
+#include "document/inplacejournal.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -99,6 +100,7 @@ QString DocumentCommands::failureText(const LoadResult &result) const
 
 LoadResult DocumentCommands::load()
 {
+    askAboutInterruptedWrite();
     const LoadResult result = m_doc.LoadData();
     if (result.ok)
         m_partialFile.clear();
@@ -338,6 +340,35 @@ void DocumentCommands::RestoreData()
         m_platform.message(kNotRestored);
         protectPartialDocument();
     }
+}
+
+// A write in place that was killed part-way may have left the file new at
+// its head and old at its tail, which could load without an error: before
+// the file is read, the user chooses between the previous version kept then
+// and the file as it is.
+void DocumentCommands::askAboutInterruptedWrite()
+{
+    if (m_doc.DataFile.isEmpty())
+        return;
+    const std::optional<InPlaceJournal::Interrupted> unfinished = InPlaceJournal::interrupted(m_doc.DataFile);
+    if (!unfinished)
+        return;
+    const QString text = QStringLiteral("%1\n\nPut the previous version back? No opens the file as it is and keeps the "
+                                        "previous version aside.")
+                             .arg(unfinished->message());
+    QString error;
+    if (m_platform.message(text, Buttons::YesNo, Icon::Exclamation, appTitle, Answer::Yes) == Answer::Yes) {
+        if (!InPlaceJournal::restore(m_doc.DataFile, &error))
+            m_platform.message(QStringLiteral("The previous version was not put back.\n%1").arg(error), Buttons::Ok,
+                               Icon::Exclamation, appTitle);
+        return;
+    }
+    QString aside;
+    if (!InPlaceJournal::dismiss(m_doc.DataFile, &aside, &error))
+        m_platform.message(error, Buttons::Ok, Icon::Exclamation, appTitle);
+    else if (!aside.isEmpty())
+        emit statusMessage(QStringLiteral("The previous version of %1 is kept in %2.")
+                               .arg(QDir::toNativeSeparators(unfinished->dataFile), QDir::toNativeSeparators(aside)));
 }
 
 } // namespace moravel

@@ -47,6 +47,8 @@ public:
 
     // LoadData with the failure handling: reports the failure, offers the
     // restore for the default file, otherwise falls back to the default file.
+    // An in-place write of the file that did not finish is asked about first
+    // (InPlaceJournal): its previous version back, or the file as it is.
     LoadResult load();
     // SaveData reporting a failed write; true when written.
     bool saveData(bool forExport);
@@ -74,6 +76,7 @@ signals:
 
 private:
     bool askToSave();
+    void askAboutInterruptedWrite();
     void protectPartialDocument();
     bool mayReplacePartialFile(const QString &target);
     bool holdsPartOf(const QString &file) const;

@@ -1,7 +1,9 @@
 #include "safewrite.h"
 
+#include "inplacejournal.h"
 #include "textcodec.h"
 
+#include <QCryptographicHash>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -10,7 +12,9 @@
 #include <climits>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +23,14 @@ namespace moravel {
 namespace {
 
 SafeWrite::Simulation s_simulated;
+// Set while this thread writes one of the program's own files.
+thread_local bool t_ownFile = false;
+
+// The simulated conditions are those of the user's folders.
+SafeWrite::Simulation simulated()
+{
+    return t_ownFile ? SafeWrite::Simulation{} : s_simulated;
+}
 
 QString systemError(int error)
 {
@@ -30,7 +42,7 @@ QString systemError(int error)
 bool writeAt(int fd, const char *data, qsizetype size, off_t offset)
 {
     qsizetype end = size;
-    if (s_simulated.fullDisk) {
+    if (simulated().fullDisk) {
         // Bytes that would make the file grow are refused.
         struct stat st;
         if (::fstat(fd, &st) != 0)
@@ -108,20 +120,80 @@ QByteArray folderOf(const QByteArray &path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// A temporary file beside the target, under a short name so that a target
-// whose name is near the longest a folder allows still gets one.
+// Temporary files are ".morv-HOST-PID-RANDOM.tmp": the host (a hash of its
+// name, as a shared folder may be written from several) and the process id
+// tell a later writer whether the one that made it is gone. The name does
+// not grow with the target's, so a target whose name is near the longest a
+// folder allows still gets one.
+constexpr char kTemporaryPrefix[] = ".morv-";
+constexpr char kTemporarySuffix[] = ".tmp";
+constexpr int kRandomLetters = 8;
+
+const QByteArray &hostTag()
+{
+    static const QByteArray tag = [] {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        return QCryptographicHash::hash(QByteArray(host), QCryptographicHash::Sha1).toHex().left(8);
+    }();
+    return tag;
+}
+
+// The process id in one of our temporary names made on this host, or 0.
+pid_t writerOf(const char *name)
+{
+    QByteArray n(name);
+    const qsizetype prefix = qsizetype(sizeof kTemporaryPrefix - 1);
+    const qsizetype suffix = qsizetype(sizeof kTemporarySuffix - 1);
+    if (!n.startsWith(kTemporaryPrefix) || !n.endsWith(kTemporarySuffix))
+        return 0;
+    const QList<QByteArray> parts = n.mid(prefix, n.size() - prefix - suffix).split('-');
+    if (parts.size() != 3 || parts[0] != hostTag() || parts[2].size() != kRandomLetters)
+        return 0;
+    for (const char c : parts[1])
+        if (c < '0' || c > '9')
+            return 0;
+    bool ok = false;
+    const qlonglong pid = parts[1].toLongLong(&ok);
+    return ok && pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
+// Removes the temporary files in the folder whose writer died before it
+// renamed or removed them (a kill, a crash). A file of a live process, of
+// another host or of any other name is left alone.
+void removeDeadTemporaries(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t pid = writerOf(entry->d_name);
+        // This process's own are alive too: another thread may be writing.
+        if (pid == 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 int createTemporary(const QByteArray &folder, QByteArray *name)
 {
-    if (s_simulated.noTemporaryFile) {
+    if (simulated().noTemporaryFile) {
         errno = EACCES;
         return -1;
     }
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QByteArray stem = folder + (folder.endsWith('/') ? "" : "/") + kTemporaryPrefix + hostTag() + '-'
+                            + QByteArray::number(qlonglong(::getpid())) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = folder + (folder.endsWith('/') ? "" : "/") + ".morv-";
-        for (int i = 0; i < 8; ++i)
+        QByteArray candidate = stem;
+        for (int i = 0; i < kRandomLetters; ++i)
             candidate.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        candidate += kTemporarySuffix;
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, t_ownFile ? 0600 : 0666);
         if (fd >= 0 || errno != EEXIST) {
             *name = candidate;
             return fd;
@@ -209,6 +281,15 @@ void SafeWrite::simulate(Simulation conditions)
     s_simulated = conditions;
 }
 
+bool SafeWrite::writeOwn(const QString &path, const QByteArray &bytes, Error *error)
+{
+    const bool outer = t_ownFile;
+    t_ownFile = true;
+    const bool written = write(path, bytes, error, InPlace::Never);
+    t_ownFile = outer;
+    return written;
+}
+
 bool SafeWrite::isReadOnly(const QString &path)
 {
     const QByteArray native = TextCodec::encodeFileName(path);
@@ -254,6 +335,7 @@ bool SafeWrite::write(const QString &path, const Producer &produce, Error *error
     if (exists && !S_ISREG(old.st_mode))
         return failed(QStringLiteral("not a regular file"));
 
+    removeDeadTemporaries(folder);
     // The previous file is replaced only once the new one is complete and
     // on the disk.
     QByteArray temporary;
@@ -271,7 +353,7 @@ bool SafeWrite::write(const QString &path, const Producer &produce, Error *error
             // where that is allowed (only root may give a file away).
             const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
             Q_UNUSED(ownerKept);
-            ::fchmod(fd, old.st_mode & 07777);
+            ::fchmod(fd, t_ownFile ? 0600 : old.st_mode & 07777);
         }
         qint64 written = 0;
         Failure f = produceInto(fd, produce, &written);
@@ -310,11 +392,21 @@ bool SafeWrite::write(const QString &path, const Producer &produce, Error *error
         ::close(in);
         return failed(QStringLiteral("%1, and the file itself cannot be read to keep a copy (%2)").arg(why, f.reason));
     }
+    // Killed part-way, the file would be the new head on the old tail; so
+    // the previous content is first kept whole in the state folder, where
+    // the next open finds it.
+    const QString dataFile = TextCodec::decodeFileName(target);
+    const InPlaceJournal::Entry kept = InPlaceJournal::begin(dataFile, previous);
+    if (!kept.ok) {
+        ::close(in);
+        return failed(QStringLiteral("%1, and its previous content could not be kept aside to write it in place (%2)").arg(why, kept.reason));
+    }
     qint64 written = 0;
     Failure f = produceInto(in, produce, &written);
     if (!f.failed() && (::ftruncate(in, off_t(written)) != 0 || ::fsync(in) != 0))
         f = lastError();
     if (!f.failed()) {
+        InPlaceJournal::end(dataFile, kept);
         if (::close(in) != 0)
             return failed(QStringLiteral("%1; writing the file in place failed (%2)").arg(why, lastError().reason));
         return true;
@@ -322,10 +414,15 @@ bool SafeWrite::write(const QString &path, const Producer &produce, Error *error
     const bool restored = writeAt(in, previous.constData(), previous.size(), 0)
                           && ::ftruncate(in, off_t(previous.size())) == 0 && ::fsync(in) == 0;
     ::close(in);
+    // Put back, the file is what it was before this write: a copy kept by
+    // an earlier write that did not finish stays, as that one still does.
+    if (restored && !kept.earlier)
+        InPlaceJournal::end(dataFile, kept);
     return failed(QStringLiteral("%1; writing the file in place failed (%2), and %3")
                       .arg(why, f.reason,
                            restored ? QStringLiteral("its previous content was put back")
-                                    : QStringLiteral("its previous content could not be put back")),
+                                    : QStringLiteral("its previous content could not be put back; it is kept in \"%1\"")
+                                          .arg(kept.copy)),
                   !restored);
 }
 

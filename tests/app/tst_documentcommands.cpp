@@ -1,11 +1,14 @@
 #include "document/documentcommands.h"
 #include "document/datawriter.h"
 #include "document/citydata.h"
+#include "document/inplacejournal.h"
+#include "support/interruptedsave.h"
 #include "support/scriptedplatform.h"
 #include "support/testcity.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +97,8 @@ private slots:
     void questions();
     void restoreReplacesCurrentFile();
     void restoreWithoutBackup();
+    void interruptedWriteAskedFirst_data();
+    void interruptedWriteAskedFirst();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -938,6 +943,70 @@ void TestDocumentCommands::noAutoSaveWhereNothingLasts()
     QVERIFY(!m_doc->Saved);
     QVERIFY(m_doc->saveEnabled());
     QCOMPARE(get(path("other.morv")), data);
+}
+
+void TestDocumentCommands::interruptedWriteAskedFirst_data()
+{
+    QTest::addColumn<QString>("marked");  // the file whose in-place write was killed
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("title");   // of the document loaded
+    QTest::newRow("yes: the previous version") << "city.morv" << Answer::Yes << "Old town";
+    QTest::newRow("no: the file as it is") << "city.morv" << Answer::No << "New town";
+    QTest::newRow("another file's write") << "other.morv" << Answer::Yes << "Old town";
+}
+
+// Killed part-way, the in-place write left the new head on the old tail,
+// a file that loads without an error; the user is asked before it is read.
+void TestDocumentCommands::interruptedWriteAskedFirst()
+{
+    QFETCH(QString, marked);
+    QFETCH(Answer, answer);
+    QFETCH(QString, title);
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", path("state").toUtf8());
+    auto restoreState = qScopeGuard([&] { qputenv("XDG_STATE_HOME", oldState); });
+    const QByteArray before = city("Old town", {"Grocery No. 5", "Ringway Bank"});
+    const QByteArray after = city("New town", {"Grocery No. 6", "Ringway Bank"});
+    for (const char *name : {"city.morv", "other.morv"})
+        QVERIFY(put(path(name), before));
+    QVERIFY(leaveInterruptedSave(path(marked), after, after.indexOf("Grocery")));
+    const QByteArray left = get(path("city.morv"));
+    QStringList status;
+    connect(m_commands.get(), &DocumentCommands::statusMessage, this, [&](const QString &text) { status << text; });
+
+    m_platform->queueAnswer(answer);
+    m_doc->DataFile = path("city.morv");
+    QVERIFY(m_commands->load().ok);
+    QCOMPARE(m_doc->CityTitle, title);
+    QCOMPARE(m_doc->Objects[1].text, QString("Grocery No. 5"));
+    QVERIFY(!InPlaceJournal::interrupted(path("city.morv")));
+    if (marked != "city.morv") {
+        QCOMPARE(m_platform->calls().size(), 0);
+        QCOMPARE(m_platform->pendingAnswers(), 1);
+        QVERIFY(InPlaceJournal::interrupted(path(marked)));
+        return;
+    }
+    QCOMPARE(m_platform->calls().size(), 1);
+    const ScriptedPlatform::Call &asked = m_platform->calls()[0];
+    QCOMPARE(asked.buttons, Buttons::YesNo);
+    QCOMPARE(asked.defaultAnswer, Answer::Yes);
+    QVERIFY2(asked.text.startsWith(QString("Writing \"%1\" in place was interrupted").arg(path("city.morv"))),
+             qPrintable(asked.text));
+    QVERIFY2(asked.text.endsWith("Put the previous version back? No opens the file as it is and keeps the previous "
+                                 "version aside."),
+             qPrintable(asked.text));
+    const QStringList kept = QDir(path("state/moravel/inplace")).entryList(QDir::Files);
+    if (answer == Answer::Yes) {
+        QCOMPARE(get(path("city.morv")), before);
+        QCOMPARE(kept, QStringList());
+        QCOMPARE(status, QStringList());
+    } else {
+        QCOMPARE(get(path("city.morv")), left);
+        QCOMPARE(kept.size(), 1);
+        const QString aside = path("state/moravel/inplace/") + kept[0];
+        QCOMPARE(get(aside), before);
+        QCOMPARE(status, QStringList{QString("The previous version of %1 is kept in %2.").arg(path("city.morv"), aside)});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCommands)

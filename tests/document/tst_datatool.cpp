@@ -1,5 +1,6 @@
 // The moravel-data command line: counts, canonical rewrites, failures and
 // usage errors with their exit codes.
+#include "support/interruptedsave.h"
 #include "support/testcity.h"
 
 #include <QDir>
@@ -114,6 +115,8 @@ private slots:
     void lostOutputIsAnError();
     void readErrorIsNotALoadFailure();
     void longValueIsQuotedByItsStart();
+    void interruptedInPlaceWriteIsSaid_data();
+    void interruptedInPlaceWriteIsSaid();
 };
 
 void TestDataTool::checkPrintsCounts()
@@ -412,6 +415,52 @@ void TestDataTool::longValueIsQuotedByItsStart()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.size() < 400, qPrintable(r.err.left(600)));
     QVERIFY2(r.err.contains(QStringLiteral("\"%1…\" (900001 characters)").arg(QString(64, u'7'))), qPrintable(r.err));
+}
+
+void TestDataTool::interruptedInPlaceWriteIsSaid_data()
+{
+    QTest::addColumn<QStringList>("args");  // "city" is the marked file
+    QTest::newRow("check") << QStringList{"check", "city"};
+    QTest::newRow("resave") << QStringList{"resave", "city", "out.morv"};
+    QTest::newRow("resave over it") << QStringList{"resave", "good.morv", "city"};
+    QTest::newRow("export") << QStringList{"export", "city", "out.morv"};
+    QTest::newRow("export over it") << QStringList{"export", "good.morv", "city"};
+    QTest::newRow("geojson") << QStringList{"geojson", "city", "out.json"};
+    QTest::newRow("csv") << QStringList{"csv", "city"};
+    QTest::newRow("ics") << QStringList{"ics", "city", "out.ics"};
+}
+
+// A file whose in-place write was killed part-way may be part new and part
+// old: nothing reads it or writes over it, and the copy kept of its
+// previous version is named.
+void TestDataTool::interruptedInPlaceWriteIsSaid()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toUtf8());
+    const QString city = dir.filePath(QStringLiteral("city.morv"));
+    QVERIFY(moravel::test::put(city, get(data("example.morv"))));
+    QVERIFY(QFile::copy(data("example.morv"), dir.filePath(QStringLiteral("good.morv"))));
+    QVERIFY(moravel::test::leaveInterruptedSave(city, moravel::test::city("Another city"), 60));
+    const QByteArray spliced = get(city);
+    for (QString &a : args) {
+        if (a == QLatin1String("city"))
+            a = city;
+        else if (a.contains(u'.'))
+            a = dir.filePath(a);
+    }
+    const Run r = run(args);
+    const QStringList copies = QDir(dir.filePath(QStringLiteral("state/moravel/inplace"))).entryList({"*.morv"});
+    qputenv("XDG_STATE_HOME", oldState);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("moravel-data: Writing \"%1\" in place was interrupted").arg(city)), qPrintable(r.err));
+    QVERIFY2(r.err.contains(copies[0]), qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(get(city), spliced);
+    for (const char *name : {"out.morv", "out.json", "out.ics"})
+        QVERIFY(!QFile::exists(dir.filePath(QLatin1String(name))));
 }
 
 QTEST_GUILESS_MAIN(TestDataTool)
