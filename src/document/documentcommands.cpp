@@ -2,7 +2,9 @@
 
 #include "document/safecopy.h"
 #include "document/citydata.h"
+#include "document/datafilelock.h"
 #include "document/datawriter.h"
+#include "document/recovery.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -49,6 +51,155 @@ DocumentCommands::~DocumentCommands()
     m_doc.setAutoSaver({});
 }
 
+std::unique_ptr<DataFileLock> DocumentCommands::lockFor(const QString &file, bool *readOnly, bool *declined)
+{
+    *readOnly = false;
+    *declined = false;
+    auto lock = std::make_unique<DataFileLock>(file);
+    switch (lock->tryLock()) {
+    case DataFileLock::Result::Locked:
+    case DataFileLock::Result::Unavailable:  // no state folder: open it unguarded
+        return lock;
+    case DataFileLock::Result::HeldElsewhere:
+        break;
+    }
+    const QString holder = lock->holder();
+    const QString text = QStringLiteral("%1 is open in another window%2.\n\nOpen it read-only? Auto Save stays off, "
+                                        "and Save asks for another file.")
+                             .arg(QDir::toNativeSeparators(file),
+                                  holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder));
+    if (m_platform.message(text, Buttons::YesNo, Icon::Exclamation, appTitle, Answer::Yes) != Answer::Yes) {
+        *declined = true;
+        return {};
+    }
+    *readOnly = true;
+    return {};
+}
+
+void DocumentCommands::bindLock(std::unique_ptr<DataFileLock> lock, bool readOnly)
+{
+    m_lock = std::move(lock);
+    m_readOnly = readOnly;
+}
+
+bool DocumentCommands::claim(const QString &file)
+{
+    if (m_lock && m_lock->isLocked() && sameFile(m_lock->dataFile(), file))
+        return true;
+    bool readOnly = false, declined = false;
+    std::unique_ptr<DataFileLock> lock = lockFor(file, &readOnly, &declined);
+    if (declined)
+        return false;
+    bindLock(std::move(lock), readOnly);
+    return true;
+}
+
+bool DocumentCommands::recoveryWanted() const
+{
+    return !m_readOnly && !m_doc.Saved && !m_doc.AutoSave && !m_doc.DataFile.isEmpty();
+}
+
+QString DocumentCommands::recoveryFile() const
+{
+    return Recovery::fileFor(m_doc.DataFile);
+}
+
+bool DocumentCommands::recoveryReplaceable() const
+{
+    return m_recoveryOurs || !holdsPartialFile();
+}
+
+void DocumentCommands::recoveryWritten(const QString &dataFile)
+{
+    if (sameFile(dataFile, m_doc.DataFile))
+        m_recoveryOurs = true;
+}
+
+void DocumentCommands::discardRecovery(const QString &dataFile)
+{
+    // Another window's recovery is not ours to remove.
+    if (m_readOnly)
+        return;
+    emit recoveryEnding();
+    Recovery::remove(Recovery::fileFor(dataFile));
+    m_recoveryOurs = false;
+}
+
+// Asked before the data file is read, so that nothing replaces the
+// recovery first; the recovered document is not written anywhere until
+// the user saves.
+std::optional<LoadResult> DocumentCommands::offerRecovery()
+{
+    if (m_restoring || m_readOnly)
+        return std::nullopt;
+    const QString recovery = Recovery::existingFor(m_doc.DataFile);
+    if (recovery.isEmpty())
+        return std::nullopt;
+    const QString dataFile = m_doc.DataFile;
+    const QString shown = QDir::toNativeSeparators(dataFile);
+    if (m_platform.message(Recovery::question(dataFile, Recovery::writtenAt(recovery)), Buttons::YesNo,
+                           Icon::Question, appTitle, Answer::Yes)
+        != Answer::Yes) {
+        emit recoveryEnding();
+        const QString kept = Recovery::keepAside(recovery);
+        emit statusMessage(kept.isEmpty() ? QStringLiteral("The unsaved changes of %1 stay in %2.")
+                                                .arg(shown, QDir::toNativeSeparators(recovery))
+                                          : QStringLiteral("The unsaved changes of %1 were kept in %2.")
+                                                .arg(shown, QDir::toNativeSeparators(kept)));
+        return std::nullopt;
+    }
+
+    m_doc.DataFile = recovery;
+    const LoadResult result = m_doc.LoadData();
+    m_doc.DataFile = dataFile;
+    if (!result.ok) {
+        emit recoveryEnding();
+        const QString kept = Recovery::keepAside(recovery);
+        m_platform.message(QStringLiteral("The recovery file of %1 cannot be read:\n%2\n\nIt was kept as %3. "
+                                          "The data file opens as it was last saved.")
+                               .arg(shown, result.description(),
+                                    QDir::toNativeSeparators(kept.isEmpty() ? recovery : kept)),
+                           Buttons::Ok, Icon::Exclamation, appTitle);
+        return std::nullopt;
+    }
+    m_partialFile.clear();
+    m_recoveryOurs = true;
+    stampDataFile();
+    // Auto Save would write the data file at the next change.
+    m_doc.AutoSave = false;
+    m_doc.MarkModified();
+    emit loaded(result);
+    emit autoSaveChanged(false);
+    emit statusMessage(QStringLiteral("The unsaved changes of %1 were recovered; save to keep them.").arg(shown));
+    return result;
+}
+
+DocumentCommands::FileStamp DocumentCommands::stampOf(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified()};
+}
+
+void DocumentCommands::stampDataFile()
+{
+    m_stampedFile = m_doc.DataFile;
+    m_stamp = stampOf(m_doc.DataFile);
+}
+
+// Another program (or window) may have written the file since this one
+// read or saved it: replacing it then loses that work without a word.
+bool DocumentCommands::mayReplaceChangedFile()
+{
+    if (!sameFile(m_stampedFile, m_doc.DataFile) || stampOf(m_doc.DataFile) == m_stamp)
+        return true;
+    const QString text = QStringLiteral("%1 was changed by another program after it was opened here.\n\n"
+                                        "Replace it with this document? No saves it under another name.")
+                             .arg(QDir::toNativeSeparators(m_doc.DataFile));
+    return m_platform.message(text, Buttons::YesNo, Icon::Exclamation, appTitle, Answer::No) == Answer::Yes;
+}
+
 QString DocumentCommands::chooseDataFile(const QString &commandLine, const QString &defaultFile)
 {
     const QString named = commandLine.trimmed();
@@ -79,7 +230,16 @@ void DocumentCommands::autoSave()
         m_doc.setSaveEnabled(true);
         return;
     }
-    saveData(false);
+    if (!mayReplaceChangedFile()) {
+        m_doc.Saved = false;
+        m_doc.setSaveEnabled(true);
+        SaveAs();
+        return;
+    }
+    if (saveData(false)) {
+        stampDataFile();
+        discardRecovery(m_doc.DataFile);
+    }
 }
 
 bool DocumentCommands::holdsPartialFile() const
@@ -99,12 +259,16 @@ QString DocumentCommands::failureText(const LoadResult &result) const
 
 LoadResult DocumentCommands::load()
 {
+    if (std::optional<LoadResult> recovered = offerRecovery())
+        return *recovered;
     const LoadResult result = m_doc.LoadData();
+    stampDataFile();
+    m_recoveryOurs = false;
     if (result.ok)
         m_partialFile.clear();
     else
         m_partialFile = m_doc.DataFile;
-    if (!m_autoSaveAllowed)
+    if (!m_autoSaveAllowed || m_readOnly)
         m_doc.AutoSave = false;
     emit loaded(result);
     emit autoSaveChanged(m_doc.AutoSave);
@@ -128,6 +292,10 @@ LoadResult DocumentCommands::load()
         // it instead, so that the document matches the file it is bound to.
         const QString failed = m_doc.DataFile;
         m_doc.DataFile = m_doc.defaultDataFile();
+        // Bound to the default file now; held by another window, it opens
+        // read-only rather than not at all.
+        if (!claim(m_doc.DataFile))
+            bindLock({}, true);
         load();
         emit statusMessage(QStringLiteral("%1 could not be read; the default data file was loaded instead.")
                                .arg(QDir::toNativeSeparators(failed)));
@@ -169,9 +337,19 @@ void DocumentCommands::Open()
         m_platform.message(QStringLiteral("File is not found!"), Buttons::Ok, Icon::Exclamation);
         return;
     }
+    bool readOnly = false, declined = false;
+    std::unique_ptr<DataFileLock> lock;
+    const bool reopened = m_lock && m_lock->isLocked() && sameFile(m_lock->dataFile(), path);
+    if (!reopened) {
+        lock = lockFor(path, &readOnly, &declined);
+        if (declined)
+            return;
+    }
     // Unsaved changes are not dropped without a question.
     if (!m_doc.AutoSave && !m_doc.Saved && !askToSave())
         return;
+    if (!reopened)
+        bindLock(std::move(lock), readOnly);
     m_doc.DataFile = path;
     load();
     emit documentReplaced();
@@ -180,19 +358,21 @@ void DocumentCommands::Open()
 bool DocumentCommands::Save()
 {
     // The file was moved away or deleted: ask where, as the exit prompt does.
-    if (!isFile(m_doc.DataFile))
+    if (!isFile(m_doc.DataFile) || m_readOnly)
         return SaveAs();
     if (DataWriter::isReadOnly(m_doc.DataFile)) {
         m_platform.message(QStringLiteral("File is read only! Try to save in different location"), Buttons::Ok);
         return SaveAs();
     }
-    if (!mayReplacePartialFile(m_doc.DataFile))
+    if (!mayReplacePartialFile(m_doc.DataFile) || !mayReplaceChangedFile())
         return SaveAs();
     if (!saveData(false))
         return false;
+    stampDataFile();
     m_partialFile.clear();
     m_doc.Saved = true;
     m_doc.setSaveEnabled(false);
+    discardRecovery(m_doc.DataFile);
     return true;
 }
 
@@ -204,10 +384,29 @@ bool DocumentCommands::SaveAs()
         return false;
     if (!mayReplacePartialFile(path))
         return false;
+    // Writing over a file open in another window would lose its work.
+    std::unique_ptr<DataFileLock> lock;
+    const bool sameAsOpen = m_lock && m_lock->isLocked() && sameFile(m_lock->dataFile(), path);
+    if (!sameAsOpen) {
+        lock = std::make_unique<DataFileLock>(path);
+        if (lock->tryLock() == DataFileLock::Result::HeldElsewhere) {
+            m_platform.message(QStringLiteral("%1 is open in another window. Choose another name.")
+                                   .arg(QDir::toNativeSeparators(path)),
+                               Buttons::Ok, Icon::Exclamation, appTitle);
+            return false;
+        }
+    }
     const QString previous = m_doc.DataFile;
+    const bool wasReadOnly = m_readOnly;
     m_doc.DataFile = path;
     if (saveData(false)) {
         m_partialFile.clear();  // the document and its file agree again
+        stampDataFile();
+        if (!sameAsOpen) {
+            if (!wasReadOnly)
+                discardRecovery(previous);
+            bindLock(std::move(lock), false);  // the new file is this window's
+        }
         return true;
     }
     // Stay bound to the file that holds the document.
@@ -217,6 +416,11 @@ bool DocumentCommands::SaveAs()
 
 void DocumentCommands::toggleAutoSave()
 {
+    if (m_readOnly && !m_doc.AutoSave) {
+        emit autoSaveChanged(false);
+        emit statusMessage(QStringLiteral("Opened read-only: Auto Save stays off."));
+        return;
+    }
     m_doc.AutoSave = !m_doc.AutoSave;
     m_doc.setSaveEnabled(!m_doc.AutoSave);
     emit autoSaveChanged(m_doc.AutoSave);
@@ -241,6 +445,7 @@ bool DocumentCommands::askToSave()
         // keeps the window open.
         return isFile(m_doc.DataFile) ? Save() : SaveAs();
     case Answer::No:
+        discardRecovery(m_doc.DataFile);
         return true;
     default:
         return false;
@@ -249,14 +454,19 @@ bool DocumentCommands::askToSave()
 
 bool DocumentCommands::closePrompt()
 {
-    if (m_doc.AutoSave && !holdsPartOf(m_doc.DataFile)) {
-        if (saveData(false))
-            return true;
-        return askToSave();  // the write failed and was reported
+    bool ending = false;
+    if (m_doc.AutoSave && !holdsPartOf(m_doc.DataFile) && !m_readOnly) {
+        if (!mayReplaceChangedFile())
+            ending = SaveAs();
+        else
+            ending = saveData(false) || askToSave();  // the write failed and was reported
+    } else {
+        ending = m_doc.Saved || askToSave();
     }
-    if (m_doc.Saved)
-        return true;
-    return askToSave();
+    // A clean exit leaves no recovery behind.
+    if (ending)
+        discardRecovery(m_doc.DataFile);
+    return ending;
 }
 
 void DocumentCommands::askSetAsDefault()
@@ -328,6 +538,8 @@ void DocumentCommands::RestoreData()
         m_platform.message(kNotRestored);
         return;
     }
+    // The user gave up the unsaved changes for the backup.
+    discardRecovery(m_doc.DataFile);
     m_platform.message(QStringLiteral("Files are restored!\nIn case of problem please run application again!"));
     const bool wasRestoring = m_restoring;
     m_restoring = true;
