@@ -1,0 +1,142 @@
+#include "app/recoverysaver.h"
+#include "document/citydata.h"
+#include "document/datawriter.h"
+#include "document/documentcommands.h"
+#include "document/recovery.h"
+#include "support/scriptedplatform.h"
+#include "support/testcity.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+using namespace moravel;
+using namespace moravel::test;
+
+// The recovery file as the running program keeps it: written a short while
+// after the last change, from a snapshot, and gone once the document is saved.
+class TestRecoverySaver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void writtenSoonAfterTheLastChange();
+    void savedBeforeTheTimerWritesNothing();
+    void changeDuringAWriteIsWrittenToo();
+    void savedDocumentWritesNothing();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QByteArray expected() const { return DataWriter::serialize(*m_doc, false); }
+
+    std::unique_ptr<QTemporaryDir> m_dir, m_state;
+    QByteArray m_oldState;
+    std::unique_ptr<CityData> m_doc;
+    std::unique_ptr<ScriptedPlatform> m_platform;
+    std::unique_ptr<DocumentCommands> m_commands;
+    std::unique_ptr<RecoverySaver> m_saver;
+    QString m_recovery;
+};
+
+void TestRecoverySaver::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_state = std::make_unique<QTemporaryDir>();
+    m_oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", m_state->path().toUtf8());
+    m_doc = std::make_unique<CityData>();
+    m_doc->AppFolder = m_dir->path();
+    m_platform = std::make_unique<ScriptedPlatform>();
+    m_commands = std::make_unique<DocumentCommands>(*m_doc, *m_platform);
+    m_saver = std::make_unique<RecoverySaver>(*m_doc, *m_commands);
+    put(path("city.morv"), city("City", {"Grocery No. 5", "Ringway Bank"}));
+    m_doc->DataFile = path("city.morv");
+    QVERIFY(m_commands->claim(m_doc->DataFile));
+    QVERIFY(m_commands->load().ok);
+    m_recovery = Recovery::fileFor(m_doc->DataFile);
+}
+
+void TestRecoverySaver::cleanup()
+{
+    m_saver.reset();
+    m_commands.reset();
+    m_platform.reset();
+    m_doc.reset();
+    qputenv("XDG_STATE_HOME", m_oldState);
+    m_state.reset();
+    m_dir.reset();
+}
+
+// Typing writes nothing: each change restarts the wait, and one write
+// follows the last change within the limit of 3 s.
+void TestRecoverySaver::writtenSoonAfterTheLastChange()
+{
+    QSignalSpy written(m_saver.get(), &RecoverySaver::written);
+    for (int i = 0; i < 4; ++i) {
+        m_doc->Objects[1].text = QString("Grocery No. %1").arg(6 + i);
+        m_doc->MarkModified();
+        QTest::qWait(300);
+    }
+    QVERIFY(!QFileInfo::exists(m_recovery));
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_recovery) && written.size() == 1, 3000);
+    QVERIFY(sinceLast.elapsed() < 3000);
+    QCOMPARE(written[0][1].toBool(), true);
+    QCOMPARE(get(m_recovery), expected());
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(m_recovery).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QTest::qWait(300);
+    QCOMPARE(written.size(), 1);
+
+    QVERIFY(m_commands->Save());
+    QVERIFY(!QFileInfo::exists(m_recovery));
+}
+
+void TestRecoverySaver::savedBeforeTheTimerWritesNothing()
+{
+    m_saver->setDelay(200);
+    m_doc->CityTitle = "Changed";
+    m_doc->MarkModified();
+    QVERIFY(m_commands->Save());
+    QTest::qWait(500);
+    QVERIFY(!QFileInfo::exists(m_recovery));
+}
+
+// A change while the writer is busy is not lost: it is written after.
+void TestRecoverySaver::changeDuringAWriteIsWrittenToo()
+{
+    m_saver->setDelay(50);
+    QSignalSpy written(m_saver.get(), &RecoverySaver::written);
+    m_doc->CityTitle = "First";
+    m_doc->MarkModified();
+    QVERIFY(m_saver->writeNow());
+    m_doc->CityTitle = "Second";
+    m_doc->MarkModified();
+    QVERIFY(!m_saver->writeNow());  // still busy
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, 3000);
+    QCOMPARE(get(m_recovery), expected());
+    QVERIFY(get(m_recovery).contains("<CityTitle>Second</CityTitle>"));
+}
+
+void TestRecoverySaver::savedDocumentWritesNothing()
+{
+    QVERIFY(m_doc->Saved);
+    QVERIFY(!m_saver->writeNow());
+    m_commands->toggleAutoSave();  // every change goes to the data file
+    m_doc->CityTitle = "Changed";
+    m_doc->CommitChange();
+    QVERIFY(!m_saver->writeNow());
+    QVERIFY(!QFileInfo::exists(m_recovery));
+}
+
+QTEST_MAIN(TestRecoverySaver)
+#include "tst_recoverysaver.moc"
