@@ -41,11 +41,12 @@ bool RecoverySaver::writeNow()
         return false;
     // The windows put their state into the options first, as for a save.
     emit m_doc.aboutToWrite();
-    std::shared_ptr<const CityData> snapshot = Recovery::snapshot(m_doc);
+    std::shared_ptr<CityData> snapshot = Recovery::snapshot(m_doc);
     const bool replaceable = m_commands.recoveryReplaceable();
     const QString dataFile = m_doc.DataFile;
     const quint64 generation = ++m_generation;
     m_worker = std::thread([this, generation, snapshot, recoveryFile, replaceable, dataFile] {
+        Recovery::detach(*snapshot);
         QString tooLong, error;
         const QByteArray bytes = DataWriter::serialize(*snapshot, false, &tooLong);
         bool ok = false;

@@ -115,4 +115,16 @@ std::unique_ptr<CityData> Recovery::snapshot(const CityData &doc)
     return copy;
 }
 
+void Recovery::detach(CityData &snapshot)
+{
+    // A non-const access copies a shared array; slot 0 is always there.
+    snapshot.ObjectTypes[0];
+    snapshot.Objects[0];
+    snapshot.Matrix[0];
+    snapshot.Streets[0];
+    snapshot.Events[0];
+    snapshot.Regions[0];
+    snapshot.Routes[0];
+}
+
 } // namespace moravel

@@ -50,6 +50,10 @@ public:
     // thread may serialize while the document changes. The arrays are
     // shared until either side changes them, so the copy itself is cheap.
     static std::unique_ptr<CityData> snapshot(const CityData &doc);
+    // Gives the snapshot copies of its own, on the writer's thread: the
+    // document's next change then finds its arrays unshared and copies
+    // nothing on the main thread.
+    static void detach(CityData &snapshot);
 };
 
 } // namespace moravel
