@@ -272,6 +272,9 @@ LoadResult DocumentCommands::load()
         m_doc.AutoSave = false;
     emit loaded(result);
     emit autoSaveChanged(m_doc.AutoSave);
+    if (m_readOnly)
+        emit statusMessage(QStringLiteral("%1 is open in another window: opened read-only.")
+                               .arg(QDir::toNativeSeparators(m_doc.DataFile)));
     if (result.ok)
         return result;
 
