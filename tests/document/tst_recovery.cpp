@@ -1,5 +1,6 @@
 #include "document/citydata.h"
 #include "document/datafilelock.h"
+#include "document/datareader.h"
 #include "document/datawriter.h"
 #include "document/documentcommands.h"
 #include "document/recovery.h"
@@ -11,11 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 using namespace moravel;
@@ -89,6 +92,8 @@ private slots:
     void readOnlyLeavesOthersRecovery();
     void staleLockTakenOver();
     void saveAsRefusesFileOpenElsewhere();
+
+    void killedWriterLeavesWholeRecovery();
 
     void changedByAnotherProgram_data();
     void changedByAnotherProgram();
@@ -481,6 +486,39 @@ void TestRecovery::saveAsRefusesFileOpenElsewhere()
              QStringList{QDir::toNativeSeparators(path("taken.morv")) + " is open in another window. Choose another name."});
     QCOMPARE(get(path("taken.morv")), city("Taken"));
     QCOMPARE(m_doc->DataFile, path("city.morv"));
+}
+
+// The recovery is written through the safe replace: a writer killed at any
+// moment leaves one whole city or the other, which the next start offers.
+void TestRecovery::killedWriterLeavesWholeRecovery()
+{
+    const QString dataFile = path("city.morv");
+    put(dataFile, city("Saved"));
+    const QString file = Recovery::fileFor(dataFile);
+    QRandomGenerator random(24);
+    int titles[2] = {0, 0};
+    for (int i = 0; i < 300; ++i) {
+        QProcess writer;
+        writer.start(QStringLiteral(MORAVEL_RECOVERY_WRITER), {dataFile});
+        QVERIFY(writer.waitForReadyRead(10000));
+        QTest::qSleep(int(random.bounded(20)));
+        ::kill(pid_t(writer.processId()), i % 2 ? SIGTERM : SIGKILL);
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        CityData doc;
+        const LoadResult read = DataReader::read(doc, file);
+        QVERIFY2(read.ok, qPrintable(QString("kill %1: %2").arg(i).arg(read.description())));
+        QVERIFY2(doc.CityTitle == "Kill A" || doc.CityTitle == "Kill B", qPrintable(doc.CityTitle));
+        QCOMPARE(doc.ObjectCount, doc.CityTitle == "Kill A" ? 4000 : 3999);
+        ++titles[doc.CityTitle == "Kill A" ? 0 : 1];
+    }
+    qInfo("recovery left after 300 kills: %d times the first city, %d the second", titles[0], titles[1]);
+
+    // The next start offers what the last write left.
+    m_platform->queueAnswer(Answer::Yes);
+    open(dataFile);
+    QVERIFY(m_doc->CityTitle == "Kill A" || m_doc->CityTitle == "Kill B");
+    QVERIFY(!m_doc->Saved);
 }
 
 // Another program wrote the file after it was opened here: Save asks, and
