@@ -1,3 +1,4 @@
+#include "app/mainwindow.h"
 #include "app/recoverysaver.h"
 #include "document/citydata.h"
 #include "document/datawriter.h"
@@ -7,7 +8,10 @@
 #include "support/testcity.h"
 
 #include <QElapsedTimer>
+#include <QAction>
 #include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,8 +24,9 @@ using namespace moravel;
 using namespace moravel::test;
 
 // The recovery file as the running program keeps it: written a short while
-// after the last change, from a snapshot, and gone once the document is saved.
-class TestRecoverySaver : public QObject
+// after the last change, from a snapshot, and gone once the document is saved;
+// and the start-up that meets a recovery or a file open in another window.
+class TestAppRecovery : public QObject
 {
     Q_OBJECT
 private slots:
@@ -31,6 +36,9 @@ private slots:
     void savedBeforeTheTimerWritesNothing();
     void changeDuringAWriteIsWrittenToo();
     void savedDocumentWritesNothing();
+    void startUpOffersRecovery();
+    void startUpOfFileOpenElsewhere_data();
+    void startUpOfFileOpenElsewhere();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -45,7 +53,7 @@ private:
     QString m_recovery;
 };
 
-void TestRecoverySaver::init()
+void TestAppRecovery::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_state = std::make_unique<QTemporaryDir>();
@@ -63,7 +71,7 @@ void TestRecoverySaver::init()
     m_recovery = Recovery::fileFor(m_doc->DataFile);
 }
 
-void TestRecoverySaver::cleanup()
+void TestAppRecovery::cleanup()
 {
     m_saver.reset();
     m_commands.reset();
@@ -76,7 +84,7 @@ void TestRecoverySaver::cleanup()
 
 // Typing writes nothing: each change restarts the wait, and one write
 // follows the last change within the limit of 3 s.
-void TestRecoverySaver::writtenSoonAfterTheLastChange()
+void TestAppRecovery::writtenSoonAfterTheLastChange()
 {
     QSignalSpy written(m_saver.get(), &RecoverySaver::written);
     for (int i = 0; i < 4; ++i) {
@@ -101,7 +109,7 @@ void TestRecoverySaver::writtenSoonAfterTheLastChange()
     QVERIFY(!QFileInfo::exists(m_recovery));
 }
 
-void TestRecoverySaver::savedBeforeTheTimerWritesNothing()
+void TestAppRecovery::savedBeforeTheTimerWritesNothing()
 {
     m_saver->setDelay(200);
     m_doc->CityTitle = "Changed";
@@ -112,7 +120,7 @@ void TestRecoverySaver::savedBeforeTheTimerWritesNothing()
 }
 
 // A change while the writer is busy is not lost: it is written after.
-void TestRecoverySaver::changeDuringAWriteIsWrittenToo()
+void TestAppRecovery::changeDuringAWriteIsWrittenToo()
 {
     m_saver->setDelay(50);
     QSignalSpy written(m_saver.get(), &RecoverySaver::written);
@@ -127,7 +135,7 @@ void TestRecoverySaver::changeDuringAWriteIsWrittenToo()
     QVERIFY(get(m_recovery).contains("<CityTitle>Second</CityTitle>"));
 }
 
-void TestRecoverySaver::savedDocumentWritesNothing()
+void TestAppRecovery::savedDocumentWritesNothing()
 {
     QVERIFY(m_doc->Saved);
     QVERIFY(!m_saver->writeNow());
@@ -138,5 +146,69 @@ void TestRecoverySaver::savedDocumentWritesNothing()
     QVERIFY(!QFileInfo::exists(m_recovery));
 }
 
-QTEST_MAIN(TestRecoverySaver)
-#include "tst_recoverysaver.moc"
+// The question comes before the file is read; Yes leaves the window with
+// an unsaved document and Save enabled.
+void TestAppRecovery::startUpOffersRecovery()
+{
+    m_saver.reset();
+    m_commands.reset();
+    put(path("default.morv"), city("Saved", {"Grocery No. 5"}));
+    put(Recovery::fileFor(path("default.morv")), city("Recovered"));
+    CityData doc;
+    ScriptedPlatform platform;
+    platform.queueAnswer(Platform::Answer::Yes);
+    Main main(doc, platform);
+    Main::Launch launch;
+    launch.appFolder = m_dir->path();
+    QVERIFY(main.startUp(launch));
+    QCOMPARE(platform.messages().size(), 1);
+    QVERIFY(platform.messages()[0].contains("was not closed properly"));
+    QCOMPARE(doc.CityTitle, QString("Recovered"));
+    QCOMPARE(doc.ObjectCount, 0);
+    QVERIFY(!doc.Saved);
+    QAction *save = nullptr;
+    for (QAction *a : main.fileMenu()->actions())
+        if (a->text() == "Save")
+            save = a;
+    QVERIFY(save && save->isEnabled());
+    QCOMPARE(get(path("default.morv")), city("Saved", {"Grocery No. 5"}));
+}
+
+// Another process holds the file: No ends the program before anything is
+// read, Yes opens the file read-only.
+void TestAppRecovery::startUpOfFileOpenElsewhere_data()
+{
+    QTest::addColumn<Platform::Answer>("answer");
+    QTest::newRow("read-only") << Platform::Answer::Yes;
+    QTest::newRow("cancel") << Platform::Answer::No;
+}
+
+void TestAppRecovery::startUpOfFileOpenElsewhere()
+{
+    QFETCH(Platform::Answer, answer);
+    m_saver.reset();
+    m_commands.reset();
+    put(path("default.morv"), city("Saved", {"Grocery No. 5"}));
+    QProcess other;
+    other.start(QStringLiteral(MORAVEL_LOCK_HOLDER), {path("default.morv")});
+    QVERIFY(other.waitForReadyRead(10000));
+    QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+
+    CityData doc;
+    ScriptedPlatform platform;
+    platform.queueAnswer(answer);
+    Main main(doc, platform);
+    Main::Launch launch;
+    launch.appFolder = m_dir->path();
+    const bool opened = main.startUp(launch);
+    other.kill();
+    other.waitForFinished();
+    QCOMPARE(opened, answer == Platform::Answer::Yes);
+    QCOMPARE(platform.messages().size(), 1);
+    QVERIFY(platform.messages()[0].contains("is open in another window"));
+    QCOMPARE(doc.ObjectCount, opened ? 1 : 0);
+    QCOMPARE(main.commands().isReadOnly(), opened);
+}
+
+QTEST_MAIN(TestAppRecovery)
+#include "tst_apprecovery.moc"
