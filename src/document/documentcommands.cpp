@@ -529,6 +529,13 @@ void DocumentCommands::BackUpData()
 
 void DocumentCommands::RestoreData()
 {
+    // The file belongs to the window that has it open.
+    if (m_readOnly) {
+        m_platform.message(QStringLiteral("%1 is open in another window, so it is not restored here.")
+                               .arg(QDir::toNativeSeparators(m_doc.DataFile)),
+                           Buttons::Ok, Icon::Exclamation, appTitle);
+        return;
+    }
     emit restoreStarting();
     const QString backup = m_doc.backupFile();
     if (!isFile(backup)) {

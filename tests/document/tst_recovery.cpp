@@ -430,6 +430,10 @@ void TestRecovery::secondWindowAsks()
     QCOMPARE(m_platform->calls().size(), 1);
     QCOMPARE(m_platform->calls()[0].kind, ScriptedPlatform::Kind::SaveFile);
     QCOMPARE(get(dataFile), city("City", {}, {"p_autosave=1"}));
+    // Nor does the backup replace it.
+    put(m_doc->backupFile(), city("Backup"));
+    m_commands->RestoreData();
+    QCOMPARE(get(dataFile), city("City", {}, {"p_autosave=1"}));
     // Saved elsewhere, the window is that file's writer.
     m_platform->queueSaveFile(path("mine.morv"));
     QVERIFY(m_commands->Save());
