@@ -274,7 +274,7 @@ bool Main::startUp(const Launch &launch)
 
     m_doc.TitlesDirection = 0;
     m_commands->setAutoSaveAllowed(launch.autoSaveAllowed);
-    if (!m_commands->claim(m_doc.DataFile)) {
+    if (!m_commands->guard().claim(m_doc.DataFile)) {
         m_ending = true;
         return false;
     }

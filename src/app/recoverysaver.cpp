@@ -14,7 +14,7 @@ RecoverySaver::RecoverySaver(CityData &doc, DocumentCommands &commands, QObject 
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoverySaver::writeNow);
     connect(&doc, &CityData::modified, &m_timer, qOverload<>(&QTimer::start));
-    connect(&commands, &DocumentCommands::recoveryEnding, this, &RecoverySaver::stop);
+    connect(&commands.guard(), &DataFileGuard::recoveryEnding, this, &RecoverySaver::stop);
 }
 
 RecoverySaver::~RecoverySaver()
@@ -30,19 +30,19 @@ void RecoverySaver::join()
 
 bool RecoverySaver::writeNow()
 {
-    if (!m_commands.recoveryWanted())
+    if (!m_commands.guard().recoveryWanted())
         return false;
     if (m_worker.joinable()) {
         m_again = true;
         return false;
     }
-    const QString recoveryFile = m_commands.recoveryFile();
+    const QString recoveryFile = m_commands.guard().recoveryFile();
     if (recoveryFile.isEmpty())
         return false;
     // The windows put their state into the options first, as for a save.
     emit m_doc.aboutToWrite();
     std::shared_ptr<CityData> snapshot = Recovery::snapshot(m_doc);
-    const bool replaceable = m_commands.recoveryReplaceable();
+    const bool replaceable = m_commands.guard().recoveryReplaceable();
     const QString dataFile = m_doc.DataFile;
     const quint64 generation = ++m_generation;
     m_worker = std::thread([this, generation, snapshot, recoveryFile, replaceable, dataFile] {
@@ -70,7 +70,7 @@ void RecoverySaver::finished(quint64 generation, const QString &dataFile, const 
         return;
     join();
     if (ok)
-        m_commands.recoveryWritten(dataFile);
+        m_commands.guard().recoveryWritten(dataFile);
     emit written(recoveryFile, ok, error);
     if (m_again) {
         m_again = false;

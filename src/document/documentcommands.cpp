@@ -2,7 +2,6 @@
 
 #include "document/safecopy.h"
 #include "document/citydata.h"
-#include "document/datafilelock.h"
 #include "document/datawriter.h"
 #include "document/recovery.h"
 #include "platform/platform.h"
@@ -29,19 +28,13 @@ bool isFile(const QString &path)
 // The same file however it is spelled ("app/./default.morv").
 bool sameFile(const QString &a, const QString &b)
 {
-    if (a == b)
-        return true;
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    return DataFileGuard::sameFile(a, b);
 }
 
 } // namespace
 
 DocumentCommands::DocumentCommands(CityData &doc, Platform &platform, QObject *parent)
-    : QObject(parent), m_doc(doc), m_platform(platform)
+    : QObject(parent), m_doc(doc), m_platform(platform), m_guard(doc, platform, [this] { return holdsPartialFile(); })
 {
     m_doc.setAutoSaver([this] { autoSave(); });
 }
@@ -51,86 +44,12 @@ DocumentCommands::~DocumentCommands()
     m_doc.setAutoSaver({});
 }
 
-std::unique_ptr<DataFileLock> DocumentCommands::lockFor(const QString &file, bool *readOnly, bool *declined)
-{
-    *readOnly = false;
-    *declined = false;
-    auto lock = std::make_unique<DataFileLock>(file);
-    switch (lock->tryLock()) {
-    case DataFileLock::Result::Locked:
-    case DataFileLock::Result::Unavailable:  // no state folder: open it unguarded
-        return lock;
-    case DataFileLock::Result::HeldElsewhere:
-        break;
-    }
-    const QString holder = lock->holder();
-    const QString text = QStringLiteral("%1 is open in another window%2.\n\nOpen it read-only? Auto Save stays off, "
-                                        "and Save asks for another file.")
-                             .arg(QDir::toNativeSeparators(file),
-                                  holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder));
-    if (m_platform.message(text, Buttons::YesNo, Icon::Exclamation, appTitle, Answer::Yes) != Answer::Yes) {
-        *declined = true;
-        return {};
-    }
-    *readOnly = true;
-    return {};
-}
-
-void DocumentCommands::bindLock(std::unique_ptr<DataFileLock> lock, bool readOnly)
-{
-    m_lock = std::move(lock);
-    m_readOnly = readOnly;
-}
-
-bool DocumentCommands::claim(const QString &file)
-{
-    if (m_lock && m_lock->isLocked() && sameFile(m_lock->dataFile(), file))
-        return true;
-    bool readOnly = false, declined = false;
-    std::unique_ptr<DataFileLock> lock = lockFor(file, &readOnly, &declined);
-    if (declined)
-        return false;
-    bindLock(std::move(lock), readOnly);
-    return true;
-}
-
-bool DocumentCommands::recoveryWanted() const
-{
-    return !m_readOnly && !m_doc.Saved && !m_doc.AutoSave && !m_doc.DataFile.isEmpty();
-}
-
-QString DocumentCommands::recoveryFile() const
-{
-    return Recovery::fileFor(m_doc.DataFile);
-}
-
-bool DocumentCommands::recoveryReplaceable() const
-{
-    return m_recoveryOurs || !holdsPartialFile();
-}
-
-void DocumentCommands::recoveryWritten(const QString &dataFile)
-{
-    if (sameFile(dataFile, m_doc.DataFile))
-        m_recoveryOurs = true;
-}
-
-void DocumentCommands::discardRecovery(const QString &dataFile)
-{
-    // Another window's recovery is not ours to remove.
-    if (m_readOnly)
-        return;
-    emit recoveryEnding();
-    Recovery::remove(Recovery::fileFor(dataFile));
-    m_recoveryOurs = false;
-}
-
 // Asked before the data file is read, so that nothing replaces the
 // recovery first; the recovered document is not written anywhere until
 // the user saves.
 std::optional<LoadResult> DocumentCommands::offerRecovery()
 {
-    if (m_restoring || m_readOnly)
+    if (m_restoring || m_guard.isReadOnly())
         return std::nullopt;
     const QString recovery = Recovery::existingFor(m_doc.DataFile);
     if (recovery.isEmpty())
@@ -140,7 +59,7 @@ std::optional<LoadResult> DocumentCommands::offerRecovery()
     if (m_platform.message(Recovery::question(dataFile, Recovery::writtenAt(recovery)), Buttons::YesNo,
                            Icon::Question, appTitle, Answer::Yes)
         != Answer::Yes) {
-        emit recoveryEnding();
+        emit m_guard.recoveryEnding();
         const QString kept = Recovery::keepAside(recovery);
         emit statusMessage(kept.isEmpty() ? QStringLiteral("The unsaved changes of %1 stay in %2.")
                                                 .arg(shown, QDir::toNativeSeparators(recovery))
@@ -153,7 +72,7 @@ std::optional<LoadResult> DocumentCommands::offerRecovery()
     const LoadResult result = m_doc.LoadData();
     m_doc.DataFile = dataFile;
     if (!result.ok) {
-        emit recoveryEnding();
+        emit m_guard.recoveryEnding();
         const QString kept = Recovery::keepAside(recovery);
         m_platform.message(QStringLiteral("The recovery file of %1 cannot be read:\n%2\n\nIt was kept as %3. "
                                           "The data file opens as it was last saved.")
@@ -163,8 +82,8 @@ std::optional<LoadResult> DocumentCommands::offerRecovery()
         return std::nullopt;
     }
     m_partialFile.clear();
-    m_recoveryOurs = true;
-    stampDataFile();
+    m_guard.setRecoveryOurs(true);
+    m_guard.stamp();
     // Auto Save would write the data file at the next change.
     m_doc.AutoSave = false;
     m_doc.MarkModified();
@@ -172,32 +91,6 @@ std::optional<LoadResult> DocumentCommands::offerRecovery()
     emit autoSaveChanged(false);
     emit statusMessage(QStringLiteral("The unsaved changes of %1 were recovered; save to keep them.").arg(shown));
     return result;
-}
-
-DocumentCommands::FileStamp DocumentCommands::stampOf(const QString &file)
-{
-    const QFileInfo info(file);
-    if (!info.exists())
-        return {};
-    return {true, info.size(), info.lastModified()};
-}
-
-void DocumentCommands::stampDataFile()
-{
-    m_stampedFile = m_doc.DataFile;
-    m_stamp = stampOf(m_doc.DataFile);
-}
-
-// Another program (or window) may have written the file since this one
-// read or saved it: replacing it then loses that work without a word.
-bool DocumentCommands::mayReplaceChangedFile()
-{
-    if (!sameFile(m_stampedFile, m_doc.DataFile) || stampOf(m_doc.DataFile) == m_stamp)
-        return true;
-    const QString text = QStringLiteral("%1 was changed by another program after it was opened here.\n\n"
-                                        "Replace it with this document? No saves it under another name.")
-                             .arg(QDir::toNativeSeparators(m_doc.DataFile));
-    return m_platform.message(text, Buttons::YesNo, Icon::Exclamation, appTitle, Answer::No) == Answer::Yes;
 }
 
 QString DocumentCommands::chooseDataFile(const QString &commandLine, const QString &defaultFile)
@@ -230,15 +123,15 @@ void DocumentCommands::autoSave()
         m_doc.setSaveEnabled(true);
         return;
     }
-    if (!mayReplaceChangedFile()) {
+    if (!m_guard.mayReplaceChangedFile()) {
         m_doc.Saved = false;
         m_doc.setSaveEnabled(true);
         SaveAs();
         return;
     }
     if (saveData(false)) {
-        stampDataFile();
-        discardRecovery(m_doc.DataFile);
+        m_guard.stamp();
+        m_guard.discardRecovery(m_doc.DataFile);
     }
 }
 
@@ -262,17 +155,17 @@ LoadResult DocumentCommands::load()
     if (std::optional<LoadResult> recovered = offerRecovery())
         return *recovered;
     const LoadResult result = m_doc.LoadData();
-    stampDataFile();
-    m_recoveryOurs = false;
+    m_guard.stamp();
+    m_guard.setRecoveryOurs(false);
     if (result.ok)
         m_partialFile.clear();
     else
         m_partialFile = m_doc.DataFile;
-    if (!m_autoSaveAllowed || m_readOnly)
+    if (!m_autoSaveAllowed || m_guard.isReadOnly())
         m_doc.AutoSave = false;
     emit loaded(result);
     emit autoSaveChanged(m_doc.AutoSave);
-    if (m_readOnly)
+    if (m_guard.isReadOnly())
         emit statusMessage(QStringLiteral("%1 is open in another window: opened read-only.")
                                .arg(QDir::toNativeSeparators(m_doc.DataFile)));
     if (result.ok)
@@ -297,8 +190,8 @@ LoadResult DocumentCommands::load()
         m_doc.DataFile = m_doc.defaultDataFile();
         // Bound to the default file now; held by another window, it opens
         // read-only rather than not at all.
-        if (!claim(m_doc.DataFile))
-            bindLock({}, true);
+        if (!m_guard.claim(m_doc.DataFile))
+            m_guard.openReadOnly();
         load();
         emit statusMessage(QStringLiteral("%1 could not be read; the default data file was loaded instead.")
                                .arg(QDir::toNativeSeparators(failed)));
@@ -340,19 +233,13 @@ void DocumentCommands::Open()
         m_platform.message(QStringLiteral("File is not found!"), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    bool readOnly = false, declined = false;
-    std::unique_ptr<DataFileLock> lock;
-    const bool reopened = m_lock && m_lock->isLocked() && sameFile(m_lock->dataFile(), path);
-    if (!reopened) {
-        lock = lockFor(path, &readOnly, &declined);
-        if (declined)
-            return;
-    }
+    DataFileGuard::Claim claim = m_guard.prepare(path);
+    if (claim.declined)
+        return;
     // Unsaved changes are not dropped without a question.
     if (!m_doc.AutoSave && !m_doc.Saved && !askToSave())
         return;
-    if (!reopened)
-        bindLock(std::move(lock), readOnly);
+    m_guard.bind(std::move(claim));
     m_doc.DataFile = path;
     load();
     emit documentReplaced();
@@ -361,21 +248,21 @@ void DocumentCommands::Open()
 bool DocumentCommands::Save()
 {
     // The file was moved away or deleted: ask where, as the exit prompt does.
-    if (!isFile(m_doc.DataFile) || m_readOnly)
+    if (!isFile(m_doc.DataFile) || m_guard.isReadOnly())
         return SaveAs();
     if (DataWriter::isReadOnly(m_doc.DataFile)) {
         m_platform.message(QStringLiteral("File is read only! Try to save in different location"), Buttons::Ok);
         return SaveAs();
     }
-    if (!mayReplacePartialFile(m_doc.DataFile) || !mayReplaceChangedFile())
+    if (!mayReplacePartialFile(m_doc.DataFile) || !m_guard.mayReplaceChangedFile())
         return SaveAs();
     if (!saveData(false))
         return false;
-    stampDataFile();
+    m_guard.stamp();
     m_partialFile.clear();
     m_doc.Saved = true;
     m_doc.setSaveEnabled(false);
-    discardRecovery(m_doc.DataFile);
+    m_guard.discardRecovery(m_doc.DataFile);
     return true;
 }
 
@@ -388,27 +275,23 @@ bool DocumentCommands::SaveAs()
     if (!mayReplacePartialFile(path))
         return false;
     // Writing over a file open in another window would lose its work.
-    std::unique_ptr<DataFileLock> lock;
-    const bool sameAsOpen = m_lock && m_lock->isLocked() && sameFile(m_lock->dataFile(), path);
-    if (!sameAsOpen) {
-        lock = std::make_unique<DataFileLock>(path);
-        if (lock->tryLock() == DataFileLock::Result::HeldElsewhere) {
-            m_platform.message(QStringLiteral("%1 is open in another window. Choose another name.")
-                                   .arg(QDir::toNativeSeparators(path)),
-                               Buttons::Ok, Icon::Exclamation, appTitle);
-            return false;
-        }
+    DataFileGuard::Claim claim;
+    if (m_guard.heldElsewhere(path, &claim)) {
+        m_platform.message(
+            QStringLiteral("%1 is open in another window. Choose another name.").arg(QDir::toNativeSeparators(path)),
+            Buttons::Ok, Icon::Exclamation, appTitle);
+        return false;
     }
     const QString previous = m_doc.DataFile;
-    const bool wasReadOnly = m_readOnly;
+    const bool wasReadOnly = m_guard.isReadOnly();
     m_doc.DataFile = path;
     if (saveData(false)) {
         m_partialFile.clear();  // the document and its file agree again
-        stampDataFile();
-        if (!sameAsOpen) {
+        m_guard.stamp();
+        if (!claim.held) {
             if (!wasReadOnly)
-                discardRecovery(previous);
-            bindLock(std::move(lock), false);  // the new file is this window's
+                m_guard.discardRecovery(previous);
+            m_guard.bind(std::move(claim));  // the new file is this window's
         }
         return true;
     }
@@ -419,7 +302,7 @@ bool DocumentCommands::SaveAs()
 
 void DocumentCommands::toggleAutoSave()
 {
-    if (m_readOnly && !m_doc.AutoSave) {
+    if (m_guard.isReadOnly() && !m_doc.AutoSave) {
         emit autoSaveChanged(false);
         emit statusMessage(QStringLiteral("Opened read-only: Auto Save stays off."));
         return;
@@ -448,7 +331,7 @@ bool DocumentCommands::askToSave()
         // keeps the window open.
         return isFile(m_doc.DataFile) ? Save() : SaveAs();
     case Answer::No:
-        discardRecovery(m_doc.DataFile);
+        m_guard.discardRecovery(m_doc.DataFile);
         return true;
     default:
         return false;
@@ -458,8 +341,8 @@ bool DocumentCommands::askToSave()
 bool DocumentCommands::closePrompt()
 {
     bool ending = false;
-    if (m_doc.AutoSave && !holdsPartOf(m_doc.DataFile) && !m_readOnly) {
-        if (!mayReplaceChangedFile())
+    if (m_doc.AutoSave && !holdsPartOf(m_doc.DataFile) && !m_guard.isReadOnly()) {
+        if (!m_guard.mayReplaceChangedFile())
             ending = SaveAs();
         else
             ending = saveData(false) || askToSave();  // the write failed and was reported
@@ -468,7 +351,7 @@ bool DocumentCommands::closePrompt()
     }
     // A clean exit leaves no recovery behind.
     if (ending)
-        discardRecovery(m_doc.DataFile);
+        m_guard.discardRecovery(m_doc.DataFile);
     return ending;
 }
 
@@ -530,7 +413,7 @@ void DocumentCommands::BackUpData()
 void DocumentCommands::RestoreData()
 {
     // The file belongs to the window that has it open.
-    if (m_readOnly) {
+    if (m_guard.isReadOnly()) {
         m_platform.message(QStringLiteral("%1 is open in another window, so it is not restored here.")
                                .arg(QDir::toNativeSeparators(m_doc.DataFile)),
                            Buttons::Ok, Icon::Exclamation, appTitle);
@@ -549,7 +432,7 @@ void DocumentCommands::RestoreData()
         return;
     }
     // The user gave up the unsaved changes for the backup.
-    discardRecovery(m_doc.DataFile);
+    m_guard.discardRecovery(m_doc.DataFile);
     m_platform.message(QStringLiteral("Files are restored!\nIn case of problem please run application again!"));
     const bool wasRestoring = m_restoring;
     m_restoring = true;

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "document/datafileguard.h"
 #include "document/datareader.h"
 #include "moravel/version.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace moravel {
 
 class CityData;
-class DataFileLock;
 class Platform;
 
 // The commands that bind the city document to its data file: Open, Save,
@@ -32,24 +30,11 @@ public:
     // existing file (compared trimmed, used as given), else the default file.
     static QString chooseDataFile(const QString &commandLine, const QString &defaultFile);
 
-    // Binds the document to `file` for writing: takes the file's lock, or,
-    // when another window holds it, asks whether to open it read-only. False
-    // when the user declines; the document keeps its file then. A start-up
-    // and Open call it before the file is read.
-    bool claim(const QString &file);
-    // Opened while another window had the file: Auto Save stays off and
-    // Save asks for another file.
-    bool isReadOnly() const { return m_readOnly; }
-
-    // Whether the document's changes should be in a recovery file now, and
-    // where that lies.
-    bool recoveryWanted() const;
-    QString recoveryFile() const;
-    // False while the document holds only part of its file and the recovery
-    // there was not written by this run.
-    bool recoveryReplaceable() const;
-    // The application wrote the recovery of `dataFile`.
-    void recoveryWritten(const QString &dataFile);
+    // The data file's lock, its stamp and its recovery. A start-up claims
+    // the file before load(); false there means the user chose not to open
+    // a file open in another window.
+    DataFileGuard &guard() { return m_guard; }
+    const DataFileGuard &guard() const { return m_guard; }
 
     // File menu.
     void Open();
@@ -95,27 +80,10 @@ signals:
     void restoreStarting();
     // A line for the status bar.
     void statusMessage(const QString &text);
-    // A recovery file is about to be removed or moved: a write of it still
-    // under way must end first.
-    void recoveryEnding();
 
 private:
-    struct FileStamp
-    {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-        bool operator==(const FileStamp &) const = default;
-    };
-    static FileStamp stampOf(const QString &file);
-
     bool askToSave();
-    std::unique_ptr<DataFileLock> lockFor(const QString &file, bool *readOnly, bool *declined);
-    void bindLock(std::unique_ptr<DataFileLock> lock, bool readOnly);
     std::optional<LoadResult> offerRecovery();
-    void discardRecovery(const QString &dataFile);
-    void stampDataFile();
-    bool mayReplaceChangedFile();
     void protectPartialDocument();
     bool mayReplacePartialFile(const QString &target);
     bool holdsPartOf(const QString &file) const;
@@ -129,13 +97,7 @@ private:
     // The file the document holds only part of (its load failed and the
     // fragments stayed bound to it); empty when the document is whole.
     QString m_partialFile;
-    std::unique_ptr<DataFileLock> m_lock;
-    bool m_readOnly = false;
-    // The data file as it was loaded or last written here.
-    QString m_stampedFile;
-    FileStamp m_stamp;
-    // The recovery of the data file is this run's own (written or taken).
-    bool m_recoveryOurs = false;
+    DataFileGuard m_guard;
 };
 
 } // namespace moravel

@@ -66,7 +66,7 @@ void TestAppRecovery::init()
     m_saver = std::make_unique<RecoverySaver>(*m_doc, *m_commands);
     put(path("city.morv"), city("City", {"Grocery No. 5", "Ringway Bank"}));
     m_doc->DataFile = path("city.morv");
-    QVERIFY(m_commands->claim(m_doc->DataFile));
+    QVERIFY(m_commands->guard().claim(m_doc->DataFile));
     QVERIFY(m_commands->load().ok);
     m_recovery = Recovery::fileFor(m_doc->DataFile);
 }
@@ -207,7 +207,7 @@ void TestAppRecovery::startUpOfFileOpenElsewhere()
     QCOMPARE(platform.messages().size(), 1);
     QVERIFY(platform.messages()[0].contains("is open in another window"));
     QCOMPARE(doc.ObjectCount, opened ? 1 : 0);
-    QCOMPARE(main.commands().isReadOnly(), opened);
+    QCOMPARE(main.commands().guard().isReadOnly(), opened);
 }
 
 QTEST_MAIN(TestAppRecovery)

@@ -151,7 +151,7 @@ QString TestRecovery::leaveRecovery(const QString &dataFile, const QByteArray &c
 void TestRecovery::open(const QString &file)
 {
     m_doc->DataFile = file;
-    QVERIFY(m_commands->claim(file));
+    QVERIFY(m_commands->guard().claim(file));
     m_commands->load();
 }
 
@@ -226,7 +226,7 @@ void TestRecovery::startUpQuestion()
     }
     if (modified) {
         QVERIFY(!m_commands->holdsPartialFile());
-        QVERIFY(m_commands->recoveryWanted());
+        QVERIFY(m_commands->guard().recoveryWanted());
         QVERIFY(m_commands->Save());
         QCOMPARE(get(dataFile).contains("<CityTitle>Recovered</CityTitle>"), true);
         QVERIFY(!QFileInfo::exists(recoveryFile));
@@ -288,22 +288,22 @@ void TestRecovery::partlyReadDocumentKeepsGoodRecovery()
     open(m_doc->defaultDataFile());
     QVERIFY(m_commands->holdsPartialFile());
     m_doc->MarkModified();
-    const QString file = m_commands->recoveryFile();
-    QVERIFY(!m_commands->recoveryReplaceable());
+    const QString file = m_commands->guard().recoveryFile();
+    QVERIFY(!m_commands->guard().recoveryReplaceable());
 
     // Another run's whole recovery turns up: it stays.
     put(file, city("Whole"));
     QString error;
-    QVERIFY(!Recovery::write(file, DataWriter::serialize(*m_doc, false), m_commands->recoveryReplaceable(), &error));
+    QVERIFY(!Recovery::write(file, DataWriter::serialize(*m_doc, false), m_commands->guard().recoveryReplaceable(), &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(get(file), city("Whole"));
 
     // Once this run has written its own, it renews it.
     QVERIFY(QFile::remove(file));
-    QVERIFY(Recovery::write(file, DataWriter::serialize(*m_doc, false), m_commands->recoveryReplaceable(), &error));
-    m_commands->recoveryWritten(m_doc->DataFile);
-    QVERIFY(m_commands->recoveryReplaceable());
-    QVERIFY(Recovery::write(file, city("Renewed"), m_commands->recoveryReplaceable(), &error));
+    QVERIFY(Recovery::write(file, DataWriter::serialize(*m_doc, false), m_commands->guard().recoveryReplaceable(), &error));
+    m_commands->guard().recoveryWritten(m_doc->DataFile);
+    QVERIFY(m_commands->guard().recoveryReplaceable());
+    QVERIFY(Recovery::write(file, city("Renewed"), m_commands->guard().recoveryReplaceable(), &error));
     QCOMPARE(get(file), city("Renewed"));
 }
 
@@ -331,7 +331,7 @@ void TestRecovery::removed()
     open(path("city.morv"));
     m_doc->CityTitle = "Changed";
     m_doc->MarkModified();
-    const QString file = m_commands->recoveryFile();
+    const QString file = m_commands->guard().recoveryFile();
     QVERIFY(Recovery::write(file, DataWriter::serialize(*m_doc, false), true, nullptr));
 
     if (action == "save") {
@@ -361,7 +361,7 @@ void TestRecovery::privateFiles()
 {
     put(path("city.morv"), city("City"));
     open(path("city.morv"));
-    const QString file = m_commands->recoveryFile();
+    const QString file = m_commands->guard().recoveryFile();
     QVERIFY(Recovery::write(file, city("Changed"), true, nullptr));
     QCOMPARE(modeOf(file), 0600);
     QCOMPARE(modeOf(recoveryFolder()), 0700);
@@ -405,7 +405,7 @@ void TestRecovery::secondWindowAsks()
 
     m_doc->DataFile = dataFile;
     m_platform->queueAnswer(answer);
-    QCOMPARE(m_commands->claim(dataFile), answer == Answer::Yes);
+    QCOMPARE(m_commands->guard().claim(dataFile), answer == Answer::Yes);
     const QStringList messages = m_platform->messages();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].startsWith(QDir::toNativeSeparators(dataFile) + " is open in another window (process "
@@ -417,14 +417,14 @@ void TestRecovery::secondWindowAsks()
         return;
 
     m_commands->load();
-    QVERIFY(m_commands->isReadOnly());
+    QVERIFY(m_commands->guard().isReadOnly());
     QVERIFY(!m_doc->AutoSave);  // the file said Auto Save on
     m_commands->toggleAutoSave();
     QVERIFY(!m_doc->AutoSave);
     // Save goes to Save As; cancelled, the file stays as the other window has it.
     m_doc->CityTitle = "Changed here";
     m_doc->MarkModified();
-    QVERIFY(!m_commands->recoveryWanted());
+    QVERIFY(!m_commands->guard().recoveryWanted());
     m_platform->clear();
     QVERIFY(!m_commands->Save());
     QCOMPARE(m_platform->calls().size(), 1);
@@ -437,7 +437,7 @@ void TestRecovery::secondWindowAsks()
     // Saved elsewhere, the window is that file's writer.
     m_platform->queueSaveFile(path("mine.morv"));
     QVERIFY(m_commands->Save());
-    QVERIFY(!m_commands->isReadOnly());
+    QVERIFY(!m_commands->guard().isReadOnly());
     QCOMPARE(m_doc->DataFile, path("mine.morv"));
 }
 
@@ -471,7 +471,7 @@ void TestRecovery::staleLockTakenOver()
 
     open(dataFile);
     QCOMPARE(m_platform->messages(), QStringList());
-    QVERIFY(!m_commands->isReadOnly());
+    QVERIFY(!m_commands->guard().isReadOnly());
     // And now this one holds it.
     LockHolder third(dataFile);
     QVERIFY(!third.locked());
