@@ -60,7 +60,13 @@ int main(int argc, char *argv[])
     // command line is taken as written, as one text.
     const QString commandLine = options.commandLine();
 
-    moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] { window->show(); });
+    bool opened = false;
+    // Declined (the file is open in another window), the program ends with
+    // the splash.
+    moravel::Welcome splash(moravel::Welcome::Mode::Loading, [&] {
+        if (opened)
+            window->show();
+    });
     // The main window is built and its file read while the splash shows.
     splash.setPreparer([&, folders] {
         window = std::make_unique<moravel::Main>(doc, platform);
@@ -84,7 +90,7 @@ int main(int argc, char *argv[])
             else
                 registration.write();
         };
-        window->startUp(launch);
+        opened = window->startUp(launch);
         picture.drop();  // the file chose another map
     });
     splash.show();

@@ -3,6 +3,7 @@
 #include "moravel/version.h"
 
 #include "document/documentcommands.h"
+#include "app/recoverysaver.h"
 #include "app/welcome.h"
 #include "app/windowoptions.h"
 #include "document/citydata.h"
@@ -32,7 +33,8 @@ Main::Main(CityData &doc, Platform &platform, QWidget *parent)
       m_doc(doc),
       m_platform(platform),
       m_commands(std::make_unique<DocumentCommands>(doc, platform)),
-      m_windowOptions(std::make_unique<WindowOptions>(doc, platform))
+      m_windowOptions(std::make_unique<WindowOptions>(doc, platform)),
+      m_recovery(std::make_unique<RecoverySaver>(doc, *m_commands))
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QString::fromLatin1(product::kWindowCaption));
@@ -259,7 +261,7 @@ QString Main::dataFileOf(const Launch &launch)
     return DocumentCommands::chooseDataFile(launch.commandLine, doc.defaultDataFile());
 }
 
-void Main::startUp(const Launch &launch)
+bool Main::startUp(const Launch &launch)
 {
     m_doc.AppFolder = appFolderOf(launch);
     m_doc.CityTitle = QString::fromLatin1(product::kName);
@@ -273,6 +275,10 @@ void Main::startUp(const Launch &launch)
 
     m_doc.TitlesDirection = 0;
     m_commands->setAutoSaveAllowed(launch.autoSaveAllowed);
+    if (!m_commands->guard().claim(m_doc.DataFile)) {
+        m_ending = true;
+        return false;
+    }
     m_commands->load();
 
     for (int id = 0; id < ViewOptions::ToolCount; ++id) {
@@ -282,6 +288,7 @@ void Main::startUp(const Launch &launch)
     }
     for (Subsystem *s : std::as_const(m_subsystems))
         s->afterStartUp();
+    return true;
 }
 
 void Main::closeEvent(QCloseEvent *event)

@@ -24,6 +24,7 @@ namespace moravel {
 class CityData;
 class DocumentCommands;
 class Platform;
+class RecoverySaver;
 class Subsystem;
 class WindowOptions;
 struct LoadResult;
@@ -51,8 +52,9 @@ public:
     ~Main() override;
 
     // Reads the data file and prepares every window; runs before the window
-    // is first shown.
-    void startUp(const Launch &launch);
+    // is first shown. False when the user chose not to open the file (it is
+    // open in another window): the program ends.
+    bool startUp(const Launch &launch);
     // The application folder and the data file a start-up chooses.
     static QString appFolderOf(const Launch &launch);
     static QString dataFileOf(const Launch &launch);
@@ -85,6 +87,7 @@ public:
     QLabel *status() const { return m_status; }        // its text
 
     DocumentCommands &commands() const { return *m_commands; }
+    RecoverySaver &recoverySaver() const { return *m_recovery; }
     WindowOptions &windowOptions() const { return *m_windowOptions; }
 
     // Public operations other windows call.
@@ -121,6 +124,7 @@ private:
     Platform &m_platform;
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<WindowOptions> m_windowOptions;
+    std::unique_ptr<RecoverySaver> m_recovery;
     QList<Subsystem *> m_subsystems;
     bool m_toolsRaised = false;
     bool m_ending = false;  // the window closed for good: the program ends

@@ -35,6 +35,7 @@ void CityData::MarkModified()
 {
     Saved = false;
     setSaveEnabled(true);
+    emit modified();
 }
 
 void CityData::CommitChange()

@@ -89,6 +89,8 @@ public:
 
 signals:
     void saveEnabledChanged(bool enabled);
+    // Each change that awaits a save (MarkModified).
+    void modified();
     // Before every write, so that windows push their current state into
     // Options.
     void aboutToWrite();

@@ -4,6 +4,7 @@
 #include "document/citydata.h"
 #include "document/datawriter.h"
 #include "document/inplacejournal.h"
+#include "document/recovery.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -28,19 +29,13 @@ bool isFile(const QString &path)
 // The same file however it is spelled ("app/./default.morv").
 bool sameFile(const QString &a, const QString &b)
 {
-    if (a == b)
-        return true;
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    return DataFileGuard::sameFile(a, b);
 }
 
 } // namespace
 
 DocumentCommands::DocumentCommands(CityData &doc, Platform &platform, QObject *parent)
-    : QObject(parent), m_doc(doc), m_platform(platform)
+    : QObject(parent), m_doc(doc), m_platform(platform), m_guard(doc, platform, [this] { return holdsPartialFile(); })
 {
     m_doc.setAutoSaver([this] { autoSave(); });
 }
@@ -48,6 +43,55 @@ DocumentCommands::DocumentCommands(CityData &doc, Platform &platform, QObject *p
 DocumentCommands::~DocumentCommands()
 {
     m_doc.setAutoSaver({});
+}
+
+// Asked before the data file is read, so that nothing replaces the
+// recovery first; the recovered document is not written anywhere until
+// the user saves.
+std::optional<LoadResult> DocumentCommands::offerRecovery()
+{
+    if (m_restoring || m_guard.isReadOnly())
+        return std::nullopt;
+    const QString recovery = Recovery::existingFor(m_doc.DataFile);
+    if (recovery.isEmpty())
+        return std::nullopt;
+    const QString dataFile = m_doc.DataFile;
+    const QString shown = QDir::toNativeSeparators(dataFile);
+    if (m_platform.message(Recovery::question(dataFile, Recovery::writtenAt(recovery)), Buttons::YesNo,
+                           Icon::Question, appTitle, Answer::Yes)
+        != Answer::Yes) {
+        emit m_guard.recoveryEnding();
+        const QString kept = Recovery::keepAside(recovery);
+        emit statusMessage(kept.isEmpty() ? QStringLiteral("The unsaved changes of %1 stay in %2.")
+                                                .arg(shown, QDir::toNativeSeparators(recovery))
+                                          : QStringLiteral("The unsaved changes of %1 were kept in %2.")
+                                                .arg(shown, QDir::toNativeSeparators(kept)));
+        return std::nullopt;
+    }
+
+    m_doc.DataFile = recovery;
+    const LoadResult result = m_doc.LoadData();
+    m_doc.DataFile = dataFile;
+    if (!result.ok) {
+        emit m_guard.recoveryEnding();
+        const QString kept = Recovery::keepAside(recovery);
+        m_platform.message(QStringLiteral("The recovery file of %1 cannot be read:\n%2\n\nIt was kept as %3. "
+                                          "The data file opens as it was last saved.")
+                               .arg(shown, result.description(),
+                                    QDir::toNativeSeparators(kept.isEmpty() ? recovery : kept)),
+                           Buttons::Ok, Icon::Exclamation, appTitle);
+        return std::nullopt;
+    }
+    m_partialFile.clear();
+    m_guard.setRecoveryOurs(true);
+    m_guard.stamp();
+    // Auto Save would write the data file at the next change.
+    m_doc.AutoSave = false;
+    m_doc.MarkModified();
+    emit loaded(result);
+    emit autoSaveChanged(false);
+    emit statusMessage(QStringLiteral("The unsaved changes of %1 were recovered; save to keep them.").arg(shown));
+    return result;
 }
 
 QString DocumentCommands::chooseDataFile(const QString &commandLine, const QString &defaultFile)
@@ -80,7 +124,16 @@ void DocumentCommands::autoSave()
         m_doc.setSaveEnabled(true);
         return;
     }
-    saveData(false);
+    if (!m_guard.mayReplaceChangedFile()) {
+        m_doc.Saved = false;
+        m_doc.setSaveEnabled(true);
+        SaveAs();
+        return;
+    }
+    if (saveData(false)) {
+        m_guard.stamp();
+        m_guard.discardRecovery(m_doc.DataFile);
+    }
 }
 
 bool DocumentCommands::holdsPartialFile() const
@@ -101,15 +154,22 @@ QString DocumentCommands::failureText(const LoadResult &result) const
 LoadResult DocumentCommands::load()
 {
     askAboutInterruptedWrite();
+    if (std::optional<LoadResult> recovered = offerRecovery())
+        return *recovered;
     const LoadResult result = m_doc.LoadData();
+    m_guard.stamp();
+    m_guard.setRecoveryOurs(false);
     if (result.ok)
         m_partialFile.clear();
     else
         m_partialFile = m_doc.DataFile;
-    if (!m_autoSaveAllowed)
+    if (!m_autoSaveAllowed || m_guard.isReadOnly())
         m_doc.AutoSave = false;
     emit loaded(result);
     emit autoSaveChanged(m_doc.AutoSave);
+    if (m_guard.isReadOnly())
+        emit statusMessage(QStringLiteral("%1 is open in another window: opened read-only.")
+                               .arg(QDir::toNativeSeparators(m_doc.DataFile)));
     if (result.ok)
         return result;
 
@@ -130,6 +190,10 @@ LoadResult DocumentCommands::load()
         // it instead, so that the document matches the file it is bound to.
         const QString failed = m_doc.DataFile;
         m_doc.DataFile = m_doc.defaultDataFile();
+        // Bound to the default file now; held by another window, it opens
+        // read-only rather than not at all.
+        if (!m_guard.claim(m_doc.DataFile))
+            m_guard.openReadOnly();
         load();
         emit statusMessage(QStringLiteral("%1 could not be read; the default data file was loaded instead.")
                                .arg(QDir::toNativeSeparators(failed)));
@@ -171,9 +235,13 @@ void DocumentCommands::Open()
         m_platform.message(QStringLiteral("File is not found!"), Buttons::Ok, Icon::Exclamation);
         return;
     }
+    DataFileGuard::Claim claim = m_guard.prepare(path);
+    if (claim.declined)
+        return;
     // Unsaved changes are not dropped without a question.
     if (!m_doc.AutoSave && !m_doc.Saved && !askToSave())
         return;
+    m_guard.bind(std::move(claim));
     m_doc.DataFile = path;
     load();
     emit documentReplaced();
@@ -182,19 +250,21 @@ void DocumentCommands::Open()
 bool DocumentCommands::Save()
 {
     // The file was moved away or deleted: ask where, as the exit prompt does.
-    if (!isFile(m_doc.DataFile))
+    if (!isFile(m_doc.DataFile) || m_guard.isReadOnly())
         return SaveAs();
     if (DataWriter::isReadOnly(m_doc.DataFile)) {
         m_platform.message(QStringLiteral("File is read only! Try to save in different location"), Buttons::Ok);
         return SaveAs();
     }
-    if (!mayReplacePartialFile(m_doc.DataFile))
+    if (!mayReplacePartialFile(m_doc.DataFile) || !m_guard.mayReplaceChangedFile())
         return SaveAs();
     if (!saveData(false))
         return false;
+    m_guard.stamp();
     m_partialFile.clear();
     m_doc.Saved = true;
     m_doc.setSaveEnabled(false);
+    m_guard.discardRecovery(m_doc.DataFile);
     return true;
 }
 
@@ -206,10 +276,25 @@ bool DocumentCommands::SaveAs()
         return false;
     if (!mayReplacePartialFile(path))
         return false;
+    // Writing over a file open in another window would lose its work.
+    DataFileGuard::Claim claim;
+    if (m_guard.heldElsewhere(path, &claim)) {
+        m_platform.message(
+            QStringLiteral("%1 is open in another window. Choose another name.").arg(QDir::toNativeSeparators(path)),
+            Buttons::Ok, Icon::Exclamation, appTitle);
+        return false;
+    }
     const QString previous = m_doc.DataFile;
+    const bool wasReadOnly = m_guard.isReadOnly();
     m_doc.DataFile = path;
     if (saveData(false)) {
         m_partialFile.clear();  // the document and its file agree again
+        m_guard.stamp();
+        if (!claim.held) {
+            if (!wasReadOnly)
+                m_guard.discardRecovery(previous);
+            m_guard.bind(std::move(claim));  // the new file is this window's
+        }
         return true;
     }
     // Stay bound to the file that holds the document.
@@ -219,6 +304,11 @@ bool DocumentCommands::SaveAs()
 
 void DocumentCommands::toggleAutoSave()
 {
+    if (m_guard.isReadOnly() && !m_doc.AutoSave) {
+        emit autoSaveChanged(false);
+        emit statusMessage(QStringLiteral("Opened read-only: Auto Save stays off."));
+        return;
+    }
     m_doc.AutoSave = !m_doc.AutoSave;
     m_doc.setSaveEnabled(!m_doc.AutoSave);
     emit autoSaveChanged(m_doc.AutoSave);
@@ -243,6 +333,7 @@ bool DocumentCommands::askToSave()
         // keeps the window open.
         return isFile(m_doc.DataFile) ? Save() : SaveAs();
     case Answer::No:
+        m_guard.discardRecovery(m_doc.DataFile);
         return true;
     default:
         return false;
@@ -251,14 +342,19 @@ bool DocumentCommands::askToSave()
 
 bool DocumentCommands::closePrompt()
 {
-    if (m_doc.AutoSave && !holdsPartOf(m_doc.DataFile)) {
-        if (saveData(false))
-            return true;
-        return askToSave();  // the write failed and was reported
+    bool ending = false;
+    if (m_doc.AutoSave && !holdsPartOf(m_doc.DataFile) && !m_guard.isReadOnly()) {
+        if (!m_guard.mayReplaceChangedFile())
+            ending = SaveAs();
+        else
+            ending = saveData(false) || askToSave();  // the write failed and was reported
+    } else {
+        ending = m_doc.Saved || askToSave();
     }
-    if (m_doc.Saved)
-        return true;
-    return askToSave();
+    // A clean exit leaves no recovery behind.
+    if (ending)
+        m_guard.discardRecovery(m_doc.DataFile);
+    return ending;
 }
 
 void DocumentCommands::askSetAsDefault()
@@ -318,6 +414,13 @@ void DocumentCommands::BackUpData()
 
 void DocumentCommands::RestoreData()
 {
+    // The file belongs to the window that has it open.
+    if (m_guard.isReadOnly()) {
+        m_platform.message(QStringLiteral("%1 is open in another window, so it is not restored here.")
+                               .arg(QDir::toNativeSeparators(m_doc.DataFile)),
+                           Buttons::Ok, Icon::Exclamation, appTitle);
+        return;
+    }
     emit restoreStarting();
     const QString backup = m_doc.backupFile();
     if (!isFile(backup)) {
@@ -330,6 +433,8 @@ void DocumentCommands::RestoreData()
         m_platform.message(kNotRestored);
         return;
     }
+    // The user gave up the unsaved changes for the backup.
+    m_guard.discardRecovery(m_doc.DataFile);
     m_platform.message(QStringLiteral("Files are restored!\nIn case of problem please run application again!"));
     const bool wasRestoring = m_restoring;
     m_restoring = true;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "document/datafileguard.h"
 #include "document/datareader.h"
 #include "moravel/version.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace moravel {
 
@@ -26,6 +29,12 @@ public:
     // The data file a start-up opens: the command line when it names an
     // existing file (compared trimmed, used as given), else the default file.
     static QString chooseDataFile(const QString &commandLine, const QString &defaultFile);
+
+    // The data file's lock, its stamp and its recovery. A start-up claims
+    // the file before load(); false there means the user chose not to open
+    // a file open in another window.
+    DataFileGuard &guard() { return m_guard; }
+    const DataFileGuard &guard() const { return m_guard; }
 
     // File menu.
     void Open();
@@ -77,6 +86,7 @@ signals:
 private:
     bool askToSave();
     void askAboutInterruptedWrite();
+    std::optional<LoadResult> offerRecovery();
     void protectPartialDocument();
     bool mayReplacePartialFile(const QString &target);
     bool holdsPartOf(const QString &file) const;
@@ -90,6 +100,7 @@ private:
     // The file the document holds only part of (its load failed and the
     // fragments stayed bound to it); empty when the document is whole.
     QString m_partialFile;
+    DataFileGuard m_guard;
 };
 
 } // namespace moravel
