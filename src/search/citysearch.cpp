@@ -89,11 +89,12 @@ void CitySearch::rebuild()
         add(SearchKind::Street, s);
         field(0, d.Streets[s].name);
     }
-    for (int r = 1; r <= d.Regions.upper(); ++r) {
+    for (int r = 1, last = qMin(d.RegionCount, d.Regions.upper()); r <= last; ++r) {
         add(SearchKind::Region, r);
         field(0, d.Regions[r].rTitle);
     }
-    for (int r = 1; r <= d.Routes.upper(); ++r) {
+    // Routes and events beyond their counts are no records.
+    for (int r = 1, last = qMin(d.RouteCount, d.Routes.upper()); r <= last; ++r) {
         const Route &route = d.Routes[r];
         add(SearchKind::Route, r);
         // The number counts as much as the title: "5" finds route 5 first.
@@ -101,7 +102,7 @@ void CitySearch::rebuild()
         field(RouteTitleLabel, route.RouteTitle);
         field(RouteDescriptionLabel, route.RouteDescription);
     }
-    for (int e = 1; e <= d.Events.upper(); ++e) {
+    for (int e = 1, last = qBound(0, d.EventCount, d.Events.upper()); e <= last; ++e) {
         const CityEvent &ev = d.Events[e];
         add(SearchKind::Event, e);
         field(EventTitle, ev.e_title);

@@ -222,6 +222,12 @@ void TestCitySearch::everyKindFound()
     ev.e_title = QStringLiteral("Fair");
     ev.e_place = QStringLiteral("Zebra Square");
     doc.Events.append(ev);
+    doc.RegionCount = 1;
+    doc.RouteCount = 1;
+    doc.EventCount = 1;
+    // Records past the counts are none.
+    doc.Routes.append(route);
+    doc.Events.append(ev);
 
     CitySearch search(doc);
     search.rebuild();
