@@ -38,7 +38,6 @@ void TextIndex::addField(quint8 label, QStringView text)
         return;
     m_text += '\0';
     m_fieldStart.push_back(quint32(start));
-    m_fieldRecord.push_back(quint32(m_recordFirstField.size() - 1));
     m_fieldLabel.push_back(label);
 }
 
@@ -49,7 +48,6 @@ void TextIndex::addFolded(quint8 label, const char *folded, qsizetype size)
     m_fieldStart.push_back(quint32(m_text.size()));
     m_text.append(folded, size);
     m_text += '\0';
-    m_fieldRecord.push_back(quint32(m_recordFirstField.size() - 1));
     m_fieldLabel.push_back(label);
 }
 
@@ -57,7 +55,6 @@ void TextIndex::reserve(qsizetype bytes, qsizetype fields, qsizetype records)
 {
     m_text.reserve(bytes);
     m_fieldStart.reserve(size_t(fields));
-    m_fieldRecord.reserve(size_t(fields));
     m_fieldLabel.reserve(size_t(fields));
     m_recordFirstField.reserve(size_t(records));
 }
@@ -66,7 +63,6 @@ void TextIndex::squeeze()
 {
     m_text.squeeze();
     m_fieldStart.shrink_to_fit();
-    m_fieldRecord.shrink_to_fit();
     m_fieldLabel.shrink_to_fit();
     m_recordFirstField.shrink_to_fit();
 }
@@ -75,6 +71,13 @@ quint32 TextIndex::fieldEnd(quint32 f) const
 {
     // Without its zero byte.
     return (f + 1 < m_fieldStart.size() ? m_fieldStart[f + 1] : quint32(m_text.size())) - 1;
+}
+
+quint32 TextIndex::recordOf(size_t f, quint32 from) const
+{
+    // The last record whose first field is at or before f.
+    const auto next = std::upper_bound(m_recordFirstField.begin() + qsizetype(from), m_recordFirstField.end(), quint32(f));
+    return quint32(next - m_recordFirstField.begin()) - 1;
 }
 
 quint32 TextIndex::fieldScore(const char *field, qsizetype size, const QByteArray &word, bool title)
@@ -119,7 +122,7 @@ std::vector<TextIndex::Match> TextIndex::search(const QList<QByteArray> &words) 
         const quint32 at = quint32(static_cast<const char *>(hit) - base);
         if (f + 1 < m_fieldStart.size() && m_fieldStart[f + 1] <= at)
             f = size_t(std::upper_bound(m_fieldStart.begin() + qsizetype(f), m_fieldStart.end(), at) - m_fieldStart.begin()) - 1;
-        record = m_fieldRecord[f];
+        record = recordOf(f, record);
         const quint32 place = placeScore(base + m_fieldStart[f], base + at);
         const quint32 score = m_fieldLabel[f] == 0 ? place * 2 : place;
         if (!open || current.record != record) {
@@ -160,7 +163,7 @@ std::vector<TextIndex::Match> TextIndex::search(const QList<QByteArray> &words) 
 qsizetype TextIndex::memoryBytes() const
 {
     return m_text.capacity() + qsizetype(m_fieldStart.capacity() * sizeof(quint32))
-        + qsizetype(m_fieldRecord.capacity() * sizeof(quint32)) + qsizetype(m_fieldLabel.capacity())
+        + qsizetype(m_fieldLabel.capacity())
         + qsizetype(m_recordFirstField.capacity() * sizeof(quint32));
 }
 

@@ -47,10 +47,12 @@ public:
 
 private:
     quint32 fieldEnd(quint32 f) const;
+    // The record of field f, looked up from `from` on (fields come in
+    // record order).
+    quint32 recordOf(size_t f, quint32 from) const;
 
     QByteArray m_text;                      // fields, each ended by a zero byte
     std::vector<quint32> m_fieldStart;
-    std::vector<quint32> m_fieldRecord;
     std::vector<quint8> m_fieldLabel;
     std::vector<quint32> m_recordFirstField;
 };
