@@ -16,16 +16,22 @@ constexpr int kMaxVisibleRows = 24;
 
 } // namespace
 
-SearchPopup::SearchPopup(QWidget *parent) : QFrame(parent)
+// A window of its own that floats over the tool windows too (they stay on
+// top of the main window) and never takes the focus from the field.
+SearchPopup::SearchPopup(QWidget *parent) : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("citySearchPopup"));
     setFrameShape(QFrame::Box);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
+    // As high as its rows: a short list must not grow over the field.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_list = new QListWidget(this);
     m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setMinimumSize(1, 1);
     m_list->setUniformItemSizes(true);
     m_list->setIconSize(QSize(16, 16));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,16 +117,18 @@ void SearchPopup::place(QWidget *field)
     const int rowHeight = std::max(m_list->sizeHintForRow(0), 18);
     const int rows = std::min(m_list->count(), kMaxVisibleRows);
     const int width = std::min(520, host->width());
-    const QRect at(field->mapTo(host, QPoint(0, 0)), field->size());
-    const int below = host->height() - at.bottom() - 1;
-    const int above = at.top();
-    int height = rows * rowHeight + 2 * m_list->frameWidth() + 2;
+    // In screen coordinates, within the main window.
+    const QRect window(host->mapToGlobal(QPoint(0, 0)), host->size());
+    const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+    const int below = window.bottom() - at.bottom();
+    const int above = at.top() - window.top();
+    int height = rows * rowHeight + 2 * m_list->frameWidth() + 2 * frameWidth() + 4;
     height = std::min(height, std::max(below, above));
-    const int x = std::clamp(at.left(), 0, std::max(0, host->width() - width));
+    const int x = std::clamp(at.left(), window.left(), std::max(window.left(), window.right() + 1 - width));
     // Under the field where the list fits there, else over it (the Find
     // box sits at the bottom of the window).
     const int y = below >= height ? at.bottom() + 1 : at.top() - height;
-    setGeometry(x, std::max(0, y), width, height);
+    setGeometry(x, std::max(window.top(), y), width, height);
 }
 
 void SearchPopup::moveChoice(int step)

@@ -13,8 +13,9 @@ namespace moravel {
 // The list under (or over) the search field: the best matches grouped by
 // kind, a header with the count for each group, each row with its kind's
 // icon, its title and what matched. It never takes the focus, so typing
-// goes on in the field while Up and Down move the chosen row. A child of
-// the main window, raised over the map. Owned by the search subsystem.
+// goes on in the field while Up and Down move the chosen row. A frameless
+// window owned by the main window, placed inside it over the map. Owned by
+// the search subsystem.
 class SearchPopup : public QFrame
 {
     Q_OBJECT
