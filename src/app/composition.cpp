@@ -5,10 +5,16 @@
 #include "mapview/mapviewsubsystem.h"
 #include "mapview/navigatorsubsystem.h"
 #include "mapview/zoomer.h"
+#include "mapview/findbox.h"
+#include "objects/objectsearchui.h"
 #include "objects/objectssubsystem.h"
 #include "regions/regionssubsystem.h"
 #include "routes/routessubsystem.h"
+#include "search/searchsubsystem.h"
 #include "streets/streetssubsystem.h"
+#include "streets/streetsui.h"
+
+#include <QLineEdit>
 
 namespace moravel {
 
@@ -24,6 +30,7 @@ Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObjec
     m_subsystems.push_back(std::make_unique<ObjectsSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<NavigatorSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<EventsSubsystem>(doc, platform, view));
+    m_subsystems.push_back(std::make_unique<SearchSubsystem>(doc, view));
 
     for (const auto &s : m_subsystems)
         main.addSubsystem(*s);
@@ -48,6 +55,33 @@ void Composition::linkSubsystems()
     overview.clear = [navigator] { navigator->clearNavigator(); };
     overview.pictureSize = [navigator] { return navigator->navigatorPictureSize(); };
     events->setNavigator(overview);
+
+    linkSearch();
+}
+
+// The city search types in the Find box, and each row it offers goes
+// where that record's own list or click goes.
+void Composition::linkSearch()
+{
+    auto *search = find<SearchSubsystem>();
+    auto *objects = find<ObjectsSubsystem>();
+    auto *streets = find<StreetsSubsystem>();
+    auto *regions = find<RegionsSubsystem>();
+    auto *routes = find<RoutesSubsystem>();
+    auto *events = find<EventsSubsystem>();
+
+    search->setField(objects->search().findBox());
+    search->setDirectoryFile([objects] { return objects->search().phone().directoryPath(); });
+    search->setGoTo(SearchKind::Object, [objects](const SearchHit &h) { objects->goToObject(h.id); });
+    search->setGoTo(SearchKind::Unit, [objects](const SearchHit &h) { objects->showUnit(h.id, h.sub); });
+    search->setGoTo(SearchKind::ObjectType, [objects](const SearchHit &h) { objects->showType(h.id); });
+    search->setGoTo(SearchKind::Street, [streets](const SearchHit &h) { streets->streets().showStreet(h.id); });
+    search->setGoTo(SearchKind::Region, [regions](const SearchHit &h) { regions->showRegion(h.id); });
+    search->setGoTo(SearchKind::Route, [routes](const SearchHit &h) { routes->showRoute(h.id); });
+    search->setGoTo(SearchKind::Event, [events](const SearchHit &h) { events->showEvent(h.id); });
+    search->setGoTo(SearchKind::Directory, [objects](const SearchHit &h) {
+        objects->search().phone().HighlightStreets(h.entry.address);
+    });
 }
 
 Composition::~Composition() = default;

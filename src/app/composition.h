@@ -37,6 +37,7 @@ public:
 
 private:
     void linkSubsystems();
+    void linkSearch();
 
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;
 };

@@ -4,6 +4,7 @@
 #include "eventindicator.h"
 #include "eventv.h"
 
+#include "document/citydata.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/toolwindow.h"
@@ -87,6 +88,22 @@ QTimer &EventsSubsystem::tmrEvent() const
 void EventsSubsystem::tmrEvent_Timer()
 {
     m_indicator->tmrEvent_Timer();
+}
+
+void EventsSubsystem::showEvent(int n)
+{
+    if (n < 1 || !m_doc.Events.has(n))
+        return;
+    m_listTool->show();
+    EventV *list = listWindow();
+    if (!list)
+        return;
+    list->RefillAll();
+    const int row = int(list->positions().indexOf(n));
+    if (row < 0)
+        return;
+    list->setCurrentRow(row);
+    list->List1_Click();
 }
 
 void EventsSubsystem::mnSetNewEvent_Click(int n)

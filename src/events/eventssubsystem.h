@@ -59,6 +59,9 @@ public:
     EventIndicator &indicator() const { return *m_indicator; }
     QTimer &tmrEvent() const;
     void tmrEvent_Timer();
+    // The event list shown with event n current and its place shown, as a
+    // click on its entry does.
+    void showEvent(int n);
 
 public slots:
     // "Set New Event" on the pop-up of object n (ObjectMenus::newEventRequested).

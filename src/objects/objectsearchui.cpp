@@ -114,6 +114,16 @@ void ObjectSearchUi::Find()
         m_finder.Find(m_findBox->text());
 }
 
+void ObjectSearchUi::goToObject(int n)
+{
+    if (!m_view.iconExists(n))
+        return;
+    const QRectF r = m_view.iconRect(n);
+    m_view.Enlarge(r.left(), r.top());
+    m_map.IconClick(n);
+    m_view.Blink(r.center().x(), r.center().y(), 5);
+}
+
 QWidget *ObjectSearchUi::makeObjectList()
 {
     auto *list = new Objects(m_doc, m_view, m_objects.editor(), m_window);

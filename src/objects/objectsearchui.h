@@ -42,6 +42,8 @@ public:
     void afterLoad();
 
     void Find();
+    // Object n centred, made active and blinking, as a click on its icon.
+    void goToObject(int n);
     FindBox *findBox() const;
     QPushButton *findButton() const;
     ObjectFinder &finder() { return m_finder; }

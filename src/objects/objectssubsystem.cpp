@@ -45,6 +45,21 @@ void ObjectsSubsystem::moveToObject(const QString &title, bool properties)
             list->moveToObject(title, properties);
 }
 
+void ObjectsSubsystem::goToObject(int n)
+{
+    m_search->goToObject(n);
+}
+
+void ObjectsSubsystem::showUnit(int n, int unit)
+{
+    m_ui->showUnitAt(n, unit);
+}
+
+void ObjectsSubsystem::showType(int type)
+{
+    m_ui->showTypeAt(type);
+}
+
 void ObjectsSubsystem::afterLoad(const LoadResult &)
 {
     m_ui->menus().updateObjList();

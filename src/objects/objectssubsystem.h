@@ -36,6 +36,12 @@ public:
     // titled `title` and moves the map to it, its properties too when
     // `properties`; nothing while the list is not open.
     void moveToObject(const QString &title, bool properties);
+    // For the city search: object n centred, made active and blinking as a
+    // click on its icon; its unit list opened at unit `unit`; the type list
+    // shown at type `type`.
+    void goToObject(int n);
+    void showUnit(int n, int unit);
+    void showType(int type);
 
 signals:
     // "Set New Event" on the pop-up of icon n.

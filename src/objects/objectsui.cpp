@@ -10,6 +10,7 @@
 #include "platform/toolwindow.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QWidget>
 
 namespace moravel {
@@ -82,6 +83,28 @@ void ObjectsUi::showUnits(int index)
     list->setIndex(index);
     list->UpdateList();
     m_modal.run(*list);
+}
+
+void ObjectsUi::showUnitAt(int index, int unit)
+{
+    frmUnits *list = unitList();
+    list->setIndex(index);
+    list->UpdateList();
+    list->list()->setCurrentRow(unit - 1);
+    m_modal.run(*list);
+}
+
+void ObjectsUi::showTypeAt(int type)
+{
+    if (!m_data.ObjectTypes.has(type))
+        return;
+    m_types->show();
+    if (frmObjTypes *types = typesWindow()) {
+        const QList<QListWidgetItem *> items =
+            types->list()->findItems(m_data.ObjectTypes[type].ObjName, Qt::MatchExactly);
+        if (!items.isEmpty())
+            types->list()->setCurrentItem(items.front());
+    }
 }
 
 bool ObjectsUi::editObject(int index, ObjectDraft &draft)

@@ -54,6 +54,10 @@ public:
 
     // The unit list of object `index`, modally.
     void showUnits(int index);
+    // The same with unit `unit` current.
+    void showUnitAt(int index, int unit);
+    // The type list shown, type `type` current.
+    void showTypeAt(int type);
 
     // Registers the two modes with the map view, adds "Create Object" to its
     // pop-up menu and takes its icon double-clicks and right presses.

@@ -157,9 +157,14 @@ QString PhoneLookup::directoryFile(const QString &appFolder)
     return appFolder + QStringLiteral("/msvcrt_.dll");
 }
 
+QString PhoneLookup::directoryPath() const
+{
+    return m_directory.isEmpty() ? directoryFile(m_doc.AppFolder) : m_directory;
+}
+
 PhoneEntry PhoneLookup::LookupPhone(const QString &query)
 {
-    const PhoneEntry entry = findInFile(m_directory.isEmpty() ? directoryFile(m_doc.AppFolder) : m_directory, query);
+    const PhoneEntry entry = findInFile(directoryPath(), query);
     if (!entry.telephone.isEmpty() || !entry.name.isEmpty())
         HighlightStreets(entry.address);
     return entry;
@@ -214,6 +219,11 @@ PhoneEntry PhoneLookup::findInFile(const QString &path, const QString &query)
     if (!readRegularFile(path, &bytes))
         return {};
     return findIn(bytes, query);
+}
+
+bool PhoneLookup::readDirectory(const QString &path, QByteArray *bytes)
+{
+    return readRegularFile(path, bytes);
 }
 
 PhoneEntry PhoneLookup::findIn(const QByteArray &bytes, const QString &query)

@@ -37,6 +37,8 @@ public:
     // Another directory file than the application folder's; empty goes
     // back to that one.
     void setDirectoryFile(const QString &path) { m_directory = path; }
+    // The file LookupPhone reads.
+    QString directoryPath() const;
 
     // The first line of the application folder's directory whose non-empty
     // name, upper-cased, contains the upper-cased query, or whose non-empty
@@ -48,6 +50,9 @@ public:
     // The same search without marking, on any file or its bytes.
     static PhoneEntry findInFile(const QString &path, const QString &query);
     static PhoneEntry findIn(const QByteArray &bytes, const QString &query);
+    // The bytes of a directory file as LookupPhone reads them: false, and
+    // nothing read, when it is missing, unreadable or no regular file.
+    static bool readDirectory(const QString &path, QByteArray *bytes);
     // A line's three fields: telephone up to the first comma, name up to
     // the second (or the end), address the rest, which may hold commas. A
     // line without a comma gives three empty fields.

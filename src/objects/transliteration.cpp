@@ -17,20 +17,23 @@ constexpr std::array<const char *, 32> kLetters = {
 
 } // namespace
 
+const char *Transliteration::latinOf(char16_t lowered)
+{
+    if (lowered == 0x0451)
+        return "yo";
+    if (lowered >= 0x0430 && lowered <= 0x044F)
+        return kLetters[lowered - 0x0430];
+    return nullptr;
+}
+
 QString Transliteration::Transliterate(QStringView text)
 {
     const QString lowered = text.toString().toLower();
     QString out;
     out.reserve(lowered.size() * 2);
-    for (QChar c : lowered) {
-        const char16_t u = c.unicode();
-        if (u == 0x0451) {
-            out += QLatin1String("yo");
-        } else if (u >= 0x0430 && u <= 0x044F) {
-            if (const char *latin = kLetters[u - 0x0430])
-                out += QLatin1String(latin);
-        }
-    }
+    for (QChar c : lowered)
+        if (const char *latin = latinOf(c.unicode()))
+            out += QLatin1String(latin);
     return out;
 }
 

@@ -13,6 +13,9 @@ class Transliteration
 {
 public:
     static QString Transliterate(QStringView text);
+    // The Latin text of one lower-case letter of the table; null for a
+    // character without an entry (the hard sign's entry is empty, not null).
+    static const char *latinOf(char16_t lowered);
 };
 
 } // namespace moravel

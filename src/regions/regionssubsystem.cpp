@@ -98,6 +98,14 @@ frmRegions *RegionsSubsystem::regionDialog()
     return m_dialog;
 }
 
+void RegionsSubsystem::showRegion(int index)
+{
+    if (!m_doc.Regions.has(index) || m_doc.Regions[index].rPoints.upper() < 1)
+        return;
+    const RegionBox box = RegionRules::RegionBounds(m_doc.Regions[index]);
+    m_map.Enlarge(box.centreX(), box.centreY());
+}
+
 void RegionsSubsystem::UpdateList()
 {
     if (frmAllRegions *list = listWindow())

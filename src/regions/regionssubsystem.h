@@ -59,6 +59,8 @@ public:
     void RegionTooltip(double x, double y);
     void RegionDoubleClick(double x, double y);
     void RegionOptions(int index);
+    // The map centred on region `index`, as a click in the region list does.
+    void showRegion(int index);
     // Refills the region list when it exists.
     void UpdateList();
     // Drawing ends and the region drawn so far is dropped.

@@ -6,6 +6,7 @@
 #include "routedrawingmode.h"
 #include "routehighlight.h"
 
+#include "document/citydata.h"
 #include "mapview/mapview.h"
 #include "platform/shell.h"
 #include "platform/toolwindow.h"
@@ -52,6 +53,18 @@ RoutesSubsystem::~RoutesSubsystem()
 frmRoutes *RoutesSubsystem::routeList() const
 {
     return m_tool ? qobject_cast<frmRoutes *>(m_tool->window()) : nullptr;
+}
+
+void RoutesSubsystem::showRoute(int index)
+{
+    if (!m_doc.Routes.has(index))
+        return;
+    const Route &r = m_doc.Routes[index];
+    if (!(m_highlight->RouteHighlighted() && m_highlight->HighlightedRoute() == r.RouteTitle))
+        m_highlight->select(r.RouteTitle);
+    const int middle = r.Coordinates.upper() / 2;
+    if (middle >= 1)
+        m_map.Enlarge(r.Coordinates[middle].x, r.Coordinates[middle].y);
 }
 
 void RoutesSubsystem::UpdateList()

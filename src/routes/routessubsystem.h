@@ -45,6 +45,9 @@ public:
 
     // Refills the route list when it exists.
     void UpdateList();
+    // Route `index` highlighted and the map centred on its middle corner,
+    // as a click in the route list does; a route showing already stays.
+    void showRoute(int index);
 
 private:
     CityData &m_doc;

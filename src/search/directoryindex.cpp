@@ -1,0 +1,123 @@
+#include "directoryindex.h"
+
+#include "searchfold.h"
+
+#include "document/textcodec.h"
+
+#include <array>
+#include <cstring>
+
+namespace moravel {
+
+namespace {
+
+// Each byte of Windows-1251 folded, so that an 8-bit line is folded
+// without being decoded first.
+struct FoldedBytes
+{
+    std::array<QByteArray, 256> of;
+    FoldedBytes()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            of[size_t(b)] = SearchFold::fold(TextCodec::decode(&byte, 1, TextCodec::Cp1251));
+        }
+    }
+};
+
+const FoldedBytes &foldedBytes()
+{
+    static const FoldedBytes table;
+    return table;
+}
+
+void foldBytes(const char *p, const char *e, QByteArray &out)
+{
+    const FoldedBytes &t = foldedBytes();
+    out.clear();
+    for (; p < e; ++p) {
+        const unsigned char b = static_cast<unsigned char>(*p);
+        if (b >= 0x20 && b < 0x80)
+            out += b >= 'A' && b <= 'Z' ? char(b + 0x20) : char(b);
+        else
+            out += t.of[b];
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const DirectoryIndex> DirectoryIndex::read(const QString &path)
+{
+    QByteArray bytes;
+    if (!PhoneLookup::readDirectory(path, &bytes))
+        return nullptr;
+    return std::make_shared<const DirectoryIndex>(std::move(bytes));
+}
+
+DirectoryIndex::DirectoryIndex(QByteArray bytes) : m_bytes(std::move(bytes))
+{
+    m_utf8 = TextCodec::hasUtf8Bom(m_bytes);
+    const char *base = m_bytes.constData();
+    const char *p = base + (m_utf8 ? 3 : 0);
+    const char *e = base + m_bytes.size();
+    m_index.reserve(m_bytes.size() + m_bytes.size() / 8, m_bytes.size() / 12, m_bytes.size() / 40);
+    QByteArray folded;
+    while (p < e) {
+        // CR LF, LF and CR end a line, as the lookup reads it.
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(e - p)));
+        const char *end = lf ? lf : e;
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        const char *next;
+        if (cr) {
+            next = cr + 1;
+            if (next == lf)
+                ++next;
+            end = cr;
+        } else {
+            next = lf ? lf + 1 : e;
+        }
+        const char *c1 = static_cast<const char *>(std::memchr(p, ',', size_t(end - p)));
+        if (c1) {
+            m_lineStart.push_back(quint32(p - base));
+            m_lineEnd.push_back(quint32(end - base));
+            m_index.addRecord();
+            if (m_utf8) {
+                const PhoneEntry entry = PhoneLookup::splitLine(QString::fromUtf8(p, end - p));
+                m_index.addField(Name, entry.name);
+                m_index.addField(Address, entry.address);
+                m_index.addField(Telephone, entry.telephone);
+            } else {
+                const char *name = c1 + 1;
+                const char *c2 = static_cast<const char *>(std::memchr(name, ',', size_t(end - name)));
+                foldBytes(name, c2 ? c2 : end, folded);
+                m_index.addFolded(Name, folded.constData(), folded.size());
+                if (c2) {
+                    foldBytes(c2 + 1, end, folded);
+                    m_index.addFolded(Address, folded.constData(), folded.size());
+                }
+                foldBytes(p, c1, folded);
+                m_index.addFolded(Telephone, folded.constData(), folded.size());
+            }
+        }
+        p = next;
+    }
+    m_index.squeeze();
+    m_lineStart.shrink_to_fit();
+    m_lineEnd.shrink_to_fit();
+}
+
+PhoneEntry DirectoryIndex::entry(int record) const
+{
+    if (record < 0 || record >= entryCount())
+        return {};
+    const char *p = m_bytes.constData() + m_lineStart[size_t(record)];
+    const qsizetype n = m_lineEnd[size_t(record)] - m_lineStart[size_t(record)];
+    return PhoneLookup::splitLine(m_utf8 ? QString::fromUtf8(p, n) : TextCodec::decode(p, n, TextCodec::Cp1251));
+}
+
+qsizetype DirectoryIndex::memoryBytes() const
+{
+    return m_index.memoryBytes() + qsizetype((m_lineStart.capacity() + m_lineEnd.capacity()) * sizeof(quint32));
+}
+
+} // namespace moravel
