@@ -11,6 +11,7 @@ CityData::CityData(QObject *parent) : QObject(parent)
 {
     ObjectTypes.reset(0);
     clearRecords();
+    m_history.reset(records());
 }
 
 void CityData::setSaveEnabled(bool on)
@@ -37,7 +38,18 @@ void CityData::MarkModified()
     setSaveEnabled(true);
 }
 
-void CityData::CommitChange()
+void CityData::CommitChange(const QString &step)
+{
+    QString name = step.isEmpty() ? m_nextStep : step;
+    m_nextStep.clear();
+    if (name.isEmpty())
+        name = QStringLiteral("Change");
+    if (m_history.record(records(), name))
+        emit historyChanged();
+    writeChange();
+}
+
+void CityData::writeChange()
 {
     if (!AutoSave) {
         MarkModified();
@@ -47,6 +59,51 @@ void CityData::CommitChange()
         m_autoSaver();
     else
         SaveData(false);
+}
+
+CityRecords CityData::records() const
+{
+    return {ObjectTypes, Objects, ObjectCount, Matrix, Streets, Events, EventCount, Regions, RegionCount, Routes,
+            RouteCount};
+}
+
+void CityData::setRecords(const CityRecords &r)
+{
+    ObjectTypes = r.ObjectTypes;
+    Objects = r.Objects;
+    ObjectCount = r.ObjectCount;
+    Matrix = r.Matrix;
+    Streets = r.Streets;
+    Events = r.Events;
+    EventCount = r.EventCount;
+    Regions = r.Regions;
+    RegionCount = r.RegionCount;
+    Routes = r.Routes;
+    RouteCount = r.RouteCount;
+    // The active object is a choice of the view; it never points past the list.
+    if (!Objects.has(ActiveObject))
+        ActiveObject = 0;
+}
+
+bool CityData::Undo()
+{
+    return m_history.canUndo() && goToStep(m_history.position() - 1);
+}
+
+bool CityData::Redo()
+{
+    return m_history.canRedo() && goToStep(m_history.position() + 1);
+}
+
+bool CityData::goToStep(int position)
+{
+    if (position < 0 || position > m_history.count() || position == m_history.position())
+        return false;
+    setRecords(m_history.moveTo(position));
+    emit recordsRestored();
+    emit historyChanged();
+    writeChange();
+    return true;
 }
 
 int CityData::typeIndex(const QString &name) const
@@ -110,6 +167,10 @@ LoadResult CityData::LoadData()
         setSaveEnabled(false);
         Saved = true;
     }
+    // Whatever was read, finished or not, is where the history starts.
+    m_history.reset(records());
+    m_nextStep.clear();
+    emit historyChanged();
     return result;
 }
 

@@ -150,7 +150,7 @@ void frmRoutes::Command1_Click()
     if (title.isEmpty())
         return;
     RouteRules::DeleteRoute(m_doc, title);
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Delete Route \"%1\"").arg(title));
     UpdateList();
     m_map.reDraw();
 }
@@ -186,7 +186,7 @@ void frmRoutes::Command2_Click()
     r.RouteType = values.RouteType;
     r.RouteSpeed = values.Speed;
     r.RouteColor = values.Color;
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Change Route \"%1\"").arg(r.RouteTitle));
     // The list shows the new title (the map keeps what it shows: the
     // highlight remembers the figure it drew).
     UpdateList();

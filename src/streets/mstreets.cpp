@@ -216,7 +216,7 @@ void mStreets::Command1_Click()
         return;
     RefreshStreetList();
     emit streetsEdited();
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Delete Street \"%1\"").arg(text));
 }
 
 void mStreets::Command2_Click()
