@@ -10,15 +10,9 @@ bool sameArray(const OneBased<T> &a, const OneBased<T> &b)
     return a.sharesStorage(b) || a == b;
 }
 
-template <typename T, typename Nested>
-qint64 arrayBytes(const OneBased<T> &array, Nested nested)
-{
-    qint64 bytes = array.storageBytes();
-    for (int i = 1; i <= array.upper(); ++i)
-        bytes += nested(array[i]);
-    return bytes;
-}
-
+// A copied array shares every record's strings and inner arrays with the
+// original until one record changes, so an array's own storage is what a
+// step keeps of it.
 template <typename T>
 qint64 arrayBytes(const OneBased<T> &array)
 {
@@ -43,23 +37,6 @@ struct Difference
     bool any() const { return types || objects || matrix || streets || events || regions || routes || counters; }
 };
 
-qint64 objectsBytes(const OneBased<CityObject> &a)
-{
-    return arrayBytes(a, [](const CityObject &o) { return o.units.storageBytes(); });
-}
-qint64 streetsBytes(const OneBased<Street> &a)
-{
-    return arrayBytes(a, [](const Street &s) { return s.dots.storageBytes(); });
-}
-qint64 regionsBytes(const OneBased<Region> &a)
-{
-    return arrayBytes(a, [](const Region &r) { return r.rPoints.storageBytes(); });
-}
-qint64 routesBytes(const OneBased<Route> &a)
-{
-    return arrayBytes(a, [](const Route &r) { return r.Coordinates.storageBytes(); });
-}
-
 // The changed arrays of one side of a step.
 qint64 changedBytes(const CityRecords &r, const Difference &d)
 {
@@ -67,17 +44,17 @@ qint64 changedBytes(const CityRecords &r, const Difference &d)
     if (d.types)
         bytes += arrayBytes(r.ObjectTypes);
     if (d.objects)
-        bytes += objectsBytes(r.Objects);
+        bytes += arrayBytes(r.Objects);
     if (d.matrix)
         bytes += arrayBytes(r.Matrix);
     if (d.streets)
-        bytes += streetsBytes(r.Streets);
+        bytes += arrayBytes(r.Streets);
     if (d.events)
         bytes += arrayBytes(r.Events);
     if (d.regions)
-        bytes += regionsBytes(r.Regions);
+        bytes += arrayBytes(r.Regions);
     if (d.routes)
-        bytes += routesBytes(r.Routes);
+        bytes += arrayBytes(r.Routes);
     return bytes;
 }
 
@@ -85,10 +62,12 @@ qint64 changedBytes(const CityRecords &r, const Difference &d)
 
 void UndoHistory::setLimits(int steps, qint64 bytes)
 {
-    m_maxSteps = qMax(1, steps);
+    m_maxSteps = qMax(0, steps);
     m_maxBytes = qMax<qint64>(0, bytes);
     while (count() > m_maxSteps || (count() > 1 && m_bytes > m_maxBytes))
         dropOldest();
+    if (m_maxSteps == 0)
+        m_current = CityRecords();  // no reference that would make the next edit copy an array
 }
 
 void UndoHistory::reset(const CityRecords &now)
@@ -96,11 +75,13 @@ void UndoHistory::reset(const CityRecords &now)
     m_steps.clear();
     m_position = 0;
     m_bytes = 0;
-    m_current = now;
+    m_current = m_maxSteps > 0 ? now : CityRecords();
 }
 
 bool UndoHistory::record(const CityRecords &now, const QString &name)
 {
+    if (m_maxSteps == 0)
+        return false;
     const Difference d(m_current, now);
     if (!d.any())
         return false;
@@ -163,8 +144,8 @@ const CityRecords &UndoHistory::moveTo(int position)
 
 qint64 UndoHistory::estimateBytes(const CityRecords &r)
 {
-    return arrayBytes(r.ObjectTypes) + objectsBytes(r.Objects) + arrayBytes(r.Matrix) + streetsBytes(r.Streets)
-           + arrayBytes(r.Events) + regionsBytes(r.Regions) + routesBytes(r.Routes);
+    return arrayBytes(r.ObjectTypes) + arrayBytes(r.Objects) + arrayBytes(r.Matrix) + arrayBytes(r.Streets)
+           + arrayBytes(r.Events) + arrayBytes(r.Regions) + arrayBytes(r.Routes);
 }
 
 } // namespace moravel

@@ -40,6 +40,7 @@ public:
     static constexpr int kMaxSteps = 100;
     static constexpr qint64 kMaxBytes = qint64(256) << 20;
 
+    // No steps at all (0) keeps no history and no reference to the records.
     void setLimits(int steps, qint64 bytes);
 
     // Forgets every step; `now` is the state the next step starts from.
@@ -66,8 +67,8 @@ public:
 
     // The estimated memory of every step together.
     qint64 bytes() const { return m_bytes; }
-    // What keeping `records`' own storage costs, element storage included;
-    // strings are shared with the document and not counted.
+    // What keeping `records`' arrays costs: their own storage (the records'
+    // strings and inner arrays are shared with other copies).
     static qint64 estimateBytes(const CityRecords &records);
 
 private:
