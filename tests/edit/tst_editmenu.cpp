@@ -16,6 +16,8 @@
 #include "support/testcity.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +64,31 @@ void writeCity(const QString &file)
     doc.Events[1].e_place = QStringLiteral("Bakery Karavaets");
     doc.Events[1].e_date = 46000;
     doc.EventCount = 1;
+    doc.Matrix.reset(3);
+    for (int d = 1; d <= 3; ++d) {
+        doc.Matrix[d].dx = float(100 * d);
+        doc.Matrix[d].dy = 300;
+    }
+    doc.Streets.reset(1);
+    doc.Streets[1].name = QStringLiteral("Sadovaya");
+    doc.Streets[1].dots.reset(3);
+    for (int k = 1; k <= 3; ++k)
+        doc.Streets[1].dots[k] = qint16(k);
+    doc.Regions.reset(1);
+    doc.Regions[1].rTitle = QStringLiteral("Market");
+    doc.Regions[1].rVisible = true;
+    doc.Regions[1].rPoints.reset(3);
+    doc.Regions[1].rPoints[1] = {10, 10};
+    doc.Regions[1].rPoints[2] = {200, 10};
+    doc.Regions[1].rPoints[3] = {100, 150};
+    doc.RegionCount = 1;
+    doc.Routes.reset(1);
+    doc.Routes[1].RouteTitle = QStringLiteral("Line 7");
+    doc.Routes[1].RouteWidth = 2;
+    doc.Routes[1].Coordinates.reset(2);
+    doc.Routes[1].Coordinates[1] = {10, 400};
+    doc.Routes[1].Coordinates[2] = {500, 400};
+    doc.RouteCount = 1;
     doc.SaveData(false);
 }
 
@@ -78,6 +105,8 @@ private slots:
     void undoHistoryGoesBackToAnyStep();
     void noUndoWhileAFigureIsBuilt();
     void openStartsAnEmptyHistory();
+    void deletedInItsListWindowAndUndone_data();
+    void deletedInItsListWindowAndUndone();
 
 private:
     void start();
@@ -208,7 +237,7 @@ void TestEditMenu::noUndoWhileAFigureIsBuilt()
         if (a->text() == QStringLiteral("New/Close Street"))
             newStreet = a;
     QVERIFY(newStreet);
-    m_platform->queueInput(QStringLiteral("Sadovaya"));
+    m_platform->queueInput(QStringLiteral("Pochtovaya"));
     newStreet->trigger();
     QVERIFY(mapView().drawingModeOn());
 
@@ -231,6 +260,86 @@ void TestEditMenu::openStartsAnEmptyHistory()
     QCOMPARE(m_doc->DataFile, path("other.morv"));
     QVERIFY(!edit().undoAction()->isEnabled());
     QCOMPARE(edit().undoAction()->text(), QStringLiteral("Undo"));
+}
+
+// How a list window deletes its chosen entry: a button of the window or an
+// entry of its menu bar, then the answer to a question if it asks one.
+struct ListDelete
+{
+    QString button;      // push button text, or
+    QString menuEntry;   // an entry of the window's menus
+    bool asks = false;
+};
+Q_DECLARE_METATYPE(ListDelete)
+
+void TestEditMenu::deletedInItsListWindowAndUndone_data()
+{
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<ListDelete>("how");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("streets") << "Streets" << "Sadovaya" << ListDelete{"delete", {}, true}
+                             << "Delete Street \"Sadovaya\"";
+    QTest::newRow("regions") << "Regions" << "Market" << ListDelete{{}, "Delete", false}
+                             << "Delete Region \"Market\"";
+    QTest::newRow("routes") << "Routes" << "Line 7" << ListDelete{"Delete", {}, false} << "Delete Route \"Line 7\"";
+}
+
+// Deleted through its list window, the entry is back in that window after
+// Undo, and gone again after Redo.
+void TestEditMenu::deletedInItsListWindowAndUndone()
+{
+    QFETCH(QString, toggle);
+    QFETCH(QString, entry);
+    QFETCH(ListDelete, how);
+    QFETCH(QString, step);
+    start();
+    QAction *show = nullptr;
+    for (QMenu *menu : {m_main->windowMenu(), m_main->viewMenu(), m_main->toolsMenu()})
+        if (!show)
+            show = actionNamed(menu, toggle);
+    QVERIFY2(show, qPrintable(toggle));
+    if (!show->isChecked())
+        show->trigger();
+    QListWidget *list = nullptr;
+    QWidget *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w == m_main.get())
+            continue;
+        for (QListWidget *l : w->findChildren<QListWidget *>())
+            if (!l->findItems(entry, Qt::MatchExactly).isEmpty()) {
+                list = l;
+                window = w;
+            }
+    }
+    QVERIFY2(list, qPrintable(entry));
+    auto shown = [&] { return !list->findItems(entry, Qt::MatchExactly).isEmpty(); };
+    list->setCurrentItem(list->findItems(entry, Qt::MatchExactly).first());
+
+    if (how.asks)
+        m_platform->queueAnswer(Platform::Answer::Yes);
+    if (!how.button.isEmpty()) {
+        QPushButton *button = nullptr;
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->text() == how.button)
+                button = b;
+        QVERIFY(button);
+        button->click();
+    } else {
+        QAction *del = nullptr;
+        for (QAction *a : window->findChildren<QAction *>())
+            if (a->text() == how.menuEntry)
+                del = a;
+        QVERIFY(del);
+        del->trigger();
+    }
+    QVERIFY(!shown());
+    QCOMPARE(edit().undoAction()->text(), QStringLiteral("Undo ") + step);
+
+    edit().undoAction()->trigger();
+    QVERIFY(shown());
+    edit().redoAction()->trigger();
+    QVERIFY(!shown());
 }
 
 QTEST_MAIN(TestEditMenu)
