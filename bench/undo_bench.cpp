@@ -90,7 +90,7 @@ int main(int argc, char **argv)
         QString name;
         std::function<void(CityData &, int)> run;  // ends in CommitChange
     };
-    const QList<Edit> edits = {
+    QList<Edit> edits = {
         {QStringLiteral("move object"),
          [&](CityData &doc, int r) {
              ObjectEditor editor(doc, platform, icons);
@@ -119,14 +119,10 @@ int main(int argc, char **argv)
          }},
     };
 
-    // glibc hands out the first big arrays as fresh pages; once one is
-    // freed it keeps them, as a program that ran a while does.
-    {
-        CityData warm;
-        city.fill(warm);
-        warm.CommitChange();
-        perEdit(3, [&](int r) { edits.first().run(warm, r); });
-    }
+    // The first steps of a run copy into pages fresh from the system; once
+    // older copies have been freed their memory is reused. Moving objects
+    // is measured both ways.
+    edits.prepend({QStringLiteral("move object (fresh memory)"), edits.first().run});
     for (const Edit &e : edits) {
         // The same edits, once recorded as steps, once with the history off:
         // the difference is the comparison and the copy the next write of a
