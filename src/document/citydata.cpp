@@ -5,6 +5,8 @@
 #include "objectvisibility.h"
 #include "namekey.h"
 
+#include <QHash>
+
 namespace moravel {
 
 CityData::CityData(QObject *parent) : QObject(parent)
@@ -95,11 +97,39 @@ bool CityData::Redo()
     return m_history.canRedo() && goToStep(m_history.position() + 1);
 }
 
+namespace {
+
+// Which types and regions are shown is the view's choice, kept in their
+// records: a step put back leaves them as the user has them now.
+void keepShownAsNow(CityRecords &target, const CityData &now)
+{
+    QHash<QString, bool> types;
+    for (int t = 1; t <= now.ObjectTypes.upper(); ++t)
+        types.insert(now.ObjectTypes[t].ObjName, now.ObjectTypes[t].ObjVisible);
+    for (int t = 1; t <= target.ObjectTypes.upper(); ++t) {
+        const auto shown = types.constFind(std::as_const(target.ObjectTypes)[t].ObjName);
+        if (shown != types.cend() && *shown != std::as_const(target.ObjectTypes)[t].ObjVisible)
+            target.ObjectTypes[t].ObjVisible = *shown;
+    }
+    QHash<QString, bool> regions;
+    for (int r = 1; r <= now.Regions.upper(); ++r)
+        regions.insert(now.Regions[r].rTitle, now.Regions[r].rVisible);
+    for (int r = 1; r <= target.Regions.upper(); ++r) {
+        const auto shown = regions.constFind(std::as_const(target.Regions)[r].rTitle);
+        if (shown != regions.cend() && *shown != std::as_const(target.Regions)[r].rVisible)
+            target.Regions[r].rVisible = *shown;
+    }
+}
+
+} // namespace
+
 bool CityData::goToStep(int position)
 {
     if (position < 0 || position > m_history.count() || position == m_history.position())
         return false;
-    setRecords(m_history.moveTo(position));
+    CityRecords target = m_history.moveTo(position);
+    keepShownAsNow(target, *this);
+    setRecords(target);
     emit recordsRestored();
     emit historyChanged();
     writeChange();

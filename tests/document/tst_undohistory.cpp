@@ -633,6 +633,35 @@ private slots:
         QVERIFY(!fileBytes(file).contains("Place 2"));
     }
 
+    // Which types and regions are shown is a choice of the view: a step
+    // undone or redone leaves it as the user has it.
+    void shownTypesAndRegionsStayAsTheyAre()
+    {
+        auto e = openCity();
+        Region r;
+        r.rTitle = QStringLiteral("Market");
+        r.rVisible = true;
+        r.rPoints.reset(1);
+        QVERIFY(RegionRules::AddRegion(e->doc, r));
+        e->doc.CommitChange(QStringLiteral("New Region"));
+        e->matrix.AddDot(1, 1);
+        // Hidden by their check boxes, which commit nothing.
+        e->doc.ObjectTypes[1].ObjVisible = false;
+        e->doc.Regions[1].rVisible = false;
+        QVERIFY(e->doc.Undo());
+        QCOMPARE(e->doc.ObjectTypes[1].ObjVisible, false);
+        QCOMPARE(e->doc.Regions[1].rVisible, false);
+        QCOMPARE(e->doc.history().undoName(), QStringLiteral("New Region"));
+        QVERIFY(e->doc.Redo());
+        QCOMPARE(e->doc.ObjectTypes[1].ObjVisible, false);
+        QCOMPARE(e->doc.Regions[1].rVisible, false);
+        // Undoing the region's step takes the region away, whatever it showed.
+        QVERIFY(e->doc.Undo());
+        QVERIFY(e->doc.Undo());
+        QCOMPARE(e->doc.RegionCount, 0);
+        QCOMPARE(e->doc.ObjectTypes[1].ObjVisible, false);
+    }
+
     // Deleting a dot that streets run through renumbers them; undoing it
     // gives back the whole streets.
     void deleteDotUndoneRestoresStreets()
