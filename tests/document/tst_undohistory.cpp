@@ -1,6 +1,7 @@
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"
+#include "document/documentcommands.h"
 #include "events/eventrules.h"
 #include "objects/fakeicons.h"
 #include "objects/fakepropertieseditor.h"
@@ -660,6 +661,37 @@ private slots:
         QVERIFY(e->doc.Undo());
         QCOMPARE(e->doc.RegionCount, 0);
         QCOMPARE(e->doc.ObjectTypes[1].ObjVisible, false);
+    }
+
+    // A document only partly read still undoes; its file is never written
+    // over without the question the damaged file always gets.
+    void partlyReadDocumentUndoesButAsksBeforeWriting()
+    {
+        QTemporaryDir folder;
+        Editor e(folder.filePath(QStringLiteral("default.morv")));
+        const QByteArray damaged = test::broken("Damaged", {"p_autosave=1"});
+        QVERIFY(test::put(e.doc.defaultDataFile(), damaged));
+        DocumentCommands commands(e.doc, e.platform);
+        e.platform.queueAnswer(Platform::Answer::Ok);  // the failure
+        e.platform.queueAnswer(Platform::Answer::No);  // no restore
+        QVERIFY(!commands.load().ok);
+        QVERIFY(commands.holdsPartialFile());
+        QVERIFY(!e.doc.history().canUndo());
+
+        e.matrix.AddDot(10, 10);
+        e.matrix.AddDot(20, 20);
+        QVERIFY(e.doc.Undo());
+        QCOMPARE(e.doc.history().redoName(), QStringLiteral("Add Dot %1").arg(e.doc.Matrix.upper() + 1));
+        QCOMPARE(test::get(e.doc.defaultDataFile()), damaged);
+
+        // Closing asks to save; yes asks before replacing the damaged file,
+        // and no to that leaves it (the Save As that follows is cancelled).
+        e.platform.clear();
+        e.platform.queueAnswer(Platform::Answer::Yes);
+        e.platform.queueAnswer(Platform::Answer::No);
+        QVERIFY(!commands.closePrompt());
+        QVERIFY(e.platform.messages().value(1).contains(QStringLiteral("could not be read completely")));
+        QCOMPARE(test::get(e.doc.defaultDataFile()), damaged);
     }
 
     // Deleting a dot that streets run through renumbers them; undoing it
