@@ -15,6 +15,7 @@
 #include "support/scriptedplatform.h"
 #include "support/testcity.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
@@ -54,6 +55,7 @@ void writeCity(const QString &file)
     CityData doc;
     doc.DataFile = file;
     addType(doc, QStringLiteral("Bakery"), QStringLiteral("bakery.gif"));
+    addType(doc, QStringLiteral("Spare"), QStringLiteral("spare.gif"));
     for (const QString &title : {QStringLiteral("Bakery Karavaets"), QStringLiteral("Bakery Bulka")})
         addObject(doc, QStringLiteral("Bakery"), title, 120, 80);
     doc.Objects[1].units.reset(2);
@@ -282,6 +284,9 @@ void TestEditMenu::deletedInItsListWindowAndUndone_data()
                              << "Delete Street \"Sadovaya\"";
     QTest::newRow("regions") << "Regions" << "Market" << ListDelete{{}, "Delete", false}
                              << "Delete Region \"Market\"";
+    QTest::newRow("events") << "Events" << "Bread fair" << ListDelete{"Delete", {}, false}
+                            << "Delete Event \"Bread fair\"";
+    QTest::newRow("types") << "Types" << "Spare" << ListDelete{{}, "Delete", false} << "Delete Type \"Spare\"";
     QTest::newRow("routes") << "Routes" << "Line 7" << ListDelete{"Delete", {}, false} << "Delete Route \"Line 7\"";
 }
 
@@ -301,20 +306,25 @@ void TestEditMenu::deletedInItsListWindowAndUndone()
     QVERIFY2(show, qPrintable(toggle));
     if (!show->isChecked())
         show->trigger();
-    QListWidget *list = nullptr;
+    QAbstractItemView *list = nullptr;
     QWidget *window = nullptr;
+    auto rowOf = [&entry](QAbstractItemView *view) {
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1,
+                                                           Qt::MatchExactly);
+        return found.value(0);
+    };
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || w == m_main.get())
             continue;
-        for (QListWidget *l : w->findChildren<QListWidget *>())
-            if (!l->findItems(entry, Qt::MatchExactly).isEmpty()) {
-                list = l;
+        for (QAbstractItemView *v : w->findChildren<QAbstractItemView *>())
+            if (v->model() && rowOf(v).isValid()) {
+                list = v;
                 window = w;
             }
     }
     QVERIFY2(list, qPrintable(entry));
-    auto shown = [&] { return !list->findItems(entry, Qt::MatchExactly).isEmpty(); };
-    list->setCurrentItem(list->findItems(entry, Qt::MatchExactly).first());
+    auto shown = [&] { return rowOf(list).isValid(); };
+    list->setCurrentIndex(rowOf(list));
 
     if (how.asks)
         m_platform->queueAnswer(Platform::Answer::Yes);
