@@ -2,19 +2,30 @@
 // recording a step adds to an edit (the edit with CommitChange against the
 // same edit that only marks the document modified, the copy the next edit
 // of a shared array makes included), and what undoing and redoing a step
-// costs in the document. Run on demand:
-//   cmake --build build --target bench-undo && build/bench/bench-undo
+// costs in the document; then, in the composed program on the large city,
+// undoing a deleted object with its redraw against the deletion with its
+// own. Run on demand:
+//   cmake --build build --target bench-undo && QT_QPA_PLATFORM=offscreen build/bench/bench-undo
 #include "benchcity.h"
 #include "benchgoals.h"
 
+#include "app/composition.h"
+#include "app/mainwindow.h"
 #include "document/citydata.h"
+#include "edit/editsubsystem.h"
+#include "objects/objectmenus.h"
+#include "objects/objectssubsystem.h"
+#include "objects/objectsui.h"
 #include "objects/objecteditor.h"
 #include "objects/objecticons.h"
 #include "streets/matrixrules.h"
 #include "support/scriptedplatform.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -66,7 +77,7 @@ constexpr double kRecordMs = 2;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTextStream out(stdout);
 
     BenchCity::Shape shape = BenchCity::limits();
@@ -156,6 +167,43 @@ int main(int argc, char **argv)
         }
         out << e.name << ": undo " << median(undo) << " ms, redo " << median(redo)
             << " ms in the document (the redraw comes on top)\n";
+    }
+
+    // The program: Object > Delete, then Undo, each with what it redraws.
+    {
+        const BenchCity large(BenchCity::large());
+        QTemporaryDir dir;
+        const QString problem = large.error().isEmpty() ? large.writeFolder(dir.path(), true) : large.error();
+        if (!problem.isEmpty()) {
+            out << "cannot build the large city: " << problem << '\n';
+            return 1;
+        }
+        CityData doc;
+        ScriptedPlatform ui;
+        Main main(doc, ui);
+        auto *composition = new Composition(doc, ui, main);
+        main.startUp({dir.path(), QString(), {}});
+        QAction *del = nullptr;
+        for (QAction *a : composition->find<ObjectsSubsystem>()->ui().menus().objectMenu()->actions())
+            if (a->text() == QStringLiteral("Delete"))
+                del = a;
+        QAction *undo = composition->find<EditSubsystem>()->undoAction();
+        QList<double> deleting, undoing;
+        for (int r = 0; r < runs; ++r) {
+            doc.ActiveObject = 1 + r;
+            ui.queueAnswer(Platform::Answer::Yes);
+            QElapsedTimer t;
+            t.start();
+            del->trigger();
+            deleting << t.nsecsElapsed() / 1e6;
+            t.start();
+            undo->trigger();
+            undoing << t.nsecsElapsed() / 1e6;
+        }
+        const double ratio = median(undoing) / median(deleting);
+        out << "program, delete object: " << median(deleting) << " ms; undoing it: " << median(undoing)
+            << " ms, " << ratio << "x (goal <= 2x)\n";
+        goals.atMost(QStringLiteral("undo of a deletion against the deletion"), ratio, 2, QStringLiteral("x"));
     }
     return goals.finish(out);
 }

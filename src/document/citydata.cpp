@@ -99,9 +99,7 @@ bool CityData::Redo()
 
 namespace {
 
-// Which types and regions are shown is the view's choice, kept in their
-// records: a step put back leaves them as the user has them now.
-void keepShownAsNow(CityRecords &target, const CityData &now)
+void keepShownTypes(CityRecords &target, const CityData &now)
 {
     QHash<QString, bool> types;
     for (int t = 1; t <= now.ObjectTypes.upper(); ++t)
@@ -111,6 +109,10 @@ void keepShownAsNow(CityRecords &target, const CityData &now)
         if (shown != types.cend() && *shown != std::as_const(target.ObjectTypes)[t].ObjVisible)
             target.ObjectTypes[t].ObjVisible = *shown;
     }
+}
+
+void keepShownRegions(CityRecords &target, const CityData &now)
+{
     QHash<QString, bool> regions;
     for (int r = 1; r <= now.Regions.upper(); ++r)
         regions.insert(now.Regions[r].rTitle, now.Regions[r].rVisible);
@@ -119,6 +121,17 @@ void keepShownAsNow(CityRecords &target, const CityData &now)
         if (shown != regions.cend() && *shown != std::as_const(target.Regions)[r].rVisible)
             target.Regions[r].rVisible = *shown;
     }
+}
+
+// Which types and regions are shown is the view's choice, kept in their
+// records: a step put back leaves them as the user has them now. An array
+// the step shares with the document shows what it shows now.
+void keepShownAsNow(CityRecords &target, const CityData &now)
+{
+    if (!target.ObjectTypes.sharesStorage(now.ObjectTypes))
+        keepShownTypes(target, now);
+    if (!target.Regions.sharesStorage(now.Regions))
+        keepShownRegions(target, now);
 }
 
 } // namespace
