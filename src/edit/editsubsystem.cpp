@@ -3,6 +3,7 @@
 #include "undohistorywindow.h"
 
 #include "document/citydata.h"
+#include "mapview/mapmode.h"
 #include "mapview/mapview.h"
 #include "platform/shell.h"
 #include "platform/toolwindow.h"
@@ -59,7 +60,7 @@ void EditSubsystem::attach(Shell &shell)
 
 bool EditSubsystem::mayChangeStep() const
 {
-    return !(m_mapAlive && m_map.drawingModeOn());
+    return !(m_mapAlive && (m_map.drawingModeOn() || m_map.isModeOn(MapModeSlot::ObjectMoving)));
 }
 
 void EditSubsystem::mnUndo_Click()

@@ -106,6 +106,7 @@ private slots:
     void deleteObjectThenCtrlZBringsItBack();
     void undoHistoryGoesBackToAnyStep();
     void noUndoWhileAFigureIsBuilt();
+    void noUndoWhileAnObjectIsMoved();
     void openStartsAnEmptyHistory();
     void deletedInItsListWindowAndUndone_data();
     void deletedInItsListWindowAndUndone();
@@ -246,6 +247,18 @@ void TestEditMenu::noUndoWhileAFigureIsBuilt()
     emit edit().editMenu()->aboutToShow();
     QVERIFY(!edit().undoAction()->isEnabled());
     // The shortcut's command itself refuses too.
+    edit().mnUndo_Click();
+    QVERIFY(m_doc->Objects[2].text.isEmpty());
+}
+
+void TestEditMenu::noUndoWhileAnObjectIsMoved()
+{
+    start();
+    deleteObject(2);
+    m_doc->ActiveObject = 1;
+    actionNamed(objects().menus().objectMenu(), QStringLiteral("Move"))->trigger();
+    emit edit().editMenu()->aboutToShow();
+    QVERIFY(!edit().undoAction()->isEnabled());
     edit().mnUndo_Click();
     QVERIFY(m_doc->Objects[2].text.isEmpty());
 }
