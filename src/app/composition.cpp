@@ -1,6 +1,7 @@
 #include "app/composition.h"
 
 #include "app/mainwindow.h"
+#include "edit/editsubsystem.h"
 #include "events/eventssubsystem.h"
 #include "mapview/mapviewsubsystem.h"
 #include "mapview/navigatorsubsystem.h"
@@ -31,6 +32,7 @@ Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObjec
     m_subsystems.push_back(std::make_unique<NavigatorSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<EventsSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<SearchSubsystem>(doc, view));
+    m_subsystems.push_back(std::make_unique<EditSubsystem>(doc, platform, view));
 
     for (const auto &s : m_subsystems)
         main.addSubsystem(*s);

@@ -61,6 +61,10 @@ Main::Main(CityData &doc, Platform &platform, QWidget *parent)
     connect(m_commands.get(), &DocumentCommands::autoSaveChanged, m_mnAutoSave, &QAction::setChecked);
     m_mnSave->setEnabled(m_doc.saveEnabled());
     connect(&m_doc, &CityData::saveEnabledChanged, m_mnSave, &QAction::setEnabled);
+    connect(&m_doc, &CityData::recordsRestored, this, [this] {
+        for (Subsystem *s : std::as_const(m_subsystems))
+            s->documentRestored();
+    });
     connect(&m_doc, &CityData::aboutToWrite, this, [this] {
         m_windowOptions->collect();
         for (Subsystem *s : std::as_const(m_subsystems))
@@ -188,6 +192,12 @@ void Main::addMenuAction(MenuPlace place, QAction *action)
 void Main::addMenu(QMenu *menu)
 {
     menuBar()->insertMenu(m_windowMenu->menuAction(), menu);
+    addMenuKey(menu);
+}
+
+void Main::addMenuAfterFile(QMenu *menu)
+{
+    menuBar()->insertMenu(m_viewMenu->menuAction(), menu);
     addMenuKey(menu);
 }
 

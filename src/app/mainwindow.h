@@ -68,6 +68,7 @@ public:
     QMenu *menu(MenuPlace place) override;
     void addMenuAction(MenuPlace place, QAction *action) override;
     void addMenu(QMenu *menu) override;
+    void addMenuAfterFile(QMenu *menu) override;
     void setCentralView(QWidget *view) override;
     void addStatusWidget(QWidget *widget) override;
     void setStatusText(const QString &text) override;

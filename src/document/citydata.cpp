@@ -5,12 +5,15 @@
 #include "objectvisibility.h"
 #include "namekey.h"
 
+#include <QHash>
+
 namespace moravel {
 
 CityData::CityData(QObject *parent) : QObject(parent)
 {
     ObjectTypes.reset(0);
     clearRecords();
+    m_history.reset(records());
 }
 
 void CityData::setSaveEnabled(bool on)
@@ -38,7 +41,18 @@ void CityData::MarkModified()
     emit modified();
 }
 
-void CityData::CommitChange()
+void CityData::CommitChange(const QString &step)
+{
+    QString name = step.isEmpty() ? m_nextStep : step;
+    m_nextStep.clear();
+    if (name.isEmpty())
+        name = QStringLiteral("Change");
+    if (m_history.record(records(), name))
+        emit historyChanged();
+    writeChange();
+}
+
+void CityData::writeChange()
 {
     if (!AutoSave) {
         MarkModified();
@@ -48,6 +62,92 @@ void CityData::CommitChange()
         m_autoSaver();
     else
         SaveData(false);
+}
+
+CityRecords CityData::records() const
+{
+    return {ObjectTypes, Objects, ObjectCount, Matrix, Streets, Events, EventCount, Regions, RegionCount, Routes,
+            RouteCount};
+}
+
+void CityData::setRecords(const CityRecords &r)
+{
+    ObjectTypes = r.ObjectTypes;
+    Objects = r.Objects;
+    ObjectCount = r.ObjectCount;
+    Matrix = r.Matrix;
+    Streets = r.Streets;
+    Events = r.Events;
+    EventCount = r.EventCount;
+    Regions = r.Regions;
+    RegionCount = r.RegionCount;
+    Routes = r.Routes;
+    RouteCount = r.RouteCount;
+    // The active object is a choice of the view; it never points past the list.
+    if (!Objects.has(ActiveObject))
+        ActiveObject = 0;
+}
+
+bool CityData::Undo()
+{
+    return m_history.canUndo() && goToStep(m_history.position() - 1);
+}
+
+bool CityData::Redo()
+{
+    return m_history.canRedo() && goToStep(m_history.position() + 1);
+}
+
+namespace {
+
+void keepShownTypes(CityRecords &target, const CityData &now)
+{
+    QHash<QString, bool> types;
+    for (int t = 1; t <= now.ObjectTypes.upper(); ++t)
+        types.insert(now.ObjectTypes[t].ObjName, now.ObjectTypes[t].ObjVisible);
+    for (int t = 1; t <= target.ObjectTypes.upper(); ++t) {
+        const auto shown = types.constFind(std::as_const(target.ObjectTypes)[t].ObjName);
+        if (shown != types.cend() && *shown != std::as_const(target.ObjectTypes)[t].ObjVisible)
+            target.ObjectTypes[t].ObjVisible = *shown;
+    }
+}
+
+void keepShownRegions(CityRecords &target, const CityData &now)
+{
+    QHash<QString, bool> regions;
+    for (int r = 1; r <= now.Regions.upper(); ++r)
+        regions.insert(now.Regions[r].rTitle, now.Regions[r].rVisible);
+    for (int r = 1; r <= target.Regions.upper(); ++r) {
+        const auto shown = regions.constFind(std::as_const(target.Regions)[r].rTitle);
+        if (shown != regions.cend() && *shown != std::as_const(target.Regions)[r].rVisible)
+            target.Regions[r].rVisible = *shown;
+    }
+}
+
+// Which types and regions are shown is the view's choice, kept in their
+// records: a step put back leaves them as the user has them now. An array
+// the step shares with the document shows what it shows now.
+void keepShownAsNow(CityRecords &target, const CityData &now)
+{
+    if (!target.ObjectTypes.sharesStorage(now.ObjectTypes))
+        keepShownTypes(target, now);
+    if (!target.Regions.sharesStorage(now.Regions))
+        keepShownRegions(target, now);
+}
+
+} // namespace
+
+bool CityData::goToStep(int position)
+{
+    if (position < 0 || position > m_history.count() || position == m_history.position())
+        return false;
+    CityRecords target = m_history.moveTo(position);
+    keepShownAsNow(target, *this);
+    setRecords(target);
+    emit recordsRestored();
+    emit historyChanged();
+    writeChange();
+    return true;
 }
 
 int CityData::typeIndex(const QString &name) const
@@ -111,6 +211,10 @@ LoadResult CityData::LoadData()
         setSaveEnabled(false);
         Saved = true;
     }
+    // Whatever was read, finished or not, is where the history starts.
+    m_history.reset(records());
+    m_nextStep.clear();
+    emit historyChanged();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "undohistory.h"
 #include "viewoptions.h"
 
 #include <QObject>
@@ -56,9 +57,14 @@ public:
     QString backupFile() const;       // AppFolder + "/bck.mrv"
 
     void MarkModified();
-    // After every change that should persist: with Auto Save on, write the
-    // data file now; otherwise mark the document modified.
-    void CommitChange();
+    // After every change that should persist: the change becomes a step of
+    // the undo history, named by `step` ("Delete Object ..."); then with Auto
+    // Save on the data file is written now, otherwise the document is marked
+    // modified.
+    void CommitChange(const QString &step = QString());
+    // The name of the step the next CommitChange makes, for an operation that
+    // knows it before its change takes away what it names.
+    void nameNextStep(const QString &step) { m_nextStep = step; }
     // Who writes the file for CommitChange with Auto Save on. The application
     // binds its SaveData (which reports failures); without a binding the
     // document writes itself.
@@ -77,6 +83,19 @@ public:
     // no type has the tag's name.
     bool iconVisibleByType(const QString &tag) const;
 
+    // The records the undo history keeps, and putting them back.
+    CityRecords records() const;
+    void setRecords(const CityRecords &records);
+
+    // The steps of this document, since it was last read.
+    const UndoHistory &history() const { return m_history; }
+    void setHistoryLimits(int steps, qint64 bytes) { m_history.setLimits(steps, bytes); }
+    // Each puts the records of another step back and commits that like any
+    // change (Auto Save writes it); false when there is no such step.
+    bool Undo();
+    bool Redo();
+    bool goToStep(int position);
+
     // Empties every record array and counter (not the types or the document
     // values), as the start of every load does.
     void clearRecords();
@@ -94,10 +113,19 @@ signals:
     // Before every write, so that windows push their current state into
     // Options.
     void aboutToWrite();
+    // A step was recorded, undone or redone, or the history emptied.
+    void historyChanged();
+    // Undo or Redo put other records in place: whatever shows them shows
+    // them anew.
+    void recordsRestored();
 
 private:
+    void writeChange();
+
     bool m_saveEnabled = false;
     std::function<void()> m_autoSaver;
+    UndoHistory m_history;
+    QString m_nextStep;
 };
 
 } // namespace moravel

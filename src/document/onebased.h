@@ -43,6 +43,12 @@ public:
     void removeAt(int i) { m_items.removeAt(i); }
     void insert(int i, const T &value) { m_items.insert(i, value); }
 
+    // Both hold the same storage (a copy not yet written to): equal without
+    // looking at the records.
+    bool sharesStorage(const OneBased &other) const { return m_items.constData() == other.m_items.constData(); }
+    // Bytes of the array's own storage, not of what its records point to.
+    qint64 storageBytes() const { return qint64(m_items.capacity()) * qint64(sizeof(T)); }
+
     bool operator==(const OneBased &other) const = default;
 
 private:

@@ -98,7 +98,7 @@ void EventDialogs::editEvents(const QString &title)
         // The edited title is not tested against the others.
         if (i <= EventRules::eventCount(m_doc)) {
             m_doc.Events[i] = m_buffer;
-            m_doc.CommitChange();
+            m_doc.CommitChange(QStringLiteral("Change Event \"%1\"").arg(m_buffer.e_title));
         }
     }
 }

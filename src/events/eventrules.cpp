@@ -104,7 +104,7 @@ QString EventRules::AddEvent(CityData &doc, CityEvent event, const QDateTime &no
     doc.Events.resize(count + 1);
     doc.Events[count + 1] = std::move(event);
     doc.EventCount = count + 1;
-    doc.CommitChange();
+    doc.CommitChange(QStringLiteral("Add Event \"%1\"").arg(doc.Events[count + 1].e_title));
     return QString();
 }
 
@@ -128,6 +128,7 @@ bool EventRules::DeleteEventAt(CityData &doc, int n)
     const int count = eventCount(doc);
     if (n < 1 || n > count)
         return false;
+    doc.nameNextStep(QStringLiteral("Delete Event \"%1\"").arg(doc.Events[n].e_title));
     doc.Events.removeAt(n);
     doc.EventCount = count - 1;
     doc.Events.resize(doc.EventCount);

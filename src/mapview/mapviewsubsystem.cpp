@@ -43,6 +43,13 @@ void MapViewSubsystem::afterLoad(const LoadResult &result)
     m_view->rebuildIcons();
 }
 
+// The map choice is the view's: the same map, every record drawn anew.
+void MapViewSubsystem::documentRestored()
+{
+    m_view->rebuildIcons();
+    m_view->reDraw();
+}
+
 void MapViewSubsystem::beforeWrite()
 {
     m_view->collectOptions();

@@ -28,6 +28,7 @@ public:
     void attach(Shell &shell) override;
     void beforeStartUp() override;
     void afterLoad(const LoadResult &result) override;
+    void documentRestored() override;
     void beforeWrite() override;
     void afterStartUp() override;
 

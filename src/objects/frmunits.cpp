@@ -97,7 +97,7 @@ void frmUnits::removeClicked()
         return;
     m_uIndex = u;
     UnitRules::RemoveUnit(m_data, m_index, u);
-    m_data.CommitChange();
+    m_data.CommitChange(QStringLiteral("Delete Unit"));
     UpdateList();
 }
 

@@ -123,6 +123,7 @@ bool ObjectEditor::CreateObjectAt(const QString &typeName, float x, float y)
     }
 
     m_data.ActiveObject = n;
+    m_data.nameNextStep(QStringLiteral("New Object \"%1\"").arg(draft.title));
     storeDraft(n, draft, shownPicture);
     return true;
 }
@@ -148,7 +149,7 @@ void ObjectEditor::MoveActiveObjectTo(float x, float y)
         o.objy = cornerFor(y, size.height());
         m_icons.updateIcon(n);
         m_icons.setIconHidden(n, false);
-        m_data.CommitChange();
+        m_data.CommitChange(QStringLiteral("Move Object \"%1\"").arg(o.text));
         m_icons.reDraw();
     }
     endMoving();
@@ -172,6 +173,7 @@ void ObjectEditor::DeleteActiveObject()
                            Platform::Icon::Question)
         != Platform::Answer::Yes)
         return;
+    m_data.nameNextStep(QStringLiteral("Delete Object \"%1\"").arg(o.text));
     m_icons.destroyIcon(n);
     // The record stays as a hole so that no other object changes number.
     o.hasIcon = false;
@@ -192,6 +194,7 @@ void ObjectEditor::ObjProperties(int index)
         return;
     if (!isLiveObject(index))
         return;
+    m_data.nameNextStep(QStringLiteral("Change Object \"%1\"").arg(draft.title));
     storeDraft(index, draft, shownPicture);
 }
 

@@ -63,7 +63,7 @@ bool ObjectTypeRules::NewType(const QString &tag, const QString &iconFile)
     type.ObjVisible = true;
     m_data.ObjectTypes.append(type);
     emit typesChanged();
-    m_data.CommitChange();
+    m_data.CommitChange(QStringLiteral("New Type \"%1\"").arg(tag));
     return true;
 }
 
@@ -93,7 +93,7 @@ void ObjectTypeRules::EditType(int t, const QString &tag, const QString &iconFil
     type.ObjIcon = iconFile;
     type.ObjName = tag;
     emit typesChanged();
-    m_data.CommitChange();
+    m_data.CommitChange(QStringLiteral("Change Type \"%1\"").arg(tag));
 }
 
 bool ObjectTypeRules::DeleteType(int t)
@@ -108,6 +108,7 @@ bool ObjectTypeRules::DeleteType(int t)
             return false;
         }
     }
+    m_data.nameNextStep(QStringLiteral("Delete Type \"%1\"").arg(m_data.ObjectTypes[t].ObjName));
     m_data.ObjectTypes.removeAt(t);
     emit typesChanged();
     m_data.CommitChange();

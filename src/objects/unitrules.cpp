@@ -64,7 +64,7 @@ bool UnitRules::SaveUnit(CityData &data, Platform &platform, int objectIndex, in
     if (objectIndex != 0 && unitIndex != 0 && data.Objects.has(objectIndex)
         && data.Objects[objectIndex].units.has(unitIndex)) {
         data.Objects[objectIndex].units[unitIndex] = fields;
-        data.CommitChange();
+        data.CommitChange(QStringLiteral("Change Unit \"%1\"").arg(fields.u_title));
     }
     return true;
 }

@@ -35,6 +35,8 @@ public:
     virtual void addMenuAction(MenuPlace place, QAction *action) = 0;
     // A menu of its own on the menu bar, before "Window".
     virtual void addMenu(QMenu *menu) = 0;
+    // A menu of its own right after "File" (Edit).
+    virtual void addMenuAfterFile(QMenu *menu) { addMenu(menu); }
     // The central area above the status bar (the map view).
     virtual void setCentralView(QWidget *view) = 0;
     // A widget in the status bar, before the status text (in the order added).

@@ -23,6 +23,9 @@ public:
     // After every load, finished or failed: option keys applied, lists and
     // menus refilled, drawing modes ended.
     virtual void afterLoad(const LoadResult & /*result*/) {}
+    // Undo or Redo put other records in place (the options stay): whatever
+    // shows records shows them anew, as after a load.
+    virtual void documentRestored() { afterLoad(LoadResult()); }
     // Before every write: its state into the document's options.
     virtual void beforeWrite() {}
     // Start-up done: the data file is read and the windows are placed.

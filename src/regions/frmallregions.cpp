@@ -166,7 +166,7 @@ void frmAllRegions::deleteRegion()
     if (!item)
         return;
     RegionRules::DeleteRegionByTitle(m_doc, item->text());
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Delete Region \"%1\"").arg(item->text()));
     m_filling = true;
     delete m_list->takeItem(m_list->row(item));
     // The list would move the selection to the next title, which nobody

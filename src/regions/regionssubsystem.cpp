@@ -131,7 +131,7 @@ void RegionsSubsystem::mnNewRegion_Click()
         m_drawing = false;
         RegionRules::AddRegion(m_doc, m_working);
         UpdateList();
-        m_doc.CommitChange();
+        m_doc.CommitChange(QStringLiteral("New Region \"%1\"").arg(m_working.rTitle));
         m_map.reDraw();
         return;
     }
@@ -210,7 +210,7 @@ void RegionsSubsystem::RegionOptions(int index)
     edited.rFillStyle = qint16(dialog->previewPattern());
     m_map.reDraw();
     UpdateList();
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Change Region \"%1\"").arg(edited.rTitle));
 }
 
 } // namespace moravel

@@ -161,7 +161,7 @@ void frmRoutes::deleteSelectedRoute()
     if (title.isEmpty())
         return;
     RouteRules::DeleteRoute(m_doc, title);
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Delete Route \"%1\"").arg(title));
     UpdateList();
     m_map.reDraw();
 }
@@ -202,7 +202,7 @@ void frmRoutes::changeSelectedRoute()
     r.RouteType = values.RouteType;
     r.RouteSpeed = values.Speed;
     r.RouteColor = values.Color;
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Change Route \"%1\"").arg(r.RouteTitle));
     // The list shows the new title (the map keeps what it shows: the
     // highlight remembers the figure it drew).
     UpdateList();

@@ -58,7 +58,7 @@ bool AddRoute(CityData &doc, const Route &route)
     if (doc.RouteCount > doc.Routes.upper())
         doc.Routes.resize(doc.RouteCount);
     doc.Routes[doc.RouteCount] = route;
-    doc.CommitChange();
+    doc.CommitChange(QStringLiteral("New Route \"%1\"").arg(route.RouteTitle));
     return true;
 }
 

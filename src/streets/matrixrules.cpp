@@ -43,12 +43,12 @@ bool MatrixRules::LinkDots(int a, int b)
             return false;
         // Completing a one-sided link is a change like any other.
         q.r[FreeLinkSlot(q) - 1] = qint16(a);
-        m_doc.CommitChange();
+        m_doc.CommitChange(QStringLiteral("Link Dots %1 and %2").arg(a).arg(b));
         return true;
     }
     p.r[FreeLinkSlot(p) - 1] = qint16(b);
     q.r[FreeLinkSlot(q) - 1] = qint16(a);
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Link Dots %1 and %2").arg(a).arg(b));
     return true;
 }
 
@@ -68,7 +68,7 @@ int MatrixRules::AddDot(double x, double y)
     dot.dx = float(x);
     dot.dy = float(y);
     m_doc.Matrix.append(dot);
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Add Dot %1").arg(n));
     return n;
 }
 
@@ -137,7 +137,7 @@ MatrixRules::Deleted MatrixRules::DeleteDot(int d)
     if (m_doc.Streets.upper() < 1)
         m_doc.Streets.reset(1);  // as a file without streets loads
 
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Delete Dot %1").arg(d));
     return result;
 }
 
@@ -167,7 +167,7 @@ bool MatrixRules::writeDot(int d, const QStringList &related, const QStringList 
             if (const std::optional<qint16> v = slotValue(related.at(i), last))
                 dot.r[i] = *v;
     }
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Change Dot %1").arg(d));
     return true;
 }
 

@@ -232,7 +232,7 @@ void mStreets::deleteSelectedStreet()
         return;
     RefreshStreetList();
     emit streetsEdited();
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Delete Street \"%1\"").arg(text));
 }
 
 void mStreets::Command2_Click()

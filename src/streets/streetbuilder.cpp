@@ -100,7 +100,7 @@ int StreetBuilder::finish()
     m_doc.Streets.append(m_street);
     m_street = Street();
     m_street.dots.reset(0);
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("New Street \"%1\"").arg(m_doc.Streets[m_doc.Streets.upper()].name));
     return m_doc.Streets.upper();
 }
 

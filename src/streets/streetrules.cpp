@@ -135,7 +135,7 @@ bool StreetRules::RenameStreet(const QString &old, const QString &newName, int *
                                                            Platform::Icon::Question, QStringLiteral("Renaming street"));
         if (answer == Platform::Answer::Yes) {
             m_doc.Streets[i].name = newName;
-            m_doc.CommitChange();
+            m_doc.CommitChange(QStringLiteral("Rename Street \"%1\"").arg(newName));
             if (renamed)
                 *renamed = i;
             return true;
@@ -166,7 +166,7 @@ int StreetRules::setThickness(int street, const QString &text)
     const double v = text.trimmed().toDouble(&ok);
     if (ok && v >= 0 && v <= 5)
         s.thickness = qint16(std::nearbyint(v));
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Street Thickness \"%1\"").arg(s.name));
     return s.thickness;
 }
 

@@ -1,0 +1,151 @@
+#include "undohistory.h"
+
+namespace moravel {
+
+namespace {
+
+template <typename T>
+bool sameArray(const OneBased<T> &a, const OneBased<T> &b)
+{
+    return a.sharesStorage(b) || a == b;
+}
+
+// A copied array shares every record's strings and inner arrays with the
+// original until one record changes, so an array's own storage is what a
+// step keeps of it.
+template <typename T>
+qint64 arrayBytes(const OneBased<T> &array)
+{
+    return array.storageBytes();
+}
+
+// Which arrays differ between two states, and the cost of keeping them.
+struct Difference
+{
+    bool types = false, objects = false, matrix = false, streets = false, events = false, regions = false,
+         routes = false, counters = false;
+
+    Difference(const CityRecords &a, const CityRecords &b)
+        : types(!sameArray(a.ObjectTypes, b.ObjectTypes)), objects(!sameArray(a.Objects, b.Objects)),
+          matrix(!sameArray(a.Matrix, b.Matrix)), streets(!sameArray(a.Streets, b.Streets)),
+          events(!sameArray(a.Events, b.Events)), regions(!sameArray(a.Regions, b.Regions)),
+          routes(!sameArray(a.Routes, b.Routes)),
+          counters(a.ObjectCount != b.ObjectCount || a.EventCount != b.EventCount || a.RegionCount != b.RegionCount
+                   || a.RouteCount != b.RouteCount)
+    {
+    }
+    bool any() const { return types || objects || matrix || streets || events || regions || routes || counters; }
+};
+
+// The changed arrays of one side of a step.
+qint64 changedBytes(const CityRecords &r, const Difference &d)
+{
+    qint64 bytes = 0;
+    if (d.types)
+        bytes += arrayBytes(r.ObjectTypes);
+    if (d.objects)
+        bytes += arrayBytes(r.Objects);
+    if (d.matrix)
+        bytes += arrayBytes(r.Matrix);
+    if (d.streets)
+        bytes += arrayBytes(r.Streets);
+    if (d.events)
+        bytes += arrayBytes(r.Events);
+    if (d.regions)
+        bytes += arrayBytes(r.Regions);
+    if (d.routes)
+        bytes += arrayBytes(r.Routes);
+    return bytes;
+}
+
+} // namespace
+
+void UndoHistory::setLimits(int steps, qint64 bytes)
+{
+    m_maxSteps = qMax(0, steps);
+    m_maxBytes = qMax<qint64>(0, bytes);
+    while (count() > m_maxSteps || (count() > 1 && m_bytes > m_maxBytes))
+        dropOldest();
+    if (m_maxSteps == 0)
+        m_current = CityRecords();  // no reference that would make the next edit copy an array
+}
+
+void UndoHistory::reset(const CityRecords &now)
+{
+    m_steps.clear();
+    m_position = 0;
+    m_bytes = 0;
+    m_current = m_maxSteps > 0 ? now : CityRecords();
+}
+
+bool UndoHistory::record(const CityRecords &now, const QString &name)
+{
+    if (m_maxSteps == 0)
+        return false;
+    const Difference d(m_current, now);
+    if (!d.any())
+        return false;
+    while (count() > m_position) {
+        m_bytes -= m_steps.last().bytes;
+        m_steps.removeLast();
+    }
+    Step step;
+    step.name = name;
+    step.before = m_current;
+    // An array equal to the one kept but no longer sharing its storage (read
+    // through a writable reference) stays the kept one, so that no step
+    // holds a second copy of it.
+    step.after = m_current;
+    if (d.types)
+        step.after.ObjectTypes = now.ObjectTypes;
+    if (d.objects)
+        step.after.Objects = now.Objects;
+    if (d.matrix)
+        step.after.Matrix = now.Matrix;
+    if (d.streets)
+        step.after.Streets = now.Streets;
+    if (d.events)
+        step.after.Events = now.Events;
+    if (d.regions)
+        step.after.Regions = now.Regions;
+    if (d.routes)
+        step.after.Routes = now.Routes;
+    step.after.ObjectCount = now.ObjectCount;
+    step.after.EventCount = now.EventCount;
+    step.after.RegionCount = now.RegionCount;
+    step.after.RouteCount = now.RouteCount;
+    step.bytes = qint64(sizeof(Step)) + name.size() * qint64(sizeof(QChar)) + changedBytes(step.before, d)
+                 + changedBytes(step.after, d);
+    m_current = step.after;
+    m_bytes += step.bytes;
+    m_steps.append(std::move(step));
+    m_position = count();
+    while (count() > m_maxSteps || (count() > 1 && m_bytes > m_maxBytes))
+        dropOldest();
+    return true;
+}
+
+void UndoHistory::dropOldest()
+{
+    m_bytes -= m_steps.first().bytes;
+    m_steps.removeFirst();
+    m_position = qMax(0, m_position - 1);
+}
+
+const CityRecords &UndoHistory::moveTo(int position)
+{
+    position = qBound(0, position, count());
+    if (position != m_position) {
+        m_current = position == 0 ? m_steps.first().before : m_steps.at(position - 1).after;
+        m_position = position;
+    }
+    return m_current;
+}
+
+qint64 UndoHistory::estimateBytes(const CityRecords &r)
+{
+    return arrayBytes(r.ObjectTypes) + arrayBytes(r.Objects) + arrayBytes(r.Matrix) + arrayBytes(r.Streets)
+           + arrayBytes(r.Events) + arrayBytes(r.Regions) + arrayBytes(r.Routes);
+}
+
+} // namespace moravel
