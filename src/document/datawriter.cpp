@@ -452,8 +452,11 @@ void writeEvents(Out &out, const CityData &doc)
 void WriteOptions(Out &out, const CityData &doc)
 {
     out.tagLine(0, "<Options>");
-    for (int i = 0; i < OptionIdCount; ++i) {
+    for (int i = 0; i < AllOptionIdCount; ++i) {
         const auto key = OptionId(i);
+        // At natural size the block is exactly the one every reader knows.
+        if (key == OptionId::Zoom && doc.Options.zoom == 1.0)
+            continue;
         out.indent(4).lit("<option>").text(optionKeyName(key)).lit("=").text(optionValueText(doc, key)).lit("</option>");
         out.eol();
     }

@@ -46,6 +46,7 @@ void IconLayer::clear()
     templ.rect = QRectF(QPointF(0, 0), QSizeF(templ.natural));
     m_icons.append(templ);  // the template exists but never shows
     m_front = 0;
+    m_largestSide = 0;
     m_index.reset(m_mapSize);
 }
 
@@ -148,8 +149,11 @@ void IconLayer::place(int n, QRectF rect)
     if (icon.exists)
         m_index.remove(n, QRectF(icon.shownRect()));
     icon.rect = rect;
-    if (icon.exists)
-        m_index.insert(n, QRectF(icon.shownRect()));
+    if (icon.exists) {
+        const QRect shown = icon.shownRect();
+        m_index.insert(n, QRectF(shown));
+        m_largestSide = std::max({m_largestSide, shown.width(), shown.height()});
+    }
 }
 
 void IconLayer::createIcon(const CityData &doc, int n)
@@ -180,6 +184,7 @@ void IconLayer::createIcon(const CityData &doc, int n, const QString &picturePat
     icon.exists = true;
     icon.rect = fromRecord(doc, icon, n);
     m_index.insert(n, QRectF(icon.shownRect()));
+    m_largestSide = std::max({m_largestSide, icon.shownRect().width(), icon.shownRect().height()});
 }
 
 void IconLayer::updateIcon(const CityData &doc, int n)
@@ -260,8 +265,11 @@ void IconLayer::reindex()
 {
     m_index.reset(m_mapSize);
     for (int n = 1; n <= upper(); ++n)
-        if (m_icons.at(n).exists)
-            m_index.insert(n, QRectF(m_icons.at(n).shownRect()));
+        if (m_icons.at(n).exists) {
+            const QRect shown = m_icons.at(n).shownRect();
+            m_index.insert(n, QRectF(shown));
+            m_largestSide = std::max({m_largestSide, shown.width(), shown.height()});
+        }
 }
 
 void IconLayer::FilterObjects(const CityData &doc, bool specialOnly)
@@ -291,6 +299,29 @@ int IconLayer::iconAt(QPointF map) const
         }
     }
     return best;
+}
+
+QRectF IconLayer::zoomedRect(int n, double zoom) const
+{
+    if (!exists(n) || zoom <= 0)
+        return QRectF();
+    const MapIcon &icon = m_icons.at(n);
+    const QSizeF size = QSizeF(icon.shownRect().size()) / zoom;
+    const QPointF c = icon.rect.center();
+    return QRectF(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
+}
+
+int IconLayer::iconAt(QPointF map, double zoom) const
+{
+    if (zoom == 1.0)
+        return iconAt(map);
+    // An icon reaches at most half its side / zoom from its centre.
+    const double reach = (m_largestSide / 2.0 + 1) / zoom;
+    const QList<int> near = visibleIn(QRectF(map.x() - reach, map.y() - reach, 2 * reach, 2 * reach));
+    for (auto it = near.crbegin(); it != near.crend(); ++it)
+        if (zoomedRect(*it, zoom).contains(map))
+            return *it;
+    return 0;
 }
 
 void IconLayer::bringToFront(int n)
@@ -340,6 +371,25 @@ void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset)
         const QImage &picture = m_pictures.scaled(icon.picture, r.size());
         if (!picture.isNull())
             painter.drawImage(r.topLeft() + offset, picture);
+    }
+}
+
+void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom)
+{
+    if (zoom == 1.0) {
+        paint(painter, mapRect, offset);
+        return;
+    }
+    const double reach = (m_largestSide / 2.0 + 1) / zoom;
+    for (int n : visibleIn(mapRect.adjusted(-reach, -reach, reach, reach))) {
+        const MapIcon &icon = m_icons.at(n);
+        const QSize size = icon.shownRect().size();
+        const QImage &picture = m_pictures.scaled(icon.picture, size);
+        if (picture.isNull())
+            continue;
+        const QPointF c = icon.rect.center() * zoom + QPointF(offset);
+        painter.drawImage(QPoint(int(std::lround(c.x() - size.width() / 2.0)), int(std::lround(c.y() - size.height() / 2.0))),
+                          picture);
     }
 }
 
