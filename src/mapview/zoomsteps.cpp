@@ -13,8 +13,9 @@ constexpr std::array<double, ZoomSteps::Count> kSteps = {
     1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3, 1.0, 1.5, 2.0, 3.0, 4.0,
 };
 
-// A factor that came from a step by arithmetic still counts as that step.
-constexpr double kSlack = 1e-9;
+// A factor within this part of a step (arithmetic, a file's digits) counts
+// as that step, so that the next step is a visible one.
+constexpr double kSlack = 1e-4;
 
 // A file holds only zooms the view can show.
 static_assert(kSteps.front() == SmallestZoom && kSteps.back() == LargestZoom);
@@ -29,7 +30,7 @@ double ZoomSteps::step(int i)
 double ZoomSteps::larger(double zoom)
 {
     for (double s : kSteps)
-        if (s > zoom + kSlack)
+        if (s > zoom * (1 + kSlack))
             return s;
     return Largest;
 }
@@ -37,7 +38,7 @@ double ZoomSteps::larger(double zoom)
 double ZoomSteps::smaller(double zoom)
 {
     for (auto it = kSteps.crbegin(); it != kSteps.crend(); ++it)
-        if (*it < zoom - kSlack)
+        if (*it < zoom * (1 - kSlack))
             return *it;
     return Smallest;
 }
