@@ -342,25 +342,36 @@ private slots:
     void paintZoomedOut_data()
     {
         QTest::addColumn<double>("zoom");
-        QTest::addColumn<int>("tolerance");
-        QTest::newRow("1/2") << 0.5 << 1;
-        QTest::newRow("1/4") << 0.25 << 1;
-        QTest::newRow("1/8") << 0.125 << 1;
-        QTest::newRow("1/3") << 1.0 / 3 << 40;   // scaled from the half-size copy
-        QTest::newRow("2/3") << 2.0 / 3 << 40;   // scaled from the canvas
+        QTest::addColumn<bool>("fine");
+        QTest::addColumn<int>("mean");
+        QTest::addColumn<int>("worst");
+        // A picture with a new colour in every pixel: a view that only
+        // samples the map (instead of averaging it) is far off.
+        QTest::newRow("1/2") << 0.5 << true << 1 << 4;
+        QTest::newRow("1/4") << 0.25 << true << 1 << 4;
+        QTest::newRow("1/8") << 0.125 << true << 1 << 4;
+        // Between the halved sizes, scaled smoothly from the next larger one:
+        // blocks of 8 x 8, blurred at their edges (a screen pixel there
+        // stands for parts of two blocks).
+        QTest::newRow("1/3") << 1.0 / 3 << false << 8 << 255;
+        QTest::newRow("2/3") << 2.0 / 3 << false << 8 << 255;
     }
     void paintZoomedOut()
     {
         QFETCH(double, zoom);
-        QFETCH(int, tolerance);
+        QFETCH(bool, fine);
+        QFETCH(int, mean);
+        QFETCH(int, worst);
         Zoomed z;
+        if (fine)
+            QPainter(&z.view->canvas()).drawImage(0, 0, varied(QSize(2000, 1720)));
         z.view->setZoom(zoom);
         z.view->Enlarge(1000, 860);
         const QImage canvas = z.view->canvas();
         const QImage shot = z.view->grab().toImage();
         const QRectF shown(QPointF(z.view->viewport().offset()), z.view->viewport().shownCanvasSize());
         qint64 total = 0;
-        int counted = 0, worst = 0;
+        int counted = 0, largest = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
                 if (!shown.adjusted(2, 2, -2, -2).contains(QPointF(x, y)))
@@ -376,13 +387,12 @@ private slots:
                 const QRgb expected = qRgb(r / count, g / count, b / count);
                 const int d = channelDistance(shot.pixel(x, y), expected);
                 total += d;
-                worst = std::max(worst, d);
+                largest = std::max(largest, d);
                 ++counted;
             }
         QVERIFY(counted > 1000);
-        // Block edges blur where the copy is scaled by a factor between steps.
-        QVERIFY2(worst <= tolerance * 4 && total / counted <= tolerance,
-                 qPrintable(QStringLiteral("worst %1, mean %2").arg(worst).arg(double(total) / counted)));
+        QVERIFY2(largest <= worst && total / counted <= mean,
+                 qPrintable(QStringLiteral("worst %1, mean %2").arg(largest).arg(double(total) / counted)));
     }
 
     // What is drawn on the canvas shows at once zoomed out: the halved
@@ -398,22 +408,16 @@ private slots:
         QVERIFY(z.view->grab().toImage().pixel(spot) != qRgb(0, 0, 255));
         QPainter(&z.view->canvas()).fillRect(QRect(1280, 980, 40, 40), Qt::blue);
         QCOMPARE(z.view->grab().toImage().pixel(spot), qRgb(0, 0, 255));
-        // The ring, drawn by the scene on the part it changes.
-        const QPoint ring = z.at(QPointF(1000 + 15, 860));  // on the circle of radius 15
-        const QRgb before = z.view->grab().toImage().pixel(ring);
+        // The ring, drawn by the scene on the part it changes: the copies
+        // come out as if made afresh from the canvas.
         z.view->HighlightIcon(n);
-        z.view->setZoom(0.5);  // no change: the same view
-        QImage shot = z.view->grab().toImage();
-        QVERIFY(z.view->scene().pyramid().heldBytes() > 0);
-        // The icon covers its ring's inside; the ring's rim shows beside it.
-        bool changed = false;
-        for (int dx = 15; dx <= 20; ++dx)
-            changed = changed || shot.pixel(z.at(QPointF(1000 + 2 * dx, 860))) != before;
-        QVERIFY(changed || shot.pixel(ring) != before);
+        z.view->grab();
+        const QImage &canvas = z.view->scene().canvasImage();
+        ZoomPyramid fresh;
+        QCOMPARE(z.view->scene().pyramid().level(3, canvas), fresh.level(3, canvas));
         // A rebuild draws everything again.
         z.view->reDraw();
-        shot = z.view->grab().toImage();
-        QVERIFY(shot.pixel(spot) != qRgb(0, 0, 255));
+        QVERIFY(z.view->grab().toImage().pixel(spot) != qRgb(0, 0, 255));
     }
 
     // The zoom travels in the data file with the scroll position in map
@@ -463,6 +467,16 @@ private slots:
         QCOMPARE(to.pixel(0, 0), qRgb(1, 2, 3));
         QCOMPARE(to.pixel(1, 1), qRgb(200, 100, 40));
         QCOMPARE(to.pixel(1, 0), qRgb(0, 0, 0));
+        // A part changed and said so: only it is made again, and the copies
+        // equal fresh ones.
+        QImage map = varied(QSize(203, 117));
+        ZoomPyramid kept;
+        kept.level(3, map);
+        QPainter(&map).fillRect(QRect(50, 31, 17, 9), Qt::green);
+        kept.invalidate(QRect(50, 31, 17, 9));
+        ZoomPyramid made;
+        for (int level = 1; level <= 3; ++level)
+            QCOMPARE(kept.level(level, map), made.level(level, map));
         // A third of the canvas at most.
         QImage canvas(801, 603, QImage::Format_RGB32);
         canvas.fill(Qt::gray);
