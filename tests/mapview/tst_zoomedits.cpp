@@ -1,7 +1,8 @@
-// Editing on the zoomed main map with the object subsystem wired to it: an
-// object placed and moved with the mouse at 1/2 and at 2 lands where the
-// pointer was, in the document and in the data file, and its icon keeps
-// its size on the screen.
+// Editing on the zoomed main map with the object and street subsystems
+// wired to it: an object placed and moved with the mouse at 1/2, 1/4 and 2
+// lands where the pointer was, in the document and in the data file, and
+// its icon keeps its size on the screen; a street built with the mouse at
+// 200 % and at 1/2 runs through the dots clicked.
 #include "document/citydata.h"
 #include "document/datareader.h"
 #include "document/datawriter.h"
@@ -9,6 +10,8 @@
 #include "objects/mapobjecticons.h"
 #include "objects/objectsui.h"
 #include "objects/objprop.h"
+#include "streets/streetsui.h"
+#include "support/fakeshell.h"
 #include "support/scriptedplatform.h"
 
 #include <QAction>
@@ -75,6 +78,55 @@ struct ZoomedEdits
     }
 };
 
+// A street of dots 1..4, 60 map pixels apart in a row, linked in turn.
+struct StreetsOnZoom
+{
+    QTemporaryDir dir;
+    CityData doc;
+    ScriptedPlatform platform;
+    test::FakeShell shell;
+    std::unique_ptr<MapView> view;
+    std::unique_ptr<StreetsUi> ui;
+
+    StreetsOnZoom()
+    {
+        doc.AppFolder = dir.path();
+        doc.Options.mapWidth = 1000;
+        doc.Options.mapHeight = 800;
+        doc.MapType = 0;
+        doc.BackColor = 0x00ffffff;
+        doc.Matrix.reset(0);
+        doc.Streets.reset(0);
+        for (int i = 1; i <= 4; ++i) {
+            MatrixDot d;
+            d.dx = 400.0f + 60.0f * float(i - 1);
+            d.dy = 300.0f;
+            if (i > 1)
+                d.r[0] = qint16(i - 1);
+            if (i < 4)
+                d.r[1] = qint16(i + 1);
+            doc.Matrix.append(d);
+        }
+        view = std::make_unique<MapView>(doc, platform);
+        view->resize(600, 500);
+        ui = std::make_unique<StreetsUi>(doc, platform, *view);
+        ui->attach(shell);
+        view->prepareCanvas();
+        view->reDraw();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    ~StreetsOnZoom()
+    {
+        ui.reset();
+        view.reset();
+    }
+    QPoint at(int dot) const
+    {
+        return view->viewport().toViewport(QPointF(doc.Matrix[dot].dx, doc.Matrix[dot].dy)).toPoint();
+    }
+};
+
 } // namespace
 
 class TestZoomEdits : public QObject
@@ -126,6 +178,34 @@ private slots:
         QTest::mouseClick(e.view, Qt::LeftButton, {}, e.at(to));
         QCOMPARE(e.doc.Objects[1].objx, 885.0f);
         QCOMPARE(e.doc.Objects[1].objy, 630.0f);
+    }
+
+    void buildStreetAtZoom_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("200%") << 2.0;
+        QTest::newRow("50%") << 0.5;
+    }
+    void buildStreetAtZoom()
+    {
+        QFETCH(double, zoom);
+        StreetsOnZoom m;
+        m.view->setZoom(zoom);
+        m.view->Enlarge(490, 300);
+        m.platform.queueInput(QStringLiteral("Garden Street"));
+        m.ui->newStreetAction()->trigger();
+        QVERIFY(m.view->isModeOn(MapModeSlot::StreetBuilding));
+        // Dots 2, 3 and 4 clicked on the screen, a few screen pixels off.
+        QTest::mouseClick(m.view.get(), Qt::LeftButton, {}, m.at(2) + QPoint(2, 1));
+        QTest::mouseClick(m.view.get(), Qt::LeftButton, {}, m.at(3) + QPoint(-1, 2));
+        QTest::mouseClick(m.view.get(), Qt::LeftButton, {}, m.at(4));
+        m.ui->newStreetAction()->trigger();
+        QCOMPARE(m.doc.Streets.upper(), 1);
+        const Street &s = m.doc.Streets[1];
+        QList<int> dots;
+        for (int k = 1; k <= s.dots.upper(); ++k)
+            dots << s.dots[k];
+        QCOMPARE(dots, (QList<int>{2, 3, 4}));
     }
 };
 
