@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace moravel {
 
@@ -374,12 +375,20 @@ void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset)
     }
 }
 
-void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom)
+void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden)
 {
     if (zoom == 1.0) {
         paint(painter, mapRect, offset);
         return;
     }
+    struct Shown
+    {
+        const QImage *picture;
+        QRect rect;  // on the screen
+        int icon;
+    };
+    QList<Shown> shown;
+    qint64 iconArea = 0;
     const double reach = (m_largestSide / 2.0 + 1) / zoom;
     for (int n : visibleIn(mapRect.adjusted(-reach, -reach, reach, reach))) {
         const MapIcon &icon = m_icons.at(n);
@@ -388,9 +397,59 @@ void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, d
         if (picture.isNull())
             continue;
         const QPointF c = icon.rect.center() * zoom + QPointF(offset);
-        painter.drawImage(QPoint(int(std::lround(c.x() - size.width() / 2.0)), int(std::lround(c.y() - size.height() / 2.0))),
-                          picture);
+        const QPoint at(int(std::lround(c.x() - size.width() / 2.0)), int(std::lround(c.y() - size.height() / 2.0)));
+        shown.append({&picture, QRect(at, size), n});
+        iconArea += qint64(size.width()) * size.height();
     }
+    QList<bool> hidden(shown.size(), false);
+    const QRect area = QRectF(mapRect.topLeft() * zoom + QPointF(offset), mapRect.size() * zoom).toAlignedRect();
+    // Only where icons lie several deep does finding the hidden ones cost
+    // less than drawing them.
+    if (skipHidden && zoom < 1.0 && iconArea > 4 * qint64(area.width()) * area.height()) {
+        // Front to back over a grid of small cells of the painted area: a
+        // cell is covered once it lies wholly inside an opaque part of an
+        // icon drawn, and an icon whose cells are all covered cannot show.
+        constexpr int kCell = 4;
+        const int columns = (area.width() + kCell - 1) / kCell, rows = (area.height() + kCell - 1) / kCell;
+        std::vector<quint8> covered(size_t(std::max(0, columns)) * size_t(std::max(0, rows)), 0);
+        const auto cellsOf = [&](const QRect &r, bool inside, int &c0, int &c1, int &r0, int &r1) {
+            // Cells meeting r, or (inside) only those wholly within it.
+            const double x0 = double(r.left() - area.left()) / kCell, x1 = double(r.right() + 1 - area.left()) / kCell;
+            const double y0 = double(r.top() - area.top()) / kCell, y1 = double(r.bottom() + 1 - area.top()) / kCell;
+            c0 = std::max(0, int(inside ? std::ceil(x0) : std::floor(x0)));
+            c1 = std::min(columns - 1, int(inside ? std::floor(x1) : std::ceil(x1)) - 1);
+            r0 = std::max(0, int(inside ? std::ceil(y0) : std::floor(y0)));
+            r1 = std::min(rows - 1, int(inside ? std::floor(y1) : std::ceil(y1)) - 1);
+        };
+        for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+            const Shown &s = shown.at(i);
+            const QRect r = s.rect & area;
+            if (r.isEmpty()) {
+                hidden[i] = true;
+                continue;
+            }
+            int c0, c1, r0, r1;
+            cellsOf(r, false, c0, c1, r0, r1);
+            bool all = true;
+            for (int row = r0; row <= r1 && all; ++row)
+                for (int column = c0; column <= c1 && all; ++column)
+                    all = covered[size_t(row) * columns + column] != 0;
+            if (all) {
+                hidden[i] = true;
+                continue;
+            }
+            const QRect opaque = m_pictures.opaqueInside(m_icons.at(s.icon).picture, s.rect.size());
+            if (opaque.isNull())
+                continue;
+            cellsOf(opaque.translated(s.rect.topLeft()), true, c0, c1, r0, r1);
+            for (int row = r0; row <= r1; ++row)
+                for (int column = c0; column <= c1; ++column)
+                    covered[size_t(row) * columns + column] = 1;
+        }
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (!hidden.at(i))
+            painter.drawImage(shown.at(i).rect.topLeft(), *shown.at(i).picture);
 }
 
 void IconLayer::StampIcons(QImage &canvas)

@@ -100,8 +100,10 @@ public:
     // `offset` of the painter.
     void paint(QPainter &painter, const QRectF &mapRect, QPoint offset);
     // The same on a map zoomed by `zoom`: map point p lies at offset + zoom * p
-    // and each icon keeps its size, centred on its place.
-    void paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom);
+    // and each icon keeps its size, centred on its place. Zoomed out, icons
+    // pile up: with `skipHidden` those wholly behind opaque parts of icons in
+    // front are not drawn at all (the picture is the same either way).
+    void paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden = true);
     // Every visible icon into the canvas with AND: white leaves the map,
     // the rest darkens it.
     void StampIcons(QImage &canvas);

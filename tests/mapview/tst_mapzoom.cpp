@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -301,6 +302,42 @@ private slots:
         QCOMPARE(clicked.at(0).at(0).toInt(), n);
         QCOMPARE(z.view->toolTipAt(z.mapAt(centre + QPoint(-14, 14))), QStringLiteral("Shop"));
         QCOMPARE(z.view->toolTipAt(z.mapAt(centre + QPoint(-18, 0))), QString());
+    }
+
+    // Zoomed out, icons lie many deep; those left out as hidden behind
+    // others would not have shown: the picture is the same as with all of
+    // them drawn.
+    void hiddenIconsLeftOut_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("1/8") << 0.125;
+        QTest::newRow("1/4") << 0.25;
+        QTest::newRow("1/6") << 1.0 / 6;
+    }
+    void hiddenIconsLeftOut()
+    {
+        QFETCH(double, zoom);
+        Zoomed z;
+        QRandomGenerator random(3);
+        QList<int> icons;
+        for (int i = 0; i < 900; ++i)
+            icons << z.addShop(float(random.bounded(1990)), float(random.bounded(1710)));
+        z.ready();
+        for (int i = 0; i < 100; ++i)
+            z.view->scene().icons().bringToFront(icons.at(random.bounded(int(icons.size()))));
+        z.view->setZoom(zoom);
+        z.view->Enlarge(1000, 860);
+        const auto paint = [&](bool skipHidden) {
+            QImage image(z.view->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            z.view->scene().icons().paint(p, z.view->viewport().toMap(z.view->rect()), z.view->viewport().offset(), zoom,
+                                          skipHidden);
+            return image;
+        };
+        const QImage all = paint(false);
+        QCOMPARE(paint(true), all);
+        QVERIFY(all.pixel(200, 150) != qRgb(0, 0, 0));  // the icons do lie there
     }
 
     // The Navigator's rectangle follows the zoom of the view it shows.
