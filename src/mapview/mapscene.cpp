@@ -548,7 +548,7 @@ void MapScene::StampIcons()
     emit changed();
 }
 
-bool MapScene::showThumbnail(int n, const QRect &visible)
+bool MapScene::showThumbnail(int n, const QRect &visible, double zoom)
 {
     const QImage picture = [&] {
         if (!m_icons.exists(n) || !m_doc.Objects.has(n) || m_doc.Objects[n].thum.isEmpty())
@@ -563,10 +563,13 @@ bool MapScene::showThumbnail(int n, const QRect &visible)
     }
     m_shower = picture;
     m_showerIcon = n;
-    constexpr double kGap = 5.0;
-    const QRect icon = m_icons.icon(n).shownRect();
+    // In map pixels; zoomed, the pop-up and the icon keep their screen size,
+    // so their map sizes (and the gap) are the screen ones over the zoom.
+    const double kGap = 5.0 / zoom;
+    const QRectF icon = zoom == 1.0 ? QRectF(m_icons.icon(n).shownRect()) : m_icons.zoomedRect(n, zoom);
+    const QSizeF size = QSizeF(picture.size()) / zoom;
     m_showerPos =
-        QPointF(icon.left() - picture.width() / 2.0 + icon.width() / 2.0, icon.top() - picture.height() - kGap);
+        QPointF(icon.left() - size.width() / 2.0 + icon.width() / 2.0, icon.top() - size.height() - kGap);
     if (!visible.isNull()) {
         // No room above: just under the icon, which keeps it near the top
         // edge without covering the icon and the pointer on it (a pop-up
@@ -574,11 +577,11 @@ bool MapScene::showThumbnail(int n, const QRect &visible)
         // for that lies along the top edge.
         if (m_showerPos.y() < visible.top()) {
             const double below = std::max<double>(icon.top() + icon.height() + kGap, visible.top());
-            const bool fitsBelow = below + picture.height() <= visible.top() + visible.height();
+            const bool fitsBelow = below + size.height() <= visible.top() + visible.height();
             m_showerPos.setY(fitsBelow ? below : visible.top());
         }
         // Sideways too, where it fits.
-        const double right = visible.left() + visible.width() - picture.width();
+        const double right = visible.left() + visible.width() - size.width();
         if (m_showerPos.x() > right)
             m_showerPos.setX(right);
         if (m_showerPos.x() < visible.left())
@@ -672,11 +675,10 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset)
 
 QRect MapScene::showerScreenRect(QPoint offset, double zoom) const
 {
-    const QRect r = showerRect();
-    if (r.isNull())
-        return r;
-    const QPointF at = QPointF(r.topLeft()) * zoom + QPointF(offset);
-    return QRect(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), r.size());
+    if (!m_showerShown)
+        return QRect();
+    const QPointF at = m_showerPos * zoom + QPointF(offset);
+    return QRect(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), m_shower.size());
 }
 
 void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, double zoom)

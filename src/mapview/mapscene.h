@@ -108,7 +108,9 @@ public:
     // the viewport shows (null: no limit): a pop-up that would stick out
     // above it goes inside, near its top edge (under the icon when there is
     // room), and one that would stick out sideways is moved in.
-    bool showThumbnail(int n, const QRect &visible = QRect());
+    // On a map zoomed by `zoom` the pop-up and the icon keep their size on
+    // the screen.
+    bool showThumbnail(int n, const QRect &visible = QRect(), double zoom = 1.0);
     void hideShower();
     // Hides the pop-up when it belongs to icon n (moved, changed, deleted).
     void hideShowerOf(int n);

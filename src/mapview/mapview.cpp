@@ -414,7 +414,7 @@ void MapView::IconClick(int n)
     m_doc.ActiveObject = n;
     m_scene.HighlightIcon(n);
     // The part of the map the user sees, so that the pop-up stays on it.
-    m_scene.showThumbnail(n, m_viewport.toMap(rect()).toAlignedRect());
+    m_scene.showThumbnail(n, m_viewport.toMap(rect()).toAlignedRect(), zoom());
     emit iconClicked(n);
 }
 

@@ -304,6 +304,37 @@ private slots:
         QCOMPARE(z.view->toolTipAt(z.mapAt(centre + QPoint(-18, 0))), QString());
     }
 
+    // The thumbnail pop-up of a clicked icon stands just above it on the
+    // screen, at its own size, whatever the zoom.
+    void thumbnailAboveTheIcon_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("1/2") << 0.5;
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("3") << 3.0;
+    }
+    void thumbnailAboveTheIcon()
+    {
+        QFETCH(double, zoom);
+        Zoomed z;
+        const int n = z.addShop(985, 845);
+        solid(QSize(40, 30), Qt::green).save(z.f.path(QStringLiteral("thumbnails/mill.png")));
+        z.f.doc.Objects[n].thum = QStringLiteral("mill.png");
+        z.ready();
+        z.view->setZoom(zoom);
+        z.view->Enlarge(1000, 860);
+        const QPoint centre = z.at(QPointF(1000, 860));
+        QTest::mouseClick(z.view.get(), Qt::LeftButton, {}, centre);
+        QVERIFY(z.view->scene().showerShown());
+        const QImage shot = z.view->grab().toImage();
+        // 5 pixels above the icon's top edge (15 above its centre), 30 high, 40 wide.
+        QCOMPARE(shot.pixel(centre + QPoint(0, -15 - 5 - 1)), qRgb(0, 255, 0));
+        QCOMPARE(shot.pixel(centre + QPoint(-19, -15 - 5 - 30)), qRgb(0, 255, 0));
+        QCOMPARE(shot.pixel(centre + QPoint(19, -15 - 5 - 15)), qRgb(0, 255, 0));
+        QVERIFY(shot.pixel(centre + QPoint(0, -15 - 5 + 2)) != qRgb(0, 255, 0));
+        QVERIFY(shot.pixel(centre + QPoint(0, -15 - 5 - 32)) != qRgb(0, 255, 0));
+    }
+
     // Zoomed out, icons lie many deep; those left out as hidden behind
     // others would not have shown: the picture is the same as with all of
     // them drawn.
