@@ -694,7 +694,8 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, dou
     if (!onScreen.isEmpty()) {
         const QRectF wanted(QPointF(onScreen.topLeft() - offset) / zoom, QSizeF(onScreen.size()) / zoom);
         const int level = zoom < 1 ? ZoomPyramid::levelFor(zoom) : 0;
-        const QRect source = (level > 0 ? ZoomPyramid::aligned(wanted.toAlignedRect()) : wanted.toAlignedRect()) & mapWhole;
+        const QRect covered = wanted.toAlignedRect();
+        const QRect source = (level > 0 ? ZoomPyramid::aligned(covered) : covered) & mapWhole;
         settle(source);
         const QImage &canvas = m_canvas.image();
         const QImage &picture = level > 0 ? m_pyramid.level(level, canvas, source) : canvas;

@@ -704,9 +704,10 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
     if (m_pressedOverlay)
         return;  // the overlay keeps the pointer until the button is released
     if (!m_panning && !m_pressedIcon) {
-        if (m_scene.showerShown()
-            && (zoom() == 1.0 ? m_scene.showerRect().contains(map.toPoint())
-                              : m_scene.showerScreenRect(m_viewport.offset(), zoom()).contains(event->position().toPoint())))
+        const bool overShower = zoom() == 1.0 ? m_scene.showerRect().contains(map.toPoint())
+                                              : m_scene.showerScreenRect(m_viewport.offset(), zoom())
+                                                    .contains(event->position().toPoint());
+        if (m_scene.showerShown() && overShower)
             m_scene.hideShower();
         if (event->buttons() == Qt::NoButton) {
             const QList<MapOverlay *> &overlays = m_scene.overlays();
