@@ -5,7 +5,9 @@
 // move of the view, its canvas copy and dots, the Zoomer at 400 % beside a
 // bare scaled copy, and the whole map as a bitmap file beside a plain save.
 //   cmake --build build --target bench-mapview && QT_QPA_PLATFORM=offscreen build/bench/bench-mapview
-// (with the argument "captions": the captions switch alone)
+// (with the argument "captions": the captions switch alone; "zoom": the
+// zoomed main map alone: a viewport paint at 1/8 .. 400 % beside the one at
+// 100 %, a Ctrl+wheel step with its paint, the halved copies' build and size)
 #include "benchcity.h"
 #include "benchgoals.h"
 
@@ -16,6 +18,8 @@
 #include "mapview/navigator.h"
 #include "mapview/navigatorimage.h"
 #include "mapview/zoomer.h"
+#include "mapview/zoompyramid.h"
+#include "mapview/zoomsteps.h"
 #include "mapview/zoomergeometry.h"
 #include "regions/regionpainter.h"
 #include "streets/streetpainter.h"
@@ -32,9 +36,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 using namespace moravel;
@@ -298,6 +304,137 @@ void captionToggles(const BenchCity &city, BenchGoals &goals)
                  QStringLiteral("x"));
 }
 
+// The zoomed main map on an 8000 x 6000 map with the city's picture and
+// every icon: one 1600 x 1000 viewport paint at each zoom beside the paint
+// at 100 % (the same spots, measured side by side), a wheel step about the
+// pointer with the paint that shows it, and the halved copies of the canvas
+// against one plain copy of the canvas.
+void zoomFigures(const BenchCity &city, const QString &appFolder, BenchGoals &goals)
+{
+    CityData doc;
+    city.fill(doc);
+    doc.AppFolder = appFolder;  // the type icons
+    doc.Options.mapWidth = 8000;
+    doc.Options.mapHeight = 6000;
+    doc.Options.grid = true;
+    doc.Options.objectCaptions = true;
+    doc.ActiveObject = 1;
+    ScriptedPlatform platform;
+    MapView view(doc, platform);
+    view.resize(1600, 1000);
+    view.show();
+    MapScene &scene = view.scene();
+    scene.canvas().setPicture(city.mapPicture());
+    doc.MapType = 1;
+    view.rebuildIcons();
+    view.Enlarge(4000, 3000);
+    scene.reDraw();
+    const QImage &canvas = scene.canvasImage();
+
+    QImage surface(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(5);
+    QList<QPointF> spots;
+    for (int i = 0; i < 31; ++i)
+        spots << QPointF(800 + random.bounded(6400), 500 + random.bounded(5000));
+    const auto paintAt = [&](double z, bool icons) {
+        view.setZoom(z);
+        QList<double> t;
+        for (const QPointF &spot : std::as_const(spots)) {
+            view.Enlarge(spot.x(), spot.y());
+            QElapsedTimer timer;
+            timer.start();
+            QPainter p(&surface);
+            if (icons) {
+                scene.paint(p, surface.rect(), view.viewport().offset(), z);
+            } else {
+                // The canvas alone, as the view draws it.
+                const QList<int> shown = scene.icons().visibleIcons();
+                for (int n : shown)
+                    scene.icons().setIconVisible(n, false);
+                scene.paint(p, surface.rect(), view.viewport().offset(), z);
+                for (int n : shown)
+                    scene.icons().setIconVisible(n, true);
+            }
+            p.end();
+            t << timer.nsecsElapsed() / 1e6;
+        }
+        return median(t);
+    };
+    const QList<double> zooms{0.125, 0.25, 1.0 / 3, 0.5, 1.0, 2.0, 4.0};
+    QList<double> withIcons, canvasOnly;
+    QList<int> iconsShown;
+    for (double z : zooms) {
+        paintAt(z, true);  // the halved copies made, the caches filled
+        withIcons << paintAt(z, true);
+        view.setZoom(z);
+        view.Enlarge(4000, 3000);
+        iconsShown << int(scene.icons().visibleIn(view.viewport().toMap(view.rect())).size());
+    }
+    // The canvas alone: hiding and showing 32,767 icons is timed with it,
+    // so this is an upper bound.
+    for (double z : zooms)
+        canvasOnly << paintAt(z, false);
+    const double natural = withIcons.at(zooms.indexOf(1.0));
+
+    // Ctrl+wheel: one step about the pointer and the paint that shows it.
+    view.setZoom(1.0);
+    view.Enlarge(4000, 3000);
+    QList<double> steps;
+    const QPoint pointer(1100, 400);
+    int delta = -120;
+    for (int i = 0; i < 40; ++i) {
+        if (view.zoom() <= ZoomSteps::Smallest)
+            delta = 120;
+        else if (view.zoom() >= ZoomSteps::Largest)
+            delta = -120;
+        QWheelEvent wheel(QPointF(pointer), QPointF(view.mapToGlobal(pointer)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::sendEvent(&view, &wheel);
+        QPainter p(&surface);
+        scene.paint(p, surface.rect(), view.viewport().offset(), view.zoom());
+        p.end();
+        steps << timer.nsecsElapsed() / 1e6;
+    }
+
+    // The halved copies of the whole canvas, made afresh, against one plain
+    // copy of it into an image that exists (as the canvas is cleared).
+    QImage copyTarget(canvas.size(), canvas.format());
+    const double plainCopy = median(timesMs(9, [&] {
+        std::memcpy(copyTarget.bits(), canvas.constBits(), size_t(canvas.sizeInBytes()));
+    }));
+    ZoomPyramid pyramid;
+    pyramid.level(ZoomPyramid::Levels, canvas);  // allocated once, as the scene keeps its copies
+    const double build = median(timesMs(9, [&] {
+        pyramid.invalidate(QRect(QPoint(), canvas.size()));
+        pyramid.level(ZoomPyramid::Levels, canvas);
+    }));
+    const double pyramidShare = double(pyramid.heldBytes()) / double(canvas.sizeInBytes());
+
+    std::printf("zoom on 8000 x 6000 with %d icons, captions and grid, viewport %d x %d (same 31 spots each):\n",
+                doc.ObjectCount, surface.width(), surface.height());
+    for (int i = 0; i < zooms.size(); ++i)
+        std::printf("  paint at %6s: %7.2f ms = %5.2fx the 100%% paint (goal <= 2x); canvas alone %6.2f ms;"
+                    " %5d icons in view\n",
+                    qPrintable(ZoomSteps::percentText(zooms.at(i))), withIcons.at(i), withIcons.at(i) / natural,
+                    canvasOnly.at(i), iconsShown.at(i));
+    std::printf("  Ctrl+wheel step about the pointer with its paint: %.2f ms median, %.2f ms max over %d steps"
+                " 1/8 .. 400%% (goal < 16 ms)\n",
+                median(steps), *std::max_element(steps.begin(), steps.end()), int(steps.size()));
+    std::printf("  halved copies of the whole canvas: %.1f ms, one plain copy %.1f ms = %.2fx (goal <= 1.5x);"
+                " memory %.3f of the canvas (goal <= 1/3)\n",
+                build, plainCopy, build / plainCopy, pyramidShare);
+    std::fflush(stdout);
+    for (int i = 0; i < zooms.size(); ++i)
+        if (zooms.at(i) != 1.0)
+            goals.atMost(QStringLiteral("paint at %1 / paint at 100%").arg(ZoomSteps::percentText(zooms.at(i))),
+                         withIcons.at(i) / natural, 2, QStringLiteral("x"));
+    goals.below(QStringLiteral("Ctrl+wheel step with its paint"), median(steps), 16, QStringLiteral(" ms"));
+    goals.atMost(QStringLiteral("halved copies / plain copy"), build / plainCopy, 1.5, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("halved copies / canvas memory"), pyramidShare, 1.0 / 3, QString());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -318,6 +455,12 @@ int main(int argc, char **argv)
     if (captionsOnly) {
         BenchGoals goals;
         captionToggles(city, goals);
+        QTextStream out(stdout);
+        return goals.finish(out);
+    }
+    if (app.arguments().contains(QStringLiteral("zoom"))) {
+        BenchGoals goals;
+        zoomFigures(city, dir.path(), goals);
         QTextStream out(stdout);
         return goals.finish(out);
     }
@@ -422,6 +565,7 @@ int main(int argc, char **argv)
     BenchGoals goals;
     captionToggles(city, goals);
     overviewFigures(doc, goals);
+    zoomFigures(city, dir.path(), goals);
     goals.atMost(QStringLiteral("reDraw / plain copy"), redrawRatio, 8, QStringLiteral("x"));
     goals.below(QStringLiteral("paint while panning, median"), median(paints), 4, QStringLiteral(" ms"));
     goals.below(QStringLiteral("pointer move with hit test, mean"), moveMs, 0.1, QStringLiteral(" ms"));

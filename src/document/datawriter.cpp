@@ -466,8 +466,11 @@ void writeTypes(Out &out, const CityData &doc)
 void writeOptions(Out &out, const CityData &doc)
 {
     out.tagLine(0, "<Options>");
-    for (int i = 0; i < OptionIdCount; ++i) {
+    for (int i = 0; i < AllOptionIdCount; ++i) {
         const auto key = OptionId(i);
+        // At natural size the block is exactly the one every reader knows.
+        if (key == OptionId::Zoom && doc.Options.zoom == 1.0)
+            continue;
         out.indent(4).ascii("<option>").text(optionKeyName(key)).ascii("=").text(optionValueText(doc, key)).ascii("</option>");
         out.eol();
     }

@@ -3,6 +3,8 @@
 #include "citydata.h"
 #include "fileformat.h"
 
+#include <algorithm>
+
 namespace moravel {
 
 namespace {
@@ -15,11 +17,11 @@ constexpr const char16_t *kNames[] = {
     u"p_mainwindowtop", u"p_n_x", u"p_n_y", u"p_e_x", u"p_e_y", u"p_o_x", u"p_o_y", u"p_s_x", u"p_s_y",
     u"p_r_x", u"p_r_y", u"p_t_x", u"p_t_y", u"p_y_x", u"p_y_y", u"p_x", u"p_y", u"p_objects", u"p_events",
     u"p_streets", u"p_navigator", u"p_regions", u"p_routes", u"p_types", u"p_maptype", u"p_mapwidth",
-    u"p_mapheight", u"p_color", u"p_titlesdirection", u"p_backpicture",
+    u"p_mapheight", u"p_color", u"p_titlesdirection", u"p_backpicture", u"p_zoom",
 };
 
 // Every key has its name, in the order of OptionId.
-static_assert(std::size(kNames) == OptionIdCount);
+static_assert(std::size(kNames) == AllOptionIdCount);
 
 bool *flagOf(CityData &doc, OptionId key)
 {
@@ -87,7 +89,7 @@ QString optionKeyName(OptionId key)
 
 bool optionKeyFromName(QStringView name, OptionId *key)
 {
-    for (int i = 0; i < OptionIdCount; ++i) {
+    for (int i = 0; i < AllOptionIdCount; ++i) {
         if (name.compare(QStringView(kNames[i]), Qt::CaseInsensitive) == 0) {
             *key = OptionId(i);
             return true;
@@ -109,6 +111,14 @@ bool ApplyOption(CityData &doc, QStringView keyText, QStringView value)
     }
     if (key == OptionId::BackPicture) {
         doc.BackPicture = value.trimmed().toString();
+        return true;
+    }
+    if (key == OptionId::Zoom) {
+        // A factor the view could not show leaves the zoom as it was.
+        const double v = number(value);
+        if (!(v >= SmallestZoom * (1 - 1e-9) && v <= LargestZoom * (1 + 1e-9)))
+            return false;
+        doc.Options.zoom = std::clamp(v, SmallestZoom, LargestZoom);
         return true;
     }
     if (bool *flag = flagOf(doc, key)) {
@@ -135,6 +145,8 @@ QString optionValueText(const CityData &doc, OptionId key)
         return realText(doc.IconStretch);
     if (key == OptionId::BackPicture)
         return doc.BackPicture;
+    if (key == OptionId::Zoom)
+        return realText(doc.Options.zoom);
     if (const bool *flag = flagOf(d, key))
         return QString::number(CityData::BitOf(*flag));
     if (const qint32 *whole = wholeOf(d, key))

@@ -39,6 +39,8 @@ struct ViewOptions
     int mapY = 0;
     int mapWidth = 551;
     int mapHeight = 240;
+    // Zoom of the main map (1 natural size); written only when not 1.
+    double zoom = 1.0;
 
     bool operator==(const ViewOptions &) const = default;
 };
@@ -51,8 +53,15 @@ enum class OptionId {
     X, Y,
     Objects, Events, Streets, Navigator, Regions, Routes, Types,
     MapType, MapWidth, MapHeight, Color, TitlesDirection, BackPicture,
+    Zoom,
 };
+// The keys every file carries, p_grid .. p_backpicture; p_zoom follows them
+// only when the map is zoomed (a reader that does not know a key skips it).
 inline constexpr int OptionIdCount = int(OptionId::BackPicture) + 1;
+inline constexpr int AllOptionIdCount = int(OptionId::Zoom) + 1;
+// Zoom factors a file may hold.
+inline constexpr double SmallestZoom = 1.0 / 8;
+inline constexpr double LargestZoom = 4.0;
 
 // The tool window each show key (p_objects .. p_types) opens, in key order.
 inline constexpr std::array<ViewOptions::Tool, 7> ToolsByShowKey = {

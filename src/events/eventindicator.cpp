@@ -107,7 +107,7 @@ void EventIndicator::repaint(const QRect &mapRect)
 {
     if (mapRect.isNull() || !m_mapAlive)
         return;
-    m_map.update(QRect(m_map.viewport().toViewport(QPointF(mapRect.topLeft())).toPoint(), mapRect.size()));
+    m_map.updateMap(mapRect);
 }
 
 } // namespace moravel

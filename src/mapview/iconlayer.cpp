@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace moravel {
 
@@ -46,6 +47,7 @@ void IconLayer::clear()
     templ.rect = QRectF(QPointF(0, 0), QSizeF(templ.natural));
     m_icons.append(templ);  // the template exists but never shows
     m_front = 0;
+    m_largestSide = 0;
     m_index.reset(m_mapSize);
 }
 
@@ -148,8 +150,11 @@ void IconLayer::place(int n, QRectF rect)
     if (icon.exists)
         m_index.remove(n, QRectF(icon.shownRect()));
     icon.rect = rect;
-    if (icon.exists)
-        m_index.insert(n, QRectF(icon.shownRect()));
+    if (icon.exists) {
+        const QRect shown = icon.shownRect();
+        m_index.insert(n, QRectF(shown));
+        m_largestSide = std::max({m_largestSide, shown.width(), shown.height()});
+    }
 }
 
 void IconLayer::createIcon(const CityData &doc, int n)
@@ -180,6 +185,7 @@ void IconLayer::createIcon(const CityData &doc, int n, const QString &picturePat
     icon.exists = true;
     icon.rect = fromRecord(doc, icon, n);
     m_index.insert(n, QRectF(icon.shownRect()));
+    m_largestSide = std::max({m_largestSide, icon.shownRect().width(), icon.shownRect().height()});
 }
 
 void IconLayer::updateIcon(const CityData &doc, int n)
@@ -260,8 +266,11 @@ void IconLayer::reindex()
 {
     m_index.reset(m_mapSize);
     for (int n = 1; n <= upper(); ++n)
-        if (m_icons.at(n).exists)
-            m_index.insert(n, QRectF(m_icons.at(n).shownRect()));
+        if (m_icons.at(n).exists) {
+            const QRect shown = m_icons.at(n).shownRect();
+            m_index.insert(n, QRectF(shown));
+            m_largestSide = std::max({m_largestSide, shown.width(), shown.height()});
+        }
 }
 
 void IconLayer::FilterObjects(const CityData &doc, bool specialOnly)
@@ -291,6 +300,29 @@ int IconLayer::iconAt(QPointF map) const
         }
     }
     return best;
+}
+
+QRectF IconLayer::zoomedRect(int n, double zoom) const
+{
+    if (!exists(n) || zoom <= 0)
+        return QRectF();
+    const MapIcon &icon = m_icons.at(n);
+    const QSizeF size = QSizeF(icon.shownRect().size()) / zoom;
+    const QPointF c = icon.rect.center();
+    return QRectF(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
+}
+
+int IconLayer::iconAt(QPointF map, double zoom) const
+{
+    if (zoom == 1.0)
+        return iconAt(map);
+    // An icon reaches at most half its side / zoom from its centre.
+    const double reach = (m_largestSide / 2.0 + 1) / zoom;
+    const QList<int> near = visibleIn(QRectF(map.x() - reach, map.y() - reach, 2 * reach, 2 * reach));
+    for (auto it = near.crbegin(); it != near.crend(); ++it)
+        if (zoomedRect(*it, zoom).contains(map))
+            return *it;
+    return 0;
 }
 
 void IconLayer::bringToFront(int n)
@@ -341,6 +373,83 @@ void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset)
         if (!picture.isNull())
             painter.drawImage(r.topLeft() + offset, picture);
     }
+}
+
+void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden)
+{
+    if (zoom == 1.0) {
+        paint(painter, mapRect, offset);
+        return;
+    }
+    struct Shown
+    {
+        const QImage *picture;
+        QRect rect;  // on the screen
+        int icon;
+    };
+    QList<Shown> shown;
+    qint64 iconArea = 0;
+    const double reach = (m_largestSide / 2.0 + 1) / zoom;
+    for (int n : visibleIn(mapRect.adjusted(-reach, -reach, reach, reach))) {
+        const MapIcon &icon = m_icons.at(n);
+        const QSize size = icon.shownRect().size();
+        const QImage &picture = m_pictures.scaled(icon.picture, size);
+        if (picture.isNull())
+            continue;
+        const QPointF c = icon.rect.center() * zoom + QPointF(offset);
+        const QPoint at(int(std::lround(c.x() - size.width() / 2.0)), int(std::lround(c.y() - size.height() / 2.0)));
+        shown.append({&picture, QRect(at, size), n});
+        iconArea += qint64(size.width()) * size.height();
+    }
+    QList<bool> hidden(shown.size(), false);
+    const QRect area = QRectF(mapRect.topLeft() * zoom + QPointF(offset), mapRect.size() * zoom).toAlignedRect();
+    // Only where icons lie several deep does finding the hidden ones cost
+    // less than drawing them.
+    if (skipHidden && zoom < 1.0 && iconArea > 4 * qint64(area.width()) * area.height()) {
+        // Front to back over a grid of small cells of the painted area: a
+        // cell is covered once it lies wholly inside an opaque part of an
+        // icon drawn, and an icon whose cells are all covered cannot show.
+        constexpr int kCell = 4;
+        const int columns = (area.width() + kCell - 1) / kCell, rows = (area.height() + kCell - 1) / kCell;
+        std::vector<quint8> covered(size_t(std::max(0, columns)) * size_t(std::max(0, rows)), 0);
+        const auto cellsOf = [&](const QRect &r, bool inside, int &c0, int &c1, int &r0, int &r1) {
+            // Cells meeting r, or (inside) only those wholly within it.
+            const double x0 = double(r.left() - area.left()) / kCell, x1 = double(r.right() + 1 - area.left()) / kCell;
+            const double y0 = double(r.top() - area.top()) / kCell, y1 = double(r.bottom() + 1 - area.top()) / kCell;
+            c0 = std::max(0, int(inside ? std::ceil(x0) : std::floor(x0)));
+            c1 = std::min(columns - 1, int(inside ? std::floor(x1) : std::ceil(x1)) - 1);
+            r0 = std::max(0, int(inside ? std::ceil(y0) : std::floor(y0)));
+            r1 = std::min(rows - 1, int(inside ? std::floor(y1) : std::ceil(y1)) - 1);
+        };
+        for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+            const Shown &s = shown.at(i);
+            const QRect r = s.rect & area;
+            if (r.isEmpty()) {
+                hidden[i] = true;
+                continue;
+            }
+            int c0, c1, r0, r1;
+            cellsOf(r, false, c0, c1, r0, r1);
+            bool all = true;
+            for (int row = r0; row <= r1 && all; ++row)
+                for (int column = c0; column <= c1 && all; ++column)
+                    all = covered[size_t(row) * columns + column] != 0;
+            if (all) {
+                hidden[i] = true;
+                continue;
+            }
+            const QRect opaque = m_pictures.opaqueInside(m_icons.at(s.icon).picture, s.rect.size());
+            if (opaque.isNull())
+                continue;
+            cellsOf(opaque.translated(s.rect.topLeft()), true, c0, c1, r0, r1);
+            for (int row = r0; row <= r1; ++row)
+                for (int column = c0; column <= c1; ++column)
+                    covered[size_t(row) * columns + column] = 1;
+        }
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (!hidden.at(i))
+            painter.drawImage(shown.at(i).rect.topLeft(), *shown.at(i).picture);
 }
 
 void IconLayer::StampIcons(QImage &canvas)

@@ -85,6 +85,12 @@ public:
 
     // The front-most visible icon under a map point, 0 when none.
     int iconAt(QPointF map) const;
+    // The same on a map zoomed by `zoom`, where icons keep their size on
+    // the screen around their centres (zoomedRect).
+    int iconAt(QPointF map, double zoom) const;
+    // The map part icon n covers on a map zoomed by `zoom`: its shown size
+    // divided by the zoom, centred where the icon stands.
+    QRectF zoomedRect(int n, double zoom) const;
     void bringToFront(int n);
     // Visible icons meeting a map rectangle, back to front.
     QList<int> visibleIn(const QRectF &mapRect) const;
@@ -93,6 +99,11 @@ public:
     // Paints the visible icons meeting `mapRect`, with the map's origin at
     // `offset` of the painter.
     void paint(QPainter &painter, const QRectF &mapRect, QPoint offset);
+    // The same on a map zoomed by `zoom`: map point p lies at offset + zoom * p
+    // and each icon keeps its size, centred on its place. Zoomed out, icons
+    // pile up: with `skipHidden` those wholly behind opaque parts of icons in
+    // front are not drawn at all (the picture is the same either way).
+    void paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden = true);
     // Every visible icon into the canvas with AND: white leaves the map,
     // the rest darkens it.
     void StampIcons(QImage &canvas);
@@ -116,6 +127,7 @@ private:
     IconPictures m_pictures;
     quint32 m_front = 0;
     double m_divisor = 1.0;  // the size the last strechIcons gave
+    int m_largestSide = 0;   // of any icon placed since the last clear
     mutable QList<quint32> m_seen;
     mutable quint32 m_seenMark = 0;
 };

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace moravel {
 
 int IconPictures::pictureFor(const QString &fileName)
@@ -16,7 +18,7 @@ int IconPictures::pictureFor(const QString &fileName)
         const QImage picture(fileName);
         if (!picture.isNull()) {
             index = int(m_entries.size());
-            m_entries.append(Entry{fileName, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, {}});
+            m_entries.append(Entry{fileName, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, {}, {}});
         }
     }
     m_byFile.insert(fileName, index);
@@ -65,6 +67,41 @@ const QImage &IconPictures::stamp(int picture, QSize size)
         it = e.stamps.insert(key(size), onWhite);
     }
     return it.value();
+}
+
+QRect IconPictures::opaqueInside(int picture, QSize size)
+{
+    if (picture < 0 || picture >= m_entries.size() || size.isEmpty())
+        return QRect();
+    Entry &e = m_entries[picture];
+    auto it = e.opaque.find(key(size));
+    if (it != e.opaque.end())
+        return it.value();
+    const QImage &image = scaled(picture, size);
+    QRect inside;
+    if (!image.isNull()) {
+        const QImage argb = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32) : QImage();
+        const auto opaqueWithin = [&argb](const QRect &r) {
+            if (argb.isNull())
+                return true;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (qAlpha(line[x]) != 255)
+                        return false;
+            }
+            return true;
+        };
+        for (int inset = 0; 2 * inset < std::min(image.width(), image.height()); ++inset) {
+            const QRect r = image.rect().adjusted(inset, inset, -inset, -inset);
+            if (opaqueWithin(r)) {
+                inside = r;
+                break;
+            }
+        }
+    }
+    e.opaque.insert(key(size), inside);
+    return inside;
 }
 
 void IconPictures::clear()

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -22,6 +23,11 @@ public:
     // The picture on white, scaled to `size` without smoothing, for stamping
     // with AND (white leaves the map unchanged).
     const QImage &stamp(int picture, QSize size);
+    // The largest rectangle centred in the picture at `size` whose pixels
+    // are all opaque, in the picture's own pixels; null when there is none.
+    // What an icon hides for certain (a map zoomed out skips icons hidden
+    // behind others).
+    QRect opaqueInside(int picture, QSize size);
     // Forgets everything, so that changed files are read again.
     void clear();
 
@@ -32,6 +38,7 @@ private:
         QImage natural;
         QHash<quint64, QImage> scaled;
         QHash<quint64, QImage> stamps;
+        QHash<quint64, QRect> opaque;
     };
     static quint64 key(QSize size) { return (quint64(quint32(size.width())) << 32) | quint32(size.height()); }
 

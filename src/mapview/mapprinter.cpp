@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -63,12 +64,15 @@ void MapPrinter::mnPrint_Click()
 QImage MapPrinter::pageImage()
 {
     const Viewport &v = m_map.viewport();
-    const QSize size = v.viewportSize();
+    // The map part the viewport shows, at the map's own size whatever the
+    // zoom: the page is fitted to the paper anyway.
+    const QSize size = (QSizeF(v.viewportSize()) / v.zoom()).toSize();
     if (size.isEmpty())
         return QImage();
     QImage page(size, QImage::Format_RGB32);
     page.fill(MapCanvas::canvasColour());
-    const QPoint origin = -v.offset();
+    const QPointF topLeft = v.toMap(QPoint());
+    const QPoint origin(int(std::floor(topLeft.x())), int(std::floor(topLeft.y())));
     const QImage &canvas = m_map.canvas();
     const QRect shown = QRect(origin, size) & canvas.rect();
     if (!shown.isEmpty()) {

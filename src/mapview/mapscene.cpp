@@ -41,6 +41,7 @@ void MapScene::setMapSize(QSize size)
     }
     m_canvas.setSize(size);
     m_icons.setMapSize(m_canvas.size());
+    m_pyramid.invalidate();
 }
 
 void MapScene::runPendingReDraw()
@@ -55,6 +56,7 @@ MapCanvas &MapScene::canvas()
     settle();
     m_clean = false;
     m_drawnByOthers = true;
+    m_pyramid.invalidate();  // whoever asked may draw anywhere
     return m_canvas;
 }
 
@@ -128,6 +130,7 @@ void MapScene::clearCanvas()
     m_clean = false;
     m_canvasInverted = false;
     m_canvas.clear();
+    m_pyramid.invalidate();
     forgetMarks();
 }
 
@@ -183,6 +186,7 @@ void MapScene::setMap(int &mt)
             pictureChanged();
     }
     emit mapVariantChanged(m_checkedVariant);
+    m_pyramid.invalidate();
     reDrawLazily();
 }
 
@@ -193,6 +197,7 @@ void MapScene::reDraw(RedrawSlot last)
     resetTiles();
     m_drawnByOthers = false;
     const bool hadPicture = m_canvas.hasPicture();
+    m_pyramid.invalidate();
     RenderTarget canvas{m_canvas.image(), QPoint(), true};
     m_pipeline.run(canvas, last);
     // A picture removed after the canvas was cleared to it (the Simple map)
@@ -400,6 +405,7 @@ void MapScene::settle(const QRect &mapRect)
 // The layers of a rebuild, with the ring, straight into a part of the canvas.
 void MapScene::drawPart(const QRect &mapRect)
 {
+    m_pyramid.invalidate(mapRect);
     QImage &canvas = m_canvas.image();
     const QImage &picture = m_canvas.picture();
     if (m_canvas.hasPicture() && canvas.constBits() == picture.constBits()) {
@@ -443,6 +449,7 @@ void MapScene::drawLayers(QImage &part, QPoint origin)
 // over them, as a rebuild draws it after the captions.
 void MapScene::addCaptions(const QRect &mapRect)
 {
+    m_pyramid.invalidate(mapRect);
     QImage &canvas = m_canvas.image();
     const qsizetype stride = canvas.bytesPerLine();
     QImage part(canvas.bits() + mapRect.top() * stride + mapRect.left() * qsizetype(sizeof(QRgb)), mapRect.width(),
@@ -508,12 +515,15 @@ void MapScene::HighlightIcon(int n)
         m_ringCentre = centre;
         m_ringRadius = radius;
         drawRing(m_canvas.image(), QPoint(), m_ringCentre, m_ringRadius);
+        m_pyramid.invalidate(ringArea(m_ringCentre, m_ringRadius));
         m_ringDrawn = true;
     }
     // The old ring is erased where it was drawn, even if its icon has since
     // moved or changed size.
-    if (hadRing)
+    if (hadRing) {
         drawRing(m_canvas.image(), QPoint(), oldCentre, oldRadius);
+        m_pyramid.invalidate(ringArea(oldCentre, oldRadius));
+    }
     m_highlighted = n;
     emit changed();
 }
@@ -523,6 +533,7 @@ void MapScene::InvertCanvas()
     runPendingReDraw();
     settle();
     m_canvas.invert();
+    m_pyramid.invalidate();
     m_canvasInverted = !m_canvasInverted;
     emit changed();
 }
@@ -533,10 +544,11 @@ void MapScene::StampIcons()
     settle();
     m_clean = false;
     m_icons.StampIcons(m_canvas.image());
+    m_pyramid.invalidate();
     emit changed();
 }
 
-bool MapScene::showThumbnail(int n, const QRect &visible)
+bool MapScene::showThumbnail(int n, const QRect &visible, double zoom)
 {
     const QImage picture = [&] {
         if (!m_icons.exists(n) || !m_doc.Objects.has(n) || m_doc.Objects[n].thum.isEmpty())
@@ -551,10 +563,13 @@ bool MapScene::showThumbnail(int n, const QRect &visible)
     }
     m_shower = picture;
     m_showerIcon = n;
-    constexpr double kGap = 5.0;
-    const QRect icon = m_icons.icon(n).shownRect();
+    // In map pixels; zoomed, the pop-up and the icon keep their screen size,
+    // so their map sizes (and the gap) are the screen ones over the zoom.
+    const double kGap = 5.0 / zoom;
+    const QRectF icon = zoom == 1.0 ? QRectF(m_icons.icon(n).shownRect()) : m_icons.zoomedRect(n, zoom);
+    const QSizeF size = QSizeF(picture.size()) / zoom;
     m_showerPos =
-        QPointF(icon.left() - picture.width() / 2.0 + icon.width() / 2.0, icon.top() - picture.height() - kGap);
+        QPointF(icon.left() - size.width() / 2.0 + icon.width() / 2.0, icon.top() - size.height() - kGap);
     if (!visible.isNull()) {
         // No room above: just under the icon, which keeps it near the top
         // edge without covering the icon and the pointer on it (a pop-up
@@ -562,11 +577,11 @@ bool MapScene::showThumbnail(int n, const QRect &visible)
         // for that lies along the top edge.
         if (m_showerPos.y() < visible.top()) {
             const double below = std::max<double>(icon.top() + icon.height() + kGap, visible.top());
-            const bool fitsBelow = below + picture.height() <= visible.top() + visible.height();
+            const bool fitsBelow = below + size.height() <= visible.top() + visible.height();
             m_showerPos.setY(fitsBelow ? below : visible.top());
         }
         // Sideways too, where it fits.
-        const double right = visible.left() + visible.width() - picture.width();
+        const double right = visible.left() + visible.width() - size.width();
         if (m_showerPos.x() > right)
             m_showerPos.setX(right);
         if (m_showerPos.x() < visible.left())
@@ -654,6 +669,79 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset)
     if (m_blinker.shown() && !m_arrow.isNull()) {
         const QPointF at = m_blinker.topLeft();
         painter.drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))) + offset, m_arrow);
+    }
+    paintLayer(OverlayLayer::Front);
+}
+
+QRect MapScene::showerScreenRect(QPoint offset, double zoom) const
+{
+    if (!m_showerShown)
+        return QRect();
+    const QPointF at = m_showerPos * zoom + QPointF(offset);
+    return QRect(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), m_shower.size());
+}
+
+void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, double zoom)
+{
+    if (zoom == 1.0) {
+        paint(painter, exposed, offset);
+        return;
+    }
+    const QRect mapWhole(QPoint(), m_canvas.size());
+    const QRectF shown(QPointF(offset), QSizeF(m_canvas.size()) * zoom);
+    const QRect onScreen = exposed & shown.toAlignedRect();
+    const QRectF mapRect(QPointF(exposed.topLeft() - offset) / zoom, QSizeF(exposed.size()) / zoom);
+    if (!onScreen.isEmpty()) {
+        const QRectF wanted(QPointF(onScreen.topLeft() - offset) / zoom, QSizeF(onScreen.size()) / zoom);
+        const int level = zoom < 1 ? ZoomPyramid::levelFor(zoom) : 0;
+        const QRect covered = wanted.toAlignedRect();
+        const QRect source = (level > 0 ? ZoomPyramid::aligned(covered) : covered) & mapWhole;
+        settle(source);
+        const QImage &canvas = m_canvas.image();
+        const QImage &picture = level > 0 ? m_pyramid.level(level, canvas, source) : canvas;
+        // Screen pixels per pixel of the picture drawn from.
+        const double f = zoom * (1 << level);
+        const int step = 1 << level;
+        const QRect from = QRect(QPoint(source.left() / step, source.top() / step),
+                                 QPoint((source.right()) / step, (source.bottom()) / step))
+                           & picture.rect();
+        const QRectF to(QPointF(offset) + QPointF(from.topLeft()) * f, QSizeF(from.size()) * f);
+        painter.save();
+        painter.setClipRect(onScreen, Qt::IntersectClip);
+        // Zoomed in, the map's own pixels, sharp; zoomed out, smoothed.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1 && f != 1.0);
+        if (f == 1.0)
+            painter.drawImage(to.topLeft().toPoint(), picture, from);
+        else
+            painter.drawImage(to, picture, from);
+        painter.restore();
+    }
+    auto paintLayer = [&](OverlayLayer layer) {
+        bool any = false;
+        for (MapOverlay *overlay : std::as_const(m_overlays))
+            any = any || overlay->layer() == layer;
+        if (!any)
+            return;
+        // Overlays know map pixels only: they are drawn scaled with the map.
+        painter.save();
+        painter.translate(offset);
+        painter.scale(zoom, zoom);
+        for (MapOverlay *overlay : std::as_const(m_overlays))
+            if (overlay->layer() == layer)
+                overlay->paint(painter, mapRect, QPoint());
+        painter.restore();
+    };
+    paintLayer(OverlayLayer::UnderIcons);
+    m_icons.paint(painter, mapRect, offset, zoom);
+    paintLayer(OverlayLayer::AboveIcons);
+    if (m_showerShown)
+        painter.drawImage(showerScreenRect(offset, zoom).topLeft(), m_shower);
+    if (m_blinker.shown() && !m_arrow.isNull()) {
+        // The arrow points at its place from above, at its own size: the
+        // point it points at is what follows the zoom.
+        const QPointF lift(m_arrow.width() / 2.0, m_arrow.height() + 8.0);
+        const QPointF at = (m_blinker.topLeft() + lift) * zoom - lift + QPointF(offset);
+        painter.drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), m_arrow);
     }
     paintLayer(OverlayLayer::Front);
 }

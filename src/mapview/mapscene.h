@@ -5,6 +5,7 @@
 #include "iconlayer.h"
 #include "mapcanvas.h"
 #include "redrawpipeline.h"
+#include "zoompyramid.h"
 
 #include <QImage>
 #include <QList>
@@ -107,7 +108,9 @@ public:
     // the viewport shows (null: no limit): a pop-up that would stick out
     // above it goes inside, near its top edge (under the icon when there is
     // room), and one that would stick out sideways is moved in.
-    bool showThumbnail(int n, const QRect &visible = QRect());
+    // On a map zoomed by `zoom` the pop-up and the icon keep their size on
+    // the screen.
+    bool showThumbnail(int n, const QRect &visible = QRect(), double zoom = 1.0);
     void hideShower();
     // Hides the pop-up when it belongs to icon n (moved, changed, deleted).
     void hideShowerOf(int n);
@@ -132,6 +135,16 @@ public:
     // the canvas (where it covers it), the icons, the overlays, the pop-up
     // and the arrow. The caller fills what the canvas does not cover.
     void paint(QPainter &painter, const QRect &exposed, QPoint offset);
+    // The same on a map zoomed by `zoom`: map point p lies at
+    // offset + zoom * p. The canvas is drawn scaled (pixels kept sharp when
+    // zoomed in, from its halved copies when zoomed out), the overlays
+    // scaled with it; icons, the pop-up and the arrow keep their size on
+    // the screen.
+    void paint(QPainter &painter, const QRect &exposed, QPoint offset, double zoom);
+    // The halved copies of the canvas that zoomed-out views are drawn from.
+    ZoomPyramid &pyramid() { return m_pyramid; }
+    // Where the thumbnail pop-up and the arrow stand on a zoomed screen.
+    QRect showerScreenRect(QPoint offset, double zoom) const;
 
 signals:
     void statusTextChanged(const QString &text);
@@ -200,6 +213,7 @@ private:
     Blinker m_blinker;
     QImage m_arrow;
     QList<MapOverlay *> m_overlays;
+    ZoomPyramid m_pyramid;
 };
 
 } // namespace moravel

@@ -2,6 +2,7 @@
 
 #include "mapoverlay.h"
 #include "mapvariants.h"
+#include "zoomsteps.h"
 
 #include "document/citydata.h"
 #include "platform/platform.h"
@@ -11,11 +12,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +88,12 @@ void MapView::connectActions()
     connect(m_actions.strech100(), &QAction::triggered, this, [this] { setIconSize(1.0); });
     connect(m_actions.strech50(), &QAction::triggered, this, [this] { setIconSize(1.5); });
     connect(m_actions.strech25(), &QAction::triggered, this, [this] { setIconSize(2.0); });
+    connect(m_actions.zoomIn(), &QAction::triggered, this, &MapView::zoomIn);
+    connect(m_actions.zoomOut(), &QAction::triggered, this, &MapView::zoomOut);
+    connect(m_actions.actualSize(), &QAction::triggered, this, &MapView::actualSize);
+    connect(m_actions.fitMap(), &QAction::triggered, this, &MapView::fitMap);
+    // The keys work wherever the map's window is active, menu or not.
+    addActions(m_actions.zoomActions());
     connect(m_actions.refresh(), &QAction::triggered, this, [this] {
         m_scene.hideShower();  // a fresh map, without leftovers of the last click
         // Drawn as it is painted: nothing for a closing menu to wait for.
@@ -135,6 +144,94 @@ void MapView::CorrectPicturePosition()
     m_viewport.CorrectPicturePosition();
     update();
     emit viewMoved();
+}
+
+// ---- zoom ----
+
+void MapView::setZoom(double zoom, QPointF anchor)
+{
+    const double before = m_viewport.zoom();
+    m_viewport.setZoom(zoom, anchor);
+    viewZoomed(before);
+}
+
+void MapView::setZoom(double zoom)
+{
+    setZoom(zoom, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void MapView::viewZoomed(double before)
+{
+    if (m_viewport.zoom() == before)
+        return;
+    m_scene.hideShower();  // it stood beside an icon that has moved on the screen
+    update();
+    emit zoomChanged(m_viewport.zoom());
+    emit viewMoved();
+}
+
+void MapView::zoomIn()
+{
+    setZoom(ZoomSteps::larger(zoom()));
+}
+
+void MapView::zoomOut()
+{
+    setZoom(ZoomSteps::smaller(zoom()));
+}
+
+void MapView::actualSize()
+{
+    setZoom(1.0);
+}
+
+void MapView::fitMap()
+{
+    const double before = zoom();
+    m_viewport.setZoom(m_viewport.fitZoom());
+    // Whole in the window, and centred (at natural size the map is pinned
+    // to the top left, as it always was).
+    const QSize map = m_scene.mapSize();
+    m_viewport.Enlarge(map.width() / 2.0, map.height() / 2.0);
+    viewZoomed(before);
+    update();
+    emit viewMoved();
+}
+
+QString MapView::zoomText() const
+{
+    return QStringLiteral("Zoom: ") + ZoomSteps::percentText(zoom());
+}
+
+void MapView::updateMap(const QRectF &mapRect)
+{
+    update(m_viewport.toViewport(mapRect));
+}
+
+QPointF MapView::mapAt(QPointF widgetPos) const
+{
+    // Whole widget pixels, as the events of the window system come.
+    return m_viewport.toMap(widgetPos.toPoint());
+}
+
+void MapView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // One step per notch; a touchpad's small deltas add up to one.
+    m_wheelDelta += event->angleDelta().y();
+    const QPointF at = event->position();
+    while (m_wheelDelta >= 120) {
+        m_wheelDelta -= 120;
+        setZoom(ZoomSteps::larger(zoom()), at);
+    }
+    while (m_wheelDelta <= -120) {
+        m_wheelDelta += 120;
+        setZoom(ZoomSteps::smaller(zoom()), at);
+    }
+    event->accept();
 }
 
 void MapView::InvertCanvas()
@@ -282,7 +379,7 @@ bool MapView::iconsBlocked() const
 
 int MapView::iconUnder(QPointF map) const
 {
-    return m_scene.icons().iconAt(map);
+    return m_scene.icons().iconAt(map, zoom());
 }
 
 QString MapView::iconStatusText(int n) const
@@ -317,7 +414,7 @@ void MapView::IconClick(int n)
     m_doc.ActiveObject = n;
     m_scene.HighlightIcon(n);
     // The part of the map the user sees, so that the pop-up stays on it.
-    m_scene.showThumbnail(n, QRect(-m_viewport.offset(), size()));
+    m_scene.showThumbnail(n, m_viewport.toMap(rect()).toAlignedRect(), zoom());
     emit iconClicked(n);
 }
 
@@ -432,9 +529,17 @@ QString MapView::toolTipAt(QPointF map) const
 
 bool MapView::event(QEvent *event)
 {
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            // A pinch: the zoom follows the fingers, about the point between them.
+            setZoom(zoom() * (1.0 + gesture->value()), mapFromGlobal(gesture->globalPosition()));
+            return true;
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = toolTipAt(m_viewport.toMap(help->pos()));
+        const QString text = toolTipAt(mapAt(help->pos()));
         if (text.isEmpty())
             QToolTip::hideText();
         else
@@ -459,10 +564,15 @@ void MapView::updateCursor()
 void MapView::applyOptions(const QList<OptionId> &applied)
 {
     const ViewOptions &o = m_doc.Options;
+    const double before = zoom();
+    // The scroll position is kept in map pixels (as at natural size), so
+    // that a file means the same place whatever zoom reads it.
+    const double z = applied.contains(OptionId::Zoom) ? o.zoom : before;
+    m_viewport.setZoomFactor(z);
     for (OptionId key : applied) {
         switch (key) {
-        case OptionId::X: m_viewport.setCanvasPosition(o.mapX, m_viewport.canvasTop()); break;
-        case OptionId::Y: m_viewport.setCanvasPosition(m_viewport.canvasLeft(), o.mapY); break;
+        case OptionId::X: m_viewport.setCanvasPosition(o.mapX * z, m_viewport.canvasTop()); break;
+        case OptionId::Y: m_viewport.setCanvasPosition(m_viewport.canvasLeft(), o.mapY * z); break;
         case OptionId::MapWidth:
         case OptionId::MapHeight: setMapSize(QSize(o.mapWidth, o.mapHeight)); break;
         default: break;  // switches and icon size: the marks below; the rest lives in the document
@@ -470,6 +580,8 @@ void MapView::applyOptions(const QList<OptionId> &applied)
     }
     m_actions.syncChecks();
     update();
+    if (zoom() != before)
+        emit zoomChanged(zoom());
     emit viewMoved();
 }
 
@@ -480,8 +592,17 @@ void MapView::collectOptions()
     o.special = m_actions.special()->isChecked();
     o.objectCaptions = m_actions.captions()->isChecked();
     o.showMapWhileMoving = m_actions.showMapWhileMoving()->isChecked();
-    o.mapX = int(std::floor(m_viewport.canvasLeft()));
-    o.mapY = int(std::floor(m_viewport.canvasTop()));
+    const double z = zoom();
+    o.zoom = z;
+    // At natural size the canvas's own position; zoomed, the same in map
+    // pixels, never beyond the top left (where a centred map would be).
+    if (z == 1.0) {
+        o.mapX = int(std::floor(m_viewport.canvasLeft()));
+        o.mapY = int(std::floor(m_viewport.canvasTop()));
+    } else {
+        o.mapX = int(std::floor(std::min(0.0, m_viewport.canvasLeft() / z)));
+        o.mapY = int(std::floor(std::min(0.0, m_viewport.canvasTop() / z)));
+    }
     o.mapWidth = m_scene.mapSize().width();
     o.mapHeight = m_scene.mapSize().height();
 }
@@ -555,7 +676,7 @@ void MapView::ReleaseOnMap(QPointF map)
 
 void MapView::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    const QPointF map = mapAt(event->position());
     m_pressedIcon = 0;
     m_pressedOverlay = nullptr;
     if (MapOverlay *overlay = overlayAt(map)) {
@@ -568,9 +689,9 @@ void MapView::mousePressEvent(QMouseEvent *event)
         if (event->button() == Qt::LeftButton) {
             m_pressedIcon = n;  // clicked on release over the same icon
         } else if (event->button() == Qt::RightButton && !iconsBlocked()) {
-            const QRect r = m_scene.icons().icon(n).shownRect();
-            emit iconContextMenuRequested(n, m_viewport.toViewport(QPointF(r.topLeft() + QPoint(r.width(), r.height())))
-                                                 .toPoint());
+            const QRectF r = zoom() == 1.0 ? QRectF(m_scene.icons().icon(n).shownRect())
+                                           : m_scene.icons().zoomedRect(n, zoom());
+            emit iconContextMenuRequested(n, m_viewport.toViewport(r.bottomRight()).toPoint());
         }
         return;
     }
@@ -579,11 +700,14 @@ void MapView::mousePressEvent(QMouseEvent *event)
 
 void MapView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    const QPointF map = mapAt(event->position());
     if (m_pressedOverlay)
         return;  // the overlay keeps the pointer until the button is released
     if (!m_panning && !m_pressedIcon) {
-        if (m_scene.showerShown() && m_scene.showerRect().contains(map.toPoint()))
+        const bool overShower = zoom() == 1.0 ? m_scene.showerRect().contains(map.toPoint())
+                                              : m_scene.showerScreenRect(m_viewport.offset(), zoom())
+                                                    .contains(event->position().toPoint());
+        if (m_scene.showerShown() && overShower)
             m_scene.hideShower();
         if (event->buttons() == Qt::NoButton) {
             const QList<MapOverlay *> &overlays = m_scene.overlays();
@@ -607,7 +731,7 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    const QPointF map = mapAt(event->position());
     if (MapOverlay *overlay = m_pressedOverlay) {
         m_pressedOverlay = nullptr;
         overlay->release(event->button(), map);
@@ -632,7 +756,7 @@ void MapView::mouseDoubleClickEvent(QMouseEvent *event)
         mousePressEvent(event);
         return;
     }
-    const QPointF map = m_viewport.toMap(event->position().toPoint());
+    const QPointF map = mapAt(event->position());
     m_pressedIcon = 0;
     m_pressedOverlay = nullptr;
     if (MapOverlay *overlay = overlayAt(map)) {
@@ -686,11 +810,14 @@ void MapView::paintEvent(QPaintEvent *event)
     QPainter p(this);
     const QPoint offset = m_viewport.offset();
     const QRect exposed = event->rect();
-    // Gaps a drag leaves beside the canvas.
-    const QRegion gaps = QRegion(exposed) - QRegion(QRect(offset, m_scene.mapSize()));
+    // Gaps a drag leaves beside the canvas, and round a map zoomed out
+    // below the window's size.
+    const QRect shown = zoom() == 1.0 ? QRect(offset, m_scene.mapSize())
+                                      : QRectF(QPointF(offset), m_viewport.shownCanvasSize()).toAlignedRect();
+    const QRegion gaps = QRegion(exposed) - QRegion(shown);
     for (const QRect &r : gaps)
         p.fillRect(r, palette().color(QPalette::Window));
-    m_scene.paint(p, exposed, offset);
+    m_scene.paint(p, exposed, offset, zoom());
 }
 
 } // namespace moravel

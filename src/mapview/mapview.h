@@ -52,6 +52,20 @@ public:
     void reDrawIcons();
     void Enlarge(double x, double y);
     void CorrectPicturePosition();
+
+    // Zoom of the view; the canvas stays in map pixels. setZoom keeps the
+    // map point under `anchor` (viewport pixels) where it is.
+    double zoom() const { return m_viewport.zoom(); }
+    void setZoom(double zoom, QPointF anchor);
+    void setZoom(double zoom);
+    void zoomIn();
+    void zoomOut();
+    void actualSize();
+    void fitMap();
+    // "Zoom: 50%", for the status bar.
+    QString zoomText() const;
+    // The widget pixels a map rectangle covers, for partial updates.
+    void updateMap(const QRectF &mapRect);
     void InvertCanvas();
     void HighlightIcon(int n) { m_scene.HighlightIcon(n); }
     void StampIcons() { m_scene.StampIcons(); }
@@ -68,6 +82,7 @@ public:
     void collectOptions();
 
     void addViewMenuItems(QMenu *view);
+    void addZoomMenuItems(QMenu *view) { m_actions.addZoomMenuItems(view); }
     QMenu *popupMenu() const { return m_actions.popupMenu(); }
     void addPopupAction(PopupSlot slot, QAction *action) { m_actions.addPopupAction(slot, action); }
     // Registrations of the other subsystems.
@@ -127,6 +142,7 @@ signals:
     // widget, where its pop-up opens.
     void iconContextMenuRequested(int n, QPoint at);
     void navigatorCopyRequested(const QImage &canvas);
+    void zoomChanged(double zoom);
 
 protected:
     bool event(QEvent *event) override;
@@ -137,6 +153,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void connectActions();
@@ -158,6 +175,9 @@ private:
     MapOverlay *overlayAt(QPointF map) const;
     int iconUnder(QPointF map) const;
     void showPopup(QPoint at);
+    // The one place where a pointer position becomes a map point.
+    QPointF mapAt(QPointF widgetPos) const;
+    void viewZoomed(double before);
     void updateCursor();
 
     CityData &m_doc;
@@ -177,6 +197,7 @@ private:
     int m_hoveredIcon = 0;
     QCursor m_canvasCursor;
     QString m_canvasToolTip;
+    int m_wheelDelta = 0;  // eighths of a degree not yet turned into a step
 };
 
 } // namespace moravel

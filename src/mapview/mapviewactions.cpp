@@ -28,6 +28,13 @@ MapViewActions::MapViewActions(CityData &doc, QObject *parent) : QObject(parent)
     m_strech50 = make(QStringLiteral("50%"), "mnStrech50", true);
     m_strech25 = make(QStringLiteral("25%"), "mnstrech25", true);
     m_refresh = make(QStringLiteral("Refresh"), "mnRefresh", false);
+    m_zoomIn = make(QStringLiteral("Zoom In"), "mnZoomIn", false);
+    m_zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    m_zoomOut = make(QStringLiteral("Zoom Out"), "mnZoomOut", false);
+    m_zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    m_actualSize = make(QStringLiteral("Actual Size"), "mnActualSize", false);
+    m_actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    m_fitMap = make(QStringLiteral("Fit Map"), "mnFitMap", false);
 
     // The menus have no parent widget; this object owns them.
     m_mapMenu = new QMenu(QStringLiteral("Map"));
@@ -92,6 +99,12 @@ void MapViewActions::addViewMenuItems(QMenu *view)
     view->addAction(m_special);
     view->addAction(m_showWhileMoving);
     view->addMenu(m_strechMenu);
+}
+
+void MapViewActions::addZoomMenuItems(QMenu *view)
+{
+    view->addSeparator();
+    view->addActions(zoomActions());
 }
 
 void MapViewActions::syncChecks()

@@ -39,6 +39,13 @@ public:
     QAction *strech50() const { return m_strech50; }
     QAction *strech25() const { return m_strech25; }
     QAction *refresh() const { return m_refresh; }
+    // Zooming the main map: Ctrl++ (and Ctrl+=), Ctrl+-, Ctrl+0, and the
+    // whole map in the window.
+    QAction *zoomIn() const { return m_zoomIn; }
+    QAction *zoomOut() const { return m_zoomOut; }
+    QAction *actualSize() const { return m_actualSize; }
+    QAction *fitMap() const { return m_fitMap; }
+    QList<QAction *> zoomActions() const { return {m_zoomIn, m_zoomOut, m_actualSize, m_fitMap}; }
 
     // View > Map, for entries other subsystems add there.
     QMenu *mapMenu() const { return m_mapMenu; }
@@ -48,6 +55,8 @@ public:
     // Adds "Map" (with "Change Map"), the view switches and "Strech icons" to
     // a View menu; "Refresh" belongs to the map's pop-up only.
     void addViewMenuItems(QMenu *view);
+    // The zoom commands after them.
+    void addZoomMenuItems(QMenu *view);
 
     // Check marks from the document: the view switches and the icon size.
     void syncChecks();
@@ -69,6 +78,10 @@ private:
     QAction *m_strech50;
     QAction *m_strech25;
     QAction *m_refresh;
+    QAction *m_zoomIn;
+    QAction *m_zoomOut;
+    QAction *m_actualSize;
+    QAction *m_fitMap;
     QMenu *m_mapMenu;
     QMenu *m_changeMap;
     QMenu *m_strechMenu;

@@ -6,6 +6,8 @@
 #include "document/documentcommands.h"
 #include "platform/shell.h"
 
+#include <QLabel>
+
 namespace moravel {
 
 MapViewSubsystem::MapViewSubsystem(CityData &doc, Platform &platform, DocumentCommands &commands, QObject *parent)
@@ -26,9 +28,17 @@ void MapViewSubsystem::attach(Shell &shell)
 {
     shell.setCentralView(m_view);
     m_view->addViewMenuItems(shell.menu(MenuPlace::View));
+    m_view->addZoomMenuItems(shell.menu(MenuPlace::View));
     connect(m_view, &MapView::statusTextChanged, this, [&shell](const QString &text) { shell.setStatusText(text); });
     connect(m_view, &MapView::positionCaptionChanged, this,
             [&shell](const QString &caption) { shell.setCaption(caption); });
+    // The zoom has a label of its own: the status text is emptied by every
+    // pointer move.
+    auto *zoom = new QLabel(m_view->zoomText());
+    zoom->setObjectName(QStringLiteral("zoomStatus"));
+    zoom->setTextFormat(Qt::PlainText);
+    shell.addStatusWidget(zoom);
+    connect(m_view, &MapView::zoomChanged, zoom, [this, zoom] { zoom->setText(m_view->zoomText()); });
 }
 
 void MapViewSubsystem::beforeStartUp()

@@ -79,7 +79,7 @@ void Navigator::rect()
     if (!m_map)
         return;
     const Viewport &v = m_map->viewport();
-    m_image1->setShp(geometry().shownRect(v.viewportSize(), v.canvasLeft(), v.canvasTop()));
+    m_image1->setShp(geometry().shownRect(v.viewportSize(), v.canvasLeft(), v.canvasTop(), v.zoom()));
 }
 
 void Navigator::drawPoints(QColor colour)

@@ -28,22 +28,22 @@ QPointF NavigatorGeometry::toPicture(QPointF p) const
     return QPointF(x > 0 ? p.x() / x : 0.0, y > 0 ? p.y() / y : 0.0);
 }
 
-QRectF NavigatorGeometry::viewRect(QSize viewport, double canvasLeft, double canvasTop) const
+QRectF NavigatorGeometry::viewRect(QSize viewport, double canvasLeft, double canvasTop, double zoom) const
 {
-    if (viewport.width() <= 0 || viewport.height() <= 0 || m_canvas.isEmpty() || m_picture.isEmpty())
+    if (viewport.width() <= 0 || viewport.height() <= 0 || m_canvas.isEmpty() || m_picture.isEmpty() || zoom <= 0)
         return QRectF();
     const double pw = m_picture.width(), ph = m_picture.height();
     // A map smaller than the viewport is shown whole: the rectangle is the picture.
-    const double w = std::min(pw, viewport.width() / kx());
-    const double h = std::min(ph, viewport.height() / ky());
-    const double left = std::clamp(-canvasLeft / kx(), 0.0, pw - w);
-    const double top = std::clamp(-canvasTop / ky(), 0.0, ph - h);
+    const double w = std::min(pw, viewport.width() / zoom / kx());
+    const double h = std::min(ph, viewport.height() / zoom / ky());
+    const double left = std::clamp(-canvasLeft / zoom / kx(), 0.0, pw - w);
+    const double top = std::clamp(-canvasTop / zoom / ky(), 0.0, ph - h);
     return QRectF(left, top, w, h);
 }
 
-QRect NavigatorGeometry::shownRect(QSize viewport, double canvasLeft, double canvasTop) const
+QRect NavigatorGeometry::shownRect(QSize viewport, double canvasLeft, double canvasTop, double zoom) const
 {
-    const QRectF r = viewRect(viewport, canvasLeft, canvasTop);
+    const QRectF r = viewRect(viewport, canvasLeft, canvasTop, zoom);
     if (r.isNull())
         return QRect();
     // Rounding the edges rather than the size keeps the far edge inside.

@@ -28,10 +28,11 @@ public:
     // The part of the map the viewport shows (canvas at `canvasLeft`,
     // `canvasTop`, both zero or negative), in picture pixels and clamped to
     // the picture; null when the viewport, the map or the picture has no
-    // size. Computed from the view, so it follows drags, keys and Enlarge.
-    QRectF viewRect(QSize viewport, double canvasLeft, double canvasTop) const;
+    // size. Computed from the view, so it follows drags, keys, Enlarge and
+    // the zoom (zoomed out, the viewport shows more of the map).
+    QRectF viewRect(QSize viewport, double canvasLeft, double canvasTop, double zoom = 1.0) const;
     // The same in whole pixels, edges rounded, still inside the picture.
-    QRect shownRect(QSize viewport, double canvasLeft, double canvasTop) const;
+    QRect shownRect(QSize viewport, double canvasLeft, double canvasTop, double zoom = 1.0) const;
 
     // Whether a rectangle of `size` centred on `p` lies wholly inside the
     // picture (a drag stops following the pointer once it would not).

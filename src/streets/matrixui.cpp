@@ -129,7 +129,7 @@ void MatrixUi::updateMapRect(const QRect &mapRect)
 {
     if (mapRect.isNull())
         return;
-    m_map.update(QRect(m_map.viewport().toViewport(QPointF(mapRect.topLeft())).toPoint(), mapRect.size()));
+    m_map.updateMap(mapRect);
 }
 
 // ---- commands ----

@@ -67,6 +67,7 @@ private slots:
     void zoomFromThePopup();
     void eventClockAndRipples();
     void openDrawsTheNewCitysDots();
+    void zoomInTheWindow();
 
 private:
     QString path(const QString &name) const { return m_app->path(name); }
@@ -313,6 +314,44 @@ void TestNavigatorInMain::openDrawsTheNewCitysDots()
     // dots, black while the Navigator is not the active window.
     QCOMPARE(n->picture().image().pixel(102, 86), n->picture().base().pixel(102, 86));
     QCOMPARE(dotOf(2), qRgb(0, 0, 0));
+}
+
+// The zoom commands at the end of View, their keys on the main window, the
+// zoom in the status bar (left alone by pointer moves), and the zoom the
+// file brings, with the Navigator's rectangle sized for it.
+void TestNavigatorInMain::zoomInTheWindow()
+{
+    start({"p_navigator=1", "p_mapwidth=2000", "p_mapheight=1720", "p_zoom=0.5"});
+    MapView &view = m_app->map.view();
+    QCOMPARE(view.zoom(), 0.5);
+    QLabel *zoom = m_app->main.picture4()->findChild<QLabel *>("zoomStatus");
+    QVERIFY(zoom);
+    QVERIFY(zoom->isVisible());
+    QCOMPARE(zoom->text(), QStringLiteral("Zoom: 50%"));
+    const QStringList entries = texts(m_app->main.viewMenu()->actions());
+    const qsizetype in = entries.indexOf("Zoom In");
+    QVERIFY2(in > 0 && entries.mid(in, 4) == QStringList({"Zoom In", "Zoom Out", "Actual Size", "Fit Map"}),
+             qPrintable(entries.join(',')));
+
+    m_app->main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_app->main));
+    QTest::keyClick(&m_app->main, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(view.zoom(), 2.0 / 3);
+    QCOMPARE(zoom->text(), QStringLiteral("Zoom: 66.7%"));
+    QTest::mouseMove(&view, QPoint(40, 40));
+    QTest::mouseMove(&view, QPoint(60, 50));
+    QCOMPARE(zoom->text(), QStringLiteral("Zoom: 66.7%"));
+    QTest::keyClick(&m_app->main, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(zoom->text(), QStringLiteral("Zoom: 100%"));
+
+    // The Navigator's rectangle: the viewport's share of the map at this zoom.
+    const QRect atNatural = navigator()->Image1()->Shp();
+    view.setZoom(0.5);
+    const QRect zoomedOut = navigator()->Image1()->Shp();
+    QVERIFY2(zoomedOut.width() >= std::min(2 * atNatural.width(), 200) - 1
+                 && zoomedOut.height() >= std::min(2 * atNatural.height(), 172) - 1,
+             qPrintable(QStringLiteral("%1x%2 against %3x%4")
+                            .arg(zoomedOut.width()).arg(zoomedOut.height()).arg(atNatural.width()).arg(atNatural.height())));
 }
 
 QTEST_MAIN(TestNavigatorInMain)
