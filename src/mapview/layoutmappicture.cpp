@@ -10,12 +10,17 @@ namespace moravel {
 
 namespace {
 
+void renderInto(MapScene &scene, QImage &image, QPoint origin)
+{
+    image.fill(MapCanvas::canvasColour());
+    scene.render(image, origin);
+    IconStamps::stamp(scene.icons(), image, origin);
+}
+
 QImage renderPart(MapScene &scene, const QRect &part)
 {
     QImage image(part.size(), QImage::Format_RGB32);
-    image.fill(MapCanvas::canvasColour());
-    scene.render(image, part.topLeft());
-    IconStamps::stamp(scene.icons(), image, part.topLeft());
+    renderInto(scene, image, part.topLeft());
     return image;
 }
 
@@ -32,10 +37,14 @@ QImage LayoutMapPicture::render(MapScene &scene, const QRect &mapRect, QSize siz
     picture.fill(MapCanvas::canvasColour());
     const double sy = double(size.height()) / mapRect.height();
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // One band's memory serves every band: fresh pages for each would cost
+    // as much as drawing them.
+    QImage buffer(mapRect.width(), qMin(BandRows, mapRect.height()), QImage::Format_RGB32);
     for (int top = mapRect.top(); top <= mapRect.bottom(); top += BandRows) {
         const QRect band(mapRect.left(), top, mapRect.width(), qMin(BandRows, mapRect.bottom() + 1 - top));
-        const QImage part = renderPart(scene, band);
+        QImage part(buffer.bits(), band.width(), band.height(), buffer.bytesPerLine(), buffer.format());
+        renderInto(scene, part, band.topLeft());
         // Whole rows of the picture per band: bands scaled one by one meet
         // without a seam.
         const int y0 = qRound((band.top() - mapRect.top()) * sy);
