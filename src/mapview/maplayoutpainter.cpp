@@ -92,8 +92,12 @@ MapLayoutPainter::Parts MapLayoutPainter::place(const QRectF &page, double units
     const double unitsPerKm = PixelsPerKilometre * parts.map.width() / m_content.mapRect.width();
     parts.barKilometres = barKilometres(unitsPerKm, parts.map.width() * 0.4);
     const double barLength = parts.barKilometres * unitsPerKm;
-    parts.scaleBar = QRectF(parts.map.left(), footer.bottom() - kBarHeight * mm - 4 * mm, barLength, kBarHeight * mm);
-    parts.date = QRectF(footer.left() + footer.width() / 2, footer.top(), footer.width() / 2, footer.height());
+    // The bar and the date right under the map, whatever its proportions.
+    const double footerTop = parts.map.bottom() + kGap * mm;
+    parts.scaleBar = QRectF(parts.map.left(), footerTop + 5 * mm, barLength, kBarHeight * mm);
+    const double right = parts.legend.isEmpty() ? parts.map.right() : parts.legend.right();
+    parts.date = QRectF(parts.map.left() + parts.map.width() / 2, footerTop, right - parts.map.left() - parts.map.width() / 2,
+                        footer.height());
 
     if (m_content.north)
         parts.north = QRectF(parts.map.right() - (kGap + kArrowWidth) * mm, parts.map.top() + kGap * mm,
@@ -146,7 +150,7 @@ MapLayoutPainter::Parts MapLayoutPainter::paint(QPainter &painter, MapScene &sce
     }
 
     painter.setFont(fontOf(9));
-    painter.drawText(parts.date, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, m_content.date);
+    painter.drawText(parts.date, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, m_content.date);
 
     if (!parts.legend.isEmpty()) {
         const double row = kLegendRow * mm;
