@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     std::printf("  whole map as BMP: %.0f ms median\n", bitmap);
     std::printf("  PDF layout of the whole map (A4, 300 dpi): %.0f ms median = %.2fx the bitmap (goal <= 3x), %.1f MB\n",
                 pdfMs, ratio, pdfBytes / 1048576.0);
-    std::printf("    of it the map picture rendered band by band at %d x %d: %.0f ms (one full-size render %.0f ms)\n",
+    std::printf("    the map picture alone, band by band, at %d x %d: %.0f ms (one full-size render %.0f ms)\n",
                 atPdf.width(), atPdf.height(), picture, fullSize);
     std::printf("    the bands rendered alone %.0f ms, scaled alone %.0f ms, icons stamped alone %.0f ms\n", bands,
                 scaling, stamping);
