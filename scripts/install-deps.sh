@@ -5,6 +5,8 @@
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth fonts-dejavu-core"
+# The map layout writes SVG; its test reads the PDF's text back with pdftotext.
+PACKAGES="$PACKAGES qt6-svg-dev poppler-utils"
 # The install test validates the desktop entry; cpack's Debian package
 # computes its dependencies with dpkg-shlibdeps, which needs file.
 PACKAGES="$PACKAGES desktop-file-utils dpkg-dev file"

@@ -54,6 +54,13 @@ GeoCalibration GeoCalibration::city()
     return c;
 }
 
+std::optional<double> GeoCalibration::northDegrees() const
+{
+    if (!std::isfinite(latPixelsPerMinute) || latPixelsPerMinute == 0)
+        return std::nullopt;
+    return latPixelsPerMinute > 0 ? 0.0 : 180.0;
+}
+
 double GeoCalibration::PixelToLongitude(double x) const
 {
     const double v = (x - lonRefX) / lonPixelsPerMinute;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace moravel {
 
 // Turns map pixels into the geographic position shown in the main window's
@@ -30,6 +32,13 @@ public:
     // programs read: the whole degrees plus the minutes and seconds shown.
     double longitudeDegrees(double x) const;
     double latitudeDegrees(double y) const;
+
+    // Where north lies on the map, in degrees clockwise from straight up.
+    // Latitude here follows y alone, so north runs along the y axis: up when
+    // latitude grows upwards, down when the scale says it grows downwards.
+    // None when the latitude scale is zero or not a number: such a
+    // calibration says nothing about directions.
+    std::optional<double> northDegrees() const;
 
     // "36* 30'  0'' : 54* 29'  44''" for the map point (x, y).
     QString positionText(double x, double y) const;

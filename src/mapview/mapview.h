@@ -111,6 +111,7 @@ public:
     QString toolTipAt(QPointF map) const;
     bool isPanning() const { return m_panning; }
     void setCalibration(const GeoCalibration &calibration) { m_calibration = calibration; }
+    const GeoCalibration &calibration() const { return m_calibration; }
 
     // The handlers, public so that the main window and tests can drive them.
     void PressOnMap(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF map);

@@ -1,6 +1,7 @@
 #include "navigatorsubsystem.h"
 
 #include "mappictures.h"
+#include "maplayoutprinter.h"
 #include "mapprinter.h"
 #include "mapview.h"
 #include "navigator.h"
@@ -26,6 +27,7 @@ NavigatorSubsystem::NavigatorSubsystem(CityData &doc, Platform &platform, MapVie
       m_base(QStringLiteral(":/moravel/navigator.png")),
       m_mnZoom(new QAction(QStringLiteral("Zoom"), this)),
       m_printer(new MapPrinter(platform, map, this)),
+      m_layout(new MapLayoutPrinter(platform, map, this)),
       m_pictures(new MapPictures(platform, map, this))
 {
     auto *toggle = new QAction(QStringLiteral("Navigator"), this);
@@ -81,6 +83,7 @@ void NavigatorSubsystem::attach(Shell &shell)
     m_window = shell.window();
     m_window->installEventFilter(this);
     shell.addMenuAction(MenuPlace::FileCommands, m_printer->mnPrint());
+    shell.addMenuAction(MenuPlace::FileCommands, m_layout->mnPrintLayout());
     shell.addMenuAction(MenuPlace::Tools, m_pictures->mnSaveMapAs());
     shell.addStatusWidget(m_pictures->Command2());
     m_map.addPopupAction(PopupSlot::Zoom, m_mnZoom);

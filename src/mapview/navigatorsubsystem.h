@@ -15,6 +15,7 @@ namespace moravel {
 
 class CityData;
 class MapPictures;
+class MapLayoutPrinter;
 class MapPrinter;
 class MapView;
 class Navigator;
@@ -47,6 +48,7 @@ public:
     // The Zoomer while it exists (from "Zoom" until its close box).
     Zoomer *zoomer() const;
     MapPrinter &printer() const { return *m_printer; }
+    MapLayoutPrinter &layoutPrinter() const { return *m_layout; }
     MapPictures &pictures() const { return *m_pictures; }
 
     // For the event clock and its announcements.
@@ -87,6 +89,7 @@ private:
     bool m_zoomerSuspended = false;
     QPoint m_zoomerPlace;  // its client area's corner when the main window went down
     MapPrinter *m_printer;
+    MapLayoutPrinter *m_layout;
     MapPictures *m_pictures;
 };
 

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include <algorithm>
 
 using namespace moravel;
@@ -104,6 +106,29 @@ private slots:
                      .arg(LatDegrees)
                      .arg(LatRefMinutes));
         QCOMPARE(c.PixelToLatitude(LatRefY + 0.25 * LatPixelsPerMinute), LatRefMinutes - 1 + 0.44);
+    }
+
+    // North lies along the y axis, its side given by the latitude scale's sign.
+    void northFromCalibration_data()
+    {
+        QTest::addColumn<double>("latPixelsPerMinute");
+        QTest::addColumn<double>("north");  // -1: unknown
+        QTest::newRow("city") << GeoCalibration::city().latPixelsPerMinute << 0.0;
+        QTest::newRow("latitude grows downwards") << -440.8 << 180.0;
+        QTest::newRow("no scale") << 0.0 << -1.0;
+        QTest::newRow("not a number") << std::nan("") << -1.0;
+        QTest::newRow("infinite") << HUGE_VAL << -1.0;
+    }
+    void northFromCalibration()
+    {
+        QFETCH(double, latPixelsPerMinute);
+        QFETCH(double, north);
+        GeoCalibration c = GeoCalibration::city();
+        c.latPixelsPerMinute = latPixelsPerMinute;
+        const std::optional<double> got = c.northDegrees();
+        QCOMPARE(got.has_value(), north >= 0);
+        if (got)
+            QCOMPARE(*got, north);
     }
 
     void enlarge_data()

@@ -100,7 +100,8 @@ void TestNavigatorInMain::entriesAtTheirPlaces()
 {
     start();
     const QStringList file = texts(m_app->main.fileMenu()->actions());
-    QVERIFY2(file.mid(file.size() - 3) == QStringList({"Print", "-", "Exit"}), qPrintable(file.join(',')));
+    QVERIFY2(file.mid(file.size() - 4) == QStringList({"Print", QString::fromUtf8("Print Layout\u2026"), "-", "Exit"}),
+             qPrintable(file.join(',')));
     QCOMPARE(m_nav->printer().mnPrint()->shortcut(), QKeySequence("Ctrl+P"));
     QCOMPARE(texts(m_app->main.toolsMenu()->actions()).last(), QString("Save Visible Map As..."));
     QVERIFY(texts(m_app->main.windowMenu()->actions()).contains("Navigator"));
