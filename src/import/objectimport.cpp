@@ -47,17 +47,26 @@ const FieldInfo &info(ObjectImport::Field field)
 }
 
 // The position of the export's centre back to the map: the calibration has
-// no inverse in closed form (its seconds are rounded), but it only grows
-// along x and only falls along y, so halving an interval finds it.
+// no inverse in closed form (it shows whole seconds, so a run of pixels
+// shares one value), but it only grows along x and only falls along y. The
+// middle of the run that gives the value is found by halving intervals.
 double solve(const std::function<double(double)> &degreesAt, double wanted, bool rising)
 {
-    double low = -1.0e6, high = 1.0e6;
-    for (int i = 0; i < 200 && high - low > 1e-4; ++i) {
-        const double mid = (low + high) / 2;
-        const bool below = rising ? degreesAt(mid) < wanted : degreesAt(mid) > wanted;
-        (below ? low : high) = mid;
-    }
-    return (low + high) / 2;
+    // The first pixel past which the value is beyond `wanted` (or reaches it).
+    const auto edge = [&](bool reaching) {
+        double low = -1.0e6, high = 1.0e6;
+        for (int i = 0; i < 200 && high - low > 1e-4; ++i) {
+            const double mid = (low + high) / 2;
+            double d = rising ? degreesAt(mid) - wanted : wanted - degreesAt(mid);
+            // The export keeps seven decimals.
+            if (std::abs(d) < 0.6e-7)
+                d = 0;
+            const bool before = reaching ? d < 0 : d <= 0;
+            (before ? low : high) = mid;
+        }
+        return (low + high) / 2;
+    };
+    return (edge(true) + edge(false)) / 2;
 }
 
 std::optional<double> number(const QString &text)
