@@ -45,6 +45,12 @@ void ObjectsSubsystem::moveToObject(const QString &title, bool properties)
             list->moveToObject(title, properties);
 }
 
+void ObjectsSubsystem::objectsAdded()
+{
+    m_search->afterLoad();
+    emit objectsChanged();
+}
+
 void ObjectsSubsystem::afterLoad(const LoadResult &)
 {
     m_ui->menus().updateObjList();

@@ -36,6 +36,9 @@ public:
     // titled `title` and moves the map to it, its properties too when
     // `properties`; nothing while the list is not open.
     void moveToObject(const QString &title, bool properties);
+    // Objects came in from outside the windows (an import): the lists
+    // refill and objectsChanged() is told.
+    void objectsAdded();
 
 signals:
     // "Set New Event" on the pop-up of icon n.
