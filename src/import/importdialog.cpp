@@ -48,6 +48,7 @@ ImportDialog::ImportDialog(const CityData &doc, Platform &platform, const QStrin
 
     m_preview = new QTableWidget(int(qMin<qsizetype>(m_table.rows.size(), PreviewRows)), int(m_table.header.size()), this);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->setWordWrap(false);
     m_preview->setHorizontalHeaderLabels(m_table.header);
     for (int r = 0; r < m_preview->rowCount(); ++r) {
         for (int c = 0; c < m_preview->columnCount(); ++c)
