@@ -9,7 +9,6 @@
 #include "mapview/naturalicons.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <cmath>
 #include <functional>
@@ -72,7 +71,8 @@ double solve(const std::function<double(double)> &degreesAt, double wanted, bool
 std::optional<double> number(const QString &text)
 {
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    // Always the C locale's form, blanks around it allowed.
+    const double v = text.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -82,7 +82,7 @@ std::optional<double> number(const QString &text)
 std::optional<float> position(const QString &text)
 {
     bool ok = false;
-    const float v = QLocale::c().toFloat(text.trimmed(), &ok);
+    const float v = text.toFloat(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -96,8 +96,13 @@ QString rowName(int row)
 class Planner
 {
 public:
-    Planner(const CityData &doc, ObjectImport::Plan &plan) : m_doc(doc), m_plan(plan), m_icons(doc)
+    Planner(const CityData &doc, ObjectImport::Plan &plan, qsizetype rows, bool units)
+        : m_doc(doc), m_plan(plan), m_icons(doc), m_units(units)
     {
+        m_plan.objects.reserve(rows);
+        m_titles.reserve(doc.ObjectCount + rows);
+        if (units)
+            m_given.reserve(rows);
         for (int n = 1; n <= doc.Objects.upper(); ++n) {
             const CityObject &o = doc.Objects[n];
             if (o.hasIcon && !o.text.trimmed().isEmpty())
@@ -129,10 +134,11 @@ public:
             return refuse(QStringLiteral("the object has no title."));
         if (m_doc.ObjectCount + m_plan.objects.size() >= MaxRecords)
             return refuse(QStringLiteral("the city holds %1 objects, the most it can.").arg(MaxRecords));
-        if (m_doc.typeIndex(o.tag) == 0)
+        const int type = typeOf(o.tag);
+        if (type == 0)
             return refuse(QStringLiteral("there is no object type \"%1\".").arg(o.tag));
         // The type's own spelling, as choosing it in the dialog gives.
-        o.tag = m_doc.ObjectTypes[m_doc.typeIndex(o.tag)].ObjName;
+        o.tag = m_doc.ObjectTypes[type].ObjName;
 
         const QString special = cell(ObjectImport::Special).trimmed();
         if (special.isEmpty() || special == u'0')
@@ -173,9 +179,12 @@ public:
             return refuse(QStringLiteral("a position of 0 is not kept by the data file."));
 
         const QString given = o.text;
-        if (m_titles.contains(nameKey(o.text))) {
+        const QString givenKey = nameKey(given);
+        QString key = givenKey;
+        if (m_titles.contains(key)) {
             o.text += QStringLiteral("_copy");
-            if (m_titles.contains(nameKey(o.text)))
+            key = nameKey(o.text);
+            if (m_titles.contains(key))
                 return refuse(QStringLiteral("the titles \"%1\" and \"%2\" are in use.").arg(given, o.text));
         }
 
@@ -195,10 +204,11 @@ public:
         if (o.text != given)
             ++m_plan.summary.renamed;
         o.hasIcon = true;
-        m_plan.objects.append(o);
-        m_titles.insert(nameKey(o.text), int(m_plan.objects.size()) - 1);
+        m_plan.objects.append(std::move(o));
+        m_titles.insert(key, int(m_plan.objects.size()) - 1);
         // Units name their object by the title the table gave it.
-        m_given.insert(nameKey(given), int(m_plan.objects.size()) - 1);
+        if (m_units)
+            m_given.insert(givenKey, int(m_plan.objects.size()) - 1);
     }
 
     void unit(const CsvTable &table, const QStringList &row, int line)
@@ -246,9 +256,20 @@ public:
     }
 
 private:
+    // A table names few types many times over.
+    int typeOf(const QString &tag)
+    {
+        auto it = m_types.constFind(tag);
+        if (it == m_types.constEnd())
+            it = m_types.insert(tag, m_doc.typeIndex(tag));
+        return *it;
+    }
+
     const CityData &m_doc;
     ObjectImport::Plan &m_plan;
+    QHash<QString, int> m_types;
     NaturalIcons m_icons;
+    bool m_units;  // a units table follows: the objects are found by their given titles
     GeoCalibration m_calibration = GeoCalibration::city();
     // Title keys in use: the city's objects as -number, the planned ones as
     // their place in the plan.
@@ -298,7 +319,7 @@ ObjectImport::Plan ObjectImport::plan(const CityData &doc, const CsvTable &objec
                                       const CsvTable *units)
 {
     Plan plan;
-    Planner planner(doc, plan);
+    Planner planner(doc, plan, objects.rows.size(), units != nullptr);
     // The header is line 1 of the table.
     for (qsizetype r = 0; r < objects.rows.size(); ++r)
         planner.object(objects.rows[r], int(r) + 2, mapping);
