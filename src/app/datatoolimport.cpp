@@ -164,8 +164,9 @@ std::vector<Command> importCommands()
          "writes the city to OUT: SUMMARY the title (one no event has), DTSTART the\n"
          "date in local time (UTC and TZID times converted, an all-day date at\n"
          "midnight), DESCRIPTION, LOCATION the place (an object's title when it\n"
-         "matches one) and PRIORITY 1 urgent. A repeating event is taken as its\n"
-         "first occurrence and counted in the summary.\n"
+         "matches one), CATEGORIES the category and PRIORITY 1 urgent. A\n"
+         "repeating event is taken as its first occurrence and counted in the\n"
+         "summary.\n"
          "  --skip-refused        write OUT without the refused events; without\n"
          "                        it any refused event exits 2 and writes nothing.\n",
          importEvents},

@@ -4,10 +4,13 @@
 #include "document/namekey.h"
 #include "document/textfields.h"
 #include "events/eventdates.h"
+#include "events/eventrules.h"
 
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace moravel {
 
@@ -220,6 +223,19 @@ CalendarImport::Plan CalendarImport::plan(const CityData &doc, const QByteArray 
             startValue = p.value;
         } else if (p.name == u"RRULE" || p.name == u"RDATE") {
             repeats = true;
+        } else if (p.name == u"CATEGORIES") {
+            // The first category that is one of the city's, as the export
+            // writes it.
+            const QStringList &known = EventRules::categoryNames();
+            for (const QString &name : unescape(p.value).split(u',')) {
+                const auto it = std::find_if(known.begin(), known.end(), [&](const QString &k) {
+                    return k.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+                });
+                if (it != known.end()) {
+                    event.e_category = qint32(it - known.begin());
+                    break;
+                }
+            }
         } else if (p.name == u"PRIORITY") {
             // The export writes PRIORITY:1 for an urgent event.
             event.e_urgent = p.value.trimmed() == u'1';

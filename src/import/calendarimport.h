@@ -18,7 +18,7 @@ class CityData;
 // date in local time (a floating time as it is, a UTC or TZID time turned
 // into local time, an all-day date at midnight), DESCRIPTION the
 // description, LOCATION the place, spelt as the object whose title it
-// matches when one does. A repeating event is taken as its first occurrence
+// matches when one does, CATEGORIES the category it names. A repeating event is taken as its first occurrence
 // and counted. Nothing changes until apply().
 class CalendarImport
 {

@@ -170,6 +170,7 @@ void TestCalendarImport::roundTrip()
     doc.Events[1].e_place = QStringLiteral("Bakery");
     doc.Events[1].e_description = QStringLiteral("Bread\\cakes");
     doc.Events[1].e_urgent = true;
+    doc.Events[1].e_category = 3;
     doc.Events[2].e_title = QStringLiteral("Concert");
     doc.Events[2].e_date = EventDates::dayCount(QDate(2027, 1, 1), QTime(19, 0));
     const QByteArray ics = IcsExport::write(doc, QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()));
@@ -186,6 +187,7 @@ void TestCalendarImport::roundTrip()
         QCOMPARE(plan.events[i].e_place, doc.Events[i + 1].e_place);
         QCOMPARE(plan.events[i].e_description, doc.Events[i + 1].e_description);
         QCOMPARE(plan.events[i].e_urgent, doc.Events[i + 1].e_urgent);
+        QCOMPARE(plan.events[i].e_category, doc.Events[i + 1].e_category);
     }
 }
 

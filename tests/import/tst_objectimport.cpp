@@ -160,6 +160,11 @@ void TestObjectImport::takesFields_data()
     cyrillic.hasIcon = true;
     QTest::newRow("Cyrillic") << QString::fromUtf8("Школа №5,School,10,20,Улица Ленина,,,,0,").toUtf8() << cyrillic;
 
+    CityObject cp1251 = cyrillic;
+    cp1251.text = QString::fromUtf8("Школа");
+    cp1251.desc = QString();
+    QTest::newRow("Cyrillic in Windows-1251") << QByteArray("\xD8\xEA\xEE\xEB\xE0,School,10,20,,,,,0,") << cp1251;
+
     CityObject copy;
     copy.text = QStringLiteral("bakery_copy");
     copy.tag = QStringLiteral("Shop");
