@@ -112,7 +112,13 @@ void ExchangeSubsystem::exportCity(Export kind)
         {"CSV files (*.csv)|*.csv|All files (*.*)|*.*", "Export Units as CSV", "csv", " units"},
     };
     const Form &form = forms[int(kind)];
-    const QString proposed = m_doc.CityTitle.trimmed() + QLatin1String(form.suffix) + u'.' + QLatin1String(form.extension);
+    // The city's title names the file; a slash in it would name a folder.
+    QString name = m_doc.CityTitle.trimmed();
+    name.replace(u'/', u'-');
+    name.replace(u'\\', u'-');
+    if (name.isEmpty())
+        name = QStringLiteral("city");
+    const QString proposed = name + QLatin1String(form.suffix) + u'.' + QLatin1String(form.extension);
     const QString path = m_platform.ChooseSaveFile(QLatin1String(form.filter), QLatin1String(form.title), proposed,
                                                    QLatin1String(form.extension));
     if (path.isEmpty())

@@ -56,6 +56,7 @@ private slots:
     void exportEntries_data();
     void exportEntries();
     void exportFailureKeepsTheFile();
+    void exportProposesTheCityTitle();
     void importDialogOk();
     void importDialogCancel();
     void importDialogMapping();
@@ -166,6 +167,16 @@ void TestExchange::exportFailureKeepsTheFile()
     const QStringList messages = m_platform->messages();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(out) && messages[0].contains("previous file is left"), qPrintable(messages[0]));
+}
+
+// A slash in the title would send the proposed name into a folder.
+void TestExchange::exportProposesTheCityTitle()
+{
+    start(city("North/South", {"Mill"}));
+    entry(fileSubmenu("Export"), "Units of the Objects as CSV...")->trigger();
+    const QList<ScriptedPlatform::Call> dialogs = m_platform->calls(ScriptedPlatform::Kind::SaveFile);
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs[0].proposed, QString("North-South units.csv"));
 }
 
 void TestExchange::importDialogOk()
