@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 #include "edit/editsubsystem.h"
 #include "events/eventssubsystem.h"
+#include "import/exchangesubsystem.h"
+#include "mapview/mapview.h"
 #include "mapview/mapviewsubsystem.h"
 #include "mapview/navigatorsubsystem.h"
 #include "mapview/zoomer.h"
@@ -33,6 +35,7 @@ Composition::Composition(CityData &doc, Platform &platform, Main &main) : QObjec
     m_subsystems.push_back(std::make_unique<EventsSubsystem>(doc, platform, view));
     m_subsystems.push_back(std::make_unique<SearchSubsystem>(doc, view));
     m_subsystems.push_back(std::make_unique<EditSubsystem>(doc, platform, view));
+    m_subsystems.push_back(std::make_unique<ExchangeSubsystem>(doc, platform, main.commands()));
 
     for (const auto &s : m_subsystems)
         main.addSubsystem(*s);
@@ -57,6 +60,14 @@ void Composition::linkSubsystems()
     overview.clear = [navigator] { navigator->clearNavigator(); };
     overview.pictureSize = [navigator] { return navigator->navigatorPictureSize(); };
     events->setNavigator(overview);
+
+    auto *exchange = find<ExchangeSubsystem>();
+    connect(exchange, &ExchangeSubsystem::recordsAdded, this, [this, objects, events] {
+        mapView().rebuildIcons();
+        mapView().reDraw();
+        objects->objectsAdded();
+        events->eventsAdded();
+    });
 
     linkSearch();
 }

@@ -15,7 +15,7 @@ namespace {
 std::vector<Command> allCommands()
 {
     std::vector<Command> all;
-    for (auto group : {fileCommands, queryCommands, exportCommands}) {
+    for (auto group : {fileCommands, queryCommands, exportCommands, importCommands}) {
         const std::vector<Command> commands = group();
         all.insert(all.end(), commands.begin(), commands.end());
     }

@@ -30,6 +30,7 @@ struct Command
 std::vector<Command> fileCommands();
 std::vector<Command> queryCommands();
 std::vector<Command> exportCommands();
+std::vector<Command> importCommands();
 
 QTextStream &out();
 QTextStream &err();

@@ -229,8 +229,12 @@ bool DocumentCommands::mayReplacePartialFile(const QString &target)
 void DocumentCommands::Open()
 {
     const QString path = m_platform.ChooseOpenFile(kDataFilter, QStringLiteral("Open Data File"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+void DocumentCommands::OpenFile(const QString &path)
+{
     if (!isFile(path)) {
         m_platform.message(QStringLiteral("File is not found!"), Buttons::Ok, Icon::Exclamation);
         return;

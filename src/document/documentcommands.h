@@ -38,6 +38,8 @@ public:
 
     // File menu.
     void Open();
+    // The same for a file already chosen (one dropped on the window).
+    void OpenFile(const QString &path);
     // Both return true when the document was written (Save through Save As too).
     bool Save();
     bool SaveAs();

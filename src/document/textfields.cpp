@@ -97,8 +97,10 @@ TextFields::Check TextFields::check(Field field, QStringView text)
         return c;
     };
     const QStringView delimiters(info(field).delimiters);
+    bool tagged = false;  // a "<" is where a closing tag could start
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
+        tagged = tagged || ch == u'<';
         if (ch == u'\r' || ch == u'\n')
             return found(Problem::LineBreak, i);
         if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -111,7 +113,7 @@ TextFields::Check TextFields::check(Field field, QStringView text)
             return found(Problem::Delimiter, i);
     }
     // Compared as the reader does: case counts.
-    const qsizetype tag = text.indexOf(closingTag(field));
+    const qsizetype tag = tagged ? text.indexOf(closingTag(field)) : -1;
     if (tag >= 0)
         return found(Problem::ClosingTag, tag);
     if (text.size() > Longest)

@@ -112,6 +112,13 @@ void EventsSubsystem::mnSetNewEvent_Click(int n)
     m_dialogs->setNewEvent(n);
 }
 
+void EventsSubsystem::eventsAdded()
+{
+    m_indicator->places().invalidate();
+    if (EventV *list = listWindow())
+        list->Refill();
+}
+
 void EventsSubsystem::objectListChanged()
 {
     m_indicator->places().invalidate();

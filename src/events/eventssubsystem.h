@@ -45,6 +45,8 @@ public:
     void attach(Shell &shell) override;
     void afterLoad(const LoadResult &result) override;
     void afterStartUp() override;
+    // Events came in from outside the windows (an import): the list refills.
+    void eventsAdded();
 
     // The seams.
     void setMoveToObject(MoveToObject moveToObject) { m_moveToObject = std::move(moveToObject); }

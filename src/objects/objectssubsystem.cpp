@@ -60,6 +60,12 @@ void ObjectsSubsystem::showType(int type)
     m_ui->showTypeAt(type);
 }
 
+void ObjectsSubsystem::objectsAdded()
+{
+    m_search->afterLoad();
+    emit objectsChanged();
+}
+
 void ObjectsSubsystem::afterLoad(const LoadResult &)
 {
     m_ui->menus().updateObjList();

@@ -42,6 +42,9 @@ public:
     void goToObject(int n);
     void showUnit(int n, int unit);
     void showType(int type);
+    // Objects came in from outside the windows (an import): the lists
+    // refill and objectsChanged() is told.
+    void objectsAdded();
 
 signals:
     // "Set New Event" on the pop-up of icon n.
