@@ -186,7 +186,7 @@ void ExchangeSubsystem::importObjectsFrom(const QString &path)
     if (plan.objects.isEmpty() && plan.summary.units == 0)
         return;
     ObjectImport::apply(m_doc, plan);
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Import Objects"));
     emit recordsAdded();
     m_shell->setStatusText(QStringLiteral("%1 objects and %2 units added, %3 refused")
                                .arg(plan.summary.objects)
@@ -217,7 +217,7 @@ void ExchangeSubsystem::importEventsFrom(const QString &path)
         != Platform::Answer::Yes)
         return;
     CalendarImport::apply(m_doc, plan);
-    m_doc.CommitChange();
+    m_doc.CommitChange(QStringLiteral("Import Events"));
     emit recordsAdded();
     m_shell->setStatusText(QStringLiteral("%1 events added, %2 refused").arg(plan.events.size()).arg(plan.summary.refused()));
 }

@@ -219,6 +219,10 @@ void TestExchange::importDialogOk()
     QVERIFY(icons.exists(3));
     QCOMPARE(icons.icon(3).tooltip, QString("Mill_copy"));
     QCOMPARE(m_main->status()->text(), QString("2 objects and 0 units added, 2 refused"));
+    // The whole import is one step, and undoing it gives the city back.
+    QCOMPARE(m_doc->history().undoName(), QString("Import Objects"));
+    QVERIFY(m_doc->Undo());
+    QCOMPARE(DataWriter::serialize(*m_doc, false), before);
 }
 
 void TestExchange::importDialogCancel()
