@@ -217,7 +217,7 @@ QPointF MapView::mapAt(QPointF widgetPos) const
 void MapView::wheelEvent(QWheelEvent *event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        QWidget::wheelEvent(event);
+        scrollByWheel(event);
         return;
     }
     // One step per notch; a touchpad's small deltas add up to one.
@@ -231,6 +231,25 @@ void MapView::wheelEvent(QWheelEvent *event)
         m_wheelDelta += 120;
         setZoom(ZoomSteps::smaller(zoom()), at);
     }
+    event->accept();
+}
+
+void MapView::scrollByWheel(QWheelEvent *event)
+{
+    // A touchpad tells pixels; a wheel tells notches of 120, three lines of
+    // 20 pixels each, as scrollable views do.
+    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * kWheelNotchPixels
+                                                 : QPointF(event->pixelDelta());
+    // Shift turns a vertical wheel sideways.
+    if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0)
+        delta = QPointF(delta.y(), 0);
+    if (delta.isNull()) {
+        event->ignore();
+        return;
+    }
+    m_viewport.scrollBy(delta);
+    emit viewMoved();
+    update();
     event->accept();
 }
 

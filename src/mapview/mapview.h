@@ -157,8 +157,13 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    static constexpr double kWheelNotchPixels = 60;
+
     void connectActions();
     void setMapSize(QSize size);
+    // The wheel without Ctrl scrolls the map: vertically, or sideways with
+    // Shift or a sideways wheel.
+    void scrollByWheel(QWheelEvent *event);
     void toggleSwitch(bool *option, bool on);
     void toggleIconSwitch(bool *option, bool on);
     // A full rebuild by a menu command: when the menu is closing, the

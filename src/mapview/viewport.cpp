@@ -153,4 +153,11 @@ void Viewport::scrollStep(Step step)
     CorrectPicturePosition();
 }
 
+void Viewport::scrollBy(QPointF delta)
+{
+    m_left += delta.x();
+    m_top += delta.y();
+    CorrectPicturePosition();
+}
+
 } // namespace moravel

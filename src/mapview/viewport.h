@@ -69,6 +69,10 @@ public:
     // holds the canvas at the edge.
     enum class Step { Left, Up, Right, Down };
     void scrollStep(Step step);
+    // The mouse wheel: the canvas moves by `delta` viewport pixels (positive
+    // shows what lies left and above), clamped as a drag ends; the reference
+    // point stays where it was.
+    void scrollBy(QPointF delta);
 
 private:
     QSize m_viewport{0, 0};

@@ -130,6 +130,56 @@ private slots:
         QCOMPARE(z.view->zoom(), 2.0 / 3);
     }
 
+    // Without Ctrl the wheel scrolls: a notch is 60 screen pixels, down or
+    // (with Shift) sideways, clamped at the map's edges as a drag is, the
+    // reference point left alone.
+    void wheelScrolls_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPointF>("moved");  // screen pixels the map moves under the pointer
+        QTest::newRow("down a notch") << 1.0 << -120 << int(Qt::NoModifier) << QPointF(0, 60);
+        QTest::newRow("up a notch") << 1.0 << 120 << int(Qt::NoModifier) << QPointF(0, -60);
+        QTest::newRow("sideways with shift") << 1.0 << -120 << int(Qt::ShiftModifier) << QPointF(60, 0);
+        QTest::newRow("half a notch") << 1.0 << -60 << int(Qt::NoModifier) << QPointF(0, 30);
+        QTest::newRow("zoomed in") << 2.0 << -120 << int(Qt::NoModifier) << QPointF(0, 60);
+        QTest::newRow("zoomed out") << 0.5 << 120 << int(Qt::NoModifier) << QPointF(0, -60);
+    }
+    void wheelScrolls()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, delta);
+        QFETCH(int, modifiers);
+        QFETCH(QPointF, moved);
+        Zoomed z;
+        z.view->setZoom(zoom);
+        z.view->Enlarge(1000, 860);
+        const QPoint pointer(200, 150);
+        const QPointF before = z.mapAt(pointer);
+        const QPointF reference = z.view->viewport().referencePoint();
+        wheel(z.view.get(), pointer, delta, Qt::KeyboardModifiers(modifiers));
+        const QPointF after = z.mapAt(pointer);
+        QCOMPARE(z.view->zoom(), zoom);
+        QVERIFY2(std::abs((after - before).x() * zoom - moved.x()) <= 1 && std::abs((after - before).y() * zoom - moved.y()) <= 1,
+                 qPrintable(QStringLiteral("moved %1, %2").arg((after - before).x() * zoom).arg((after - before).y() * zoom)));
+        QCOMPARE(z.view->viewport().referencePoint(), reference);
+    }
+
+    void wheelStopsAtTheEdge()
+    {
+        Zoomed z;
+        z.view->Enlarge(0, 0);
+        const QPoint topLeft = z.view->viewport().offset();
+        wheel(z.view.get(), QPoint(200, 150), 360, Qt::NoModifier);
+        wheel(z.view.get(), QPoint(200, 150), 360, Qt::ShiftModifier);
+        QCOMPARE(z.view->viewport().offset(), topLeft);
+        z.view->Enlarge(2000, 1720);
+        const QPoint bottomRight = z.view->viewport().offset();
+        wheel(z.view.get(), QPoint(200, 150), -360, Qt::NoModifier);
+        QCOMPARE(z.view->viewport().offset(), bottomRight);
+    }
+
     // A pinch zooms by its factor about the point between the fingers.
     void pinchZooms()
     {
