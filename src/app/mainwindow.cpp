@@ -222,6 +222,11 @@ void Main::addStatusWidget(QWidget *widget)
     m_statusRow->insertWidget(m_statusRow->indexOf(m_status), widget);
 }
 
+void Main::addTrailingStatusWidget(QWidget *widget)
+{
+    m_statusRow->addWidget(widget);
+}
+
 void Main::setStatusText(const QString &text)
 {
     m_status->setText(text);

@@ -71,6 +71,7 @@ public:
     void addMenuAfterFile(QMenu *menu) override;
     void setCentralView(QWidget *view) override;
     void addStatusWidget(QWidget *widget) override;
+    void addTrailingStatusWidget(QWidget *widget) override;
     void setStatusText(const QString &text) override;
     void setCaption(const QString &caption) override;
     void addToolWindow(ViewOptions::Tool id, ToolWindow &tool, std::function<void()> refresh = {}) override;

@@ -33,11 +33,12 @@ void MapViewSubsystem::attach(Shell &shell)
     connect(m_view, &MapView::positionCaptionChanged, this,
             [&shell](const QString &caption) { shell.setCaption(caption); });
     // The zoom has a label of its own: the status text is emptied by every
-    // pointer move.
+    // pointer move. It stands at the far end, leaving the Find box where it
+    // is.
     auto *zoom = new QLabel(m_view->zoomText());
     zoom->setObjectName(QStringLiteral("zoomStatus"));
     zoom->setTextFormat(Qt::PlainText);
-    shell.addStatusWidget(zoom);
+    shell.addTrailingStatusWidget(zoom);
     connect(m_view, &MapView::zoomChanged, zoom, [this, zoom] { zoom->setText(m_view->zoomText()); });
 }
 

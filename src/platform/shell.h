@@ -41,6 +41,9 @@ public:
     virtual void setCentralView(QWidget *view) = 0;
     // A widget in the status bar, before the status text (in the order added).
     virtual void addStatusWidget(QWidget *widget) = 0;
+    // A widget at the far end of the status bar, after the status text, so
+    // that what stands before the text keeps its place.
+    virtual void addTrailingStatusWidget(QWidget *widget) { addStatusWidget(widget); }
     virtual void setStatusText(const QString &text) = 0;
     virtual void setCaption(const QString &caption) = 0;
     // A tool window whose place and visibility travel in the data file. Its
