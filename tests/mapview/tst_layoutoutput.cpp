@@ -5,6 +5,7 @@
 
 #include "mapview/maplayoutdialog.h"
 #include "mapview/maplayoutprinter.h"
+#include "support/testcity.h"
 
 #include <QAction>
 #include <QFile>
@@ -52,12 +53,6 @@ struct LayoutView : CityView
         return s;
     }
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The PDF's text as poppler reads it.
 QString pdfText(const QString &path)
@@ -124,7 +119,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("layout.pdf"));
         QVERIFY(v.layout.writePdf(v.settings(), path));
         QVERIFY(v.platform.messages().isEmpty());
-        checkPdf(readAll(path), path,
+        checkPdf(moravel::test::get(path), path,
                  {kTitle, QStringLiteral("Legend"), QStringLiteral("Shop"), QStringLiteral("School"), QStringLiteral("km"),
                   QLocale().toString(QDate(2026, 5, 4), QLocale::LongFormat)});
         QVERIFY(!pdfText(path).contains(QStringLiteral("Hidden")));
@@ -136,7 +131,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("layout.svg"));
         QVERIFY(v.layout.writeSvg(v.settings(), path));
-        QXmlStreamReader xml(readAll(path));
+        QXmlStreamReader xml(moravel::test::get(path));
         int paths = 0, images = 0;
         QString text, title;
         while (!xml.atEnd()) {
@@ -241,7 +236,7 @@ private slots:
         s.orientation = QPageLayout::Portrait;
         QVERIFY(v.layout.print(s));
         QCOMPARE(v.layout.printer().pageLayout().orientation(), QPageLayout::Portrait);
-        checkPdf(readAll(path), path, {kTitle, QStringLiteral("Legend")});
+        checkPdf(moravel::test::get(path), path, {kTitle, QStringLiteral("Legend")});
     }
 
     void dialogCollectsTheChoices()
