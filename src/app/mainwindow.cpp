@@ -125,8 +125,16 @@ void Main::addMenuKey(QMenu *menu)
     m_menuKeys += letter;
     auto *key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + letter), this);
     connect(key, &QShortcut::activated, this, [this, menu = QPointer<QMenu>(menu)] {
-        if (menu && menu->menuAction()->isVisible())
-            menuBar()->setActiveAction(menu->menuAction());
+        if (!menu || !menu->menuAction()->isVisible())
+            return;
+        menuBar()->setActiveAction(menu->menuAction());
+        // Opened from the keyboard, the menu is walked from the keyboard:
+        // its first entry that can be chosen is highlighted.
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                menu->setActiveAction(a);
+                break;
+            }
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -81,8 +82,14 @@ const QList<ObjectListEntry> &Objects::entries() const
 bool Objects::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list) {
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
+                List1_DblClick(m_list->currentIndex());
+                return true;
+            }
             m_keyDown = true;
+        }
         else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
             m_keyDown = false;
     }
@@ -147,13 +154,13 @@ int Objects::numberAt(const QModelIndex &index) const
 void Objects::List1_Click(const QModelIndex &index)
 {
     if (const int n = numberAt(index))
-        moveToObject(n, false);
+        showObject(n, false, true);
 }
 
 void Objects::List1_DblClick(const QModelIndex &index)
 {
     if (const int n = numberAt(index))
-        moveToObject(n, true);
+        showObject(n, true, true);
 }
 
 void Objects::moveToObject(const QString &oName, bool Prop)
@@ -162,6 +169,11 @@ void Objects::moveToObject(const QString &oName, bool Prop)
 }
 
 void Objects::moveToObject(int n, bool Prop)
+{
+    showObject(n, Prop, false);
+}
+
+void Objects::showObject(int n, bool Prop, bool choose)
 {
     const bool known = m_doc.Objects.has(n) && m_doc.Objects[n].hasIcon;
     const QString filter = m_filter->text();
@@ -179,6 +191,13 @@ void Objects::moveToObject(int n, bool Prop)
     // one.
     const QRectF shown = m_view.iconRect(n);
     m_view.Enlarge(shown.left(), shown.top());
+    // After centring, so that its thumbnail opens on the part in view.
+    // A hidden icon cannot show a ring or a thumbnail, yet its object's
+    // commands apply.
+    if (choose && m_view.iconShown(n))
+        m_view.chooseIcon(n);
+    else if (choose)
+        m_doc.ActiveObject = n;
     if (Prop) {
         m_doc.ActiveObject = n;
         m_editor.ObjProperties(n);

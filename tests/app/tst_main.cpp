@@ -485,12 +485,13 @@ void TestMain::menuKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Alt+F") << int(Qt::Key_F) << "File";
-    QTest::newRow("Alt+V") << int(Qt::Key_V) << "View";
-    QTest::newRow("Alt+T, not the later Tabs") << int(Qt::Key_T) << "Tools";
-    QTest::newRow("Alt+O, a subsystem's menu") << int(Qt::Key_O) << "Object";
-    QTest::newRow("Alt+W") << int(Qt::Key_W) << "Window";
-    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help";
+    QTest::addColumn<QString>("highlighted");  // the first entry that can be chosen
+    QTest::newRow("Alt+F, New is disabled") << int(Qt::Key_F) << "File" << "Open";
+    QTest::newRow("Alt+V, empty here") << int(Qt::Key_V) << "View" << "";
+    QTest::newRow("Alt+T, not the later Tabs") << int(Qt::Key_T) << "Tools" << "Set Current Map as Backup";
+    QTest::newRow("Alt+O, an empty menu") << int(Qt::Key_O) << "Object" << "";
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << "Window" << "Status Bar";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help" << "About";
 }
 
 // Alt and a title's first letter opens the menu; the titles stay as written.
@@ -511,6 +512,8 @@ void TestMain::menuKeys()
         if (a->menu() != wanted)
             QVERIFY2(!a->menu()->isVisible(), qPrintable(a->text()));
     QCOMPARE(wanted->title(), menu);
+    QFETCH(QString, highlighted);
+    QCOMPARE(wanted->activeAction() ? wanted->activeAction()->text() : QString(), highlighted);
     wanted->close();
 }
 

@@ -243,6 +243,43 @@ private slots:
         list->hide();
     }
 
+    // The keys that move the current entry show it as a click does: its
+    // details and a move to its place.
+    void keysShowLikeAClick_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Down") << 0 << int(Qt::Key_Down) << "Concert";
+        QTest::newRow("Up") << 2 << int(Qt::Key_Up) << "Concert";
+        QTest::newRow("Home") << 2 << int(Qt::Key_Home) << "Fair";
+        QTest::newRow("End") << 0 << int(Qt::Key_End) << "Parade";
+    }
+    void keysShowLikeAClick()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        EventsUi ui;
+        ui.addEvent("Fair", at(2024, 6, 10, 9), "Market");
+        ui.addEvent("Concert", at(2024, 6, 10, 14), "Stage");
+        ui.addEvent("Parade", at(2024, 6, 10, 18), "Square");
+        const QMap<QString, QString> places{{"Fair", "Market"}, {"Concert", "Stage"}, {"Parade", "Square"}};
+        EventV *list = ui.list();
+        list->Refill();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        list->setCurrentRow(from);
+        QVERIFY(list->info()->text().isEmpty());
+        QVERIFY(ui.moved.isEmpty());
+
+        list->list()->setFocus();
+        QTest::keyClick(list->list(), Qt::Key(key));
+        QVERIFY(list->info()->text().startsWith("Event: " + shown + "\n"));
+        QCOMPARE(ui.moved, (QList<QPair<QString, bool>>{{places[shown], false}}));
+        list->hide();
+    }
+
     void seamUnsetDoesNothing()
     {
         EventsUi ui;
