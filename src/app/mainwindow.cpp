@@ -6,9 +6,12 @@
 #include "app/welcome.h"
 #include "app/windowoptions.h"
 #include "document/citydata.h"
+#include "platform/contrast.h"
+#include "platform/focusmark.h"
 #include "platform/platform.h"
 #include "platform/subsystem.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
@@ -143,10 +146,17 @@ void Main::createStatusBar(QWidget *central)
     m_picture4 = new QWidget(central);
     m_picture4->setObjectName(QStringLiteral("Picture4"));
     m_picture4->setFixedHeight(32);
-    // The status text is drawn in the highlighted-text colour, which is only
-    // readable on the highlight colour.
+    // The status text is drawn in the highlighted-text colour on the
+    // highlight colour, darkened or lightened where the two are too close
+    // for small bold text (some themes' blue with white).
     m_picture4->setAutoFillBackground(true);
     m_picture4->setBackgroundRole(QPalette::Highlight);
+    QPalette bar = m_picture4->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        bar.setColor(group, QPalette::Highlight,
+                     Contrast::backgroundFor(bar.color(group, QPalette::HighlightedText),
+                                             bar.color(group, QPalette::Highlight)));
+    m_picture4->setPalette(bar);
     auto *row = new QHBoxLayout(m_picture4);
     row->setContentsMargins(4, 0, 4, 0);
     m_status = new QLabel(m_picture4);
@@ -216,6 +226,10 @@ void Main::setCentralView(QWidget *view)
 void Main::addStatusWidget(QWidget *widget)
 {
     m_statusRow->insertWidget(m_statusRow->indexOf(m_status), widget);
+    // A button's focus mark is drawn in the highlight colour, which is the
+    // bar's own: a ring in the status text's colour stands out on it.
+    if (qobject_cast<QAbstractButton *>(widget))
+        new FocusMark(*widget, m_picture4->palette().color(QPalette::HighlightedText));
 }
 
 void Main::setStatusText(const QString &text)
