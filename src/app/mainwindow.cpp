@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -145,7 +146,6 @@ void Main::createStatusBar(QWidget *central)
 {
     m_picture4 = new QWidget(central);
     m_picture4->setObjectName(QStringLiteral("Picture4"));
-    m_picture4->setFixedHeight(32);
     // The status text is drawn in the highlighted-text colour on the
     // highlight colour, darkened or lightened where the two are too close
     // for small bold text (some themes' blue with white).
@@ -167,6 +167,7 @@ void Main::createStatusBar(QWidget *central)
     bold.setPointSizeF(9.75);
     m_status->setFont(bold);
     m_status->setForegroundRole(QPalette::HighlightedText);
+    m_picture4->setFixedHeight(qMax(32, QFontMetrics(bold).height() + 8));
     row->addWidget(m_status, 1);
     m_statusRow = row;
     m_layout->addWidget(m_picture4);
@@ -226,6 +227,8 @@ void Main::setCentralView(QWidget *view)
 void Main::addStatusWidget(QWidget *widget)
 {
     m_statusRow->insertWidget(m_statusRow->indexOf(m_status), widget);
+    // Tall enough for its controls at a large font.
+    m_picture4->setFixedHeight(qMax(m_picture4->height(), widget->sizeHint().height() + 4));
     // A button's focus mark is drawn in the highlight colour, which is the
     // bar's own: a ring in the status text's colour stands out on it.
     if (qobject_cast<QAbstractButton *>(widget))

@@ -7,10 +7,10 @@
 
 #include "document/citydata.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -45,9 +45,8 @@ EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToO
     m_list->setModel(m_model);
     // Sized in characters and lines of the current font, so that a larger
     // font does not cut the titles or the details.
-    const QFontMetrics metrics = fontMetrics();
-    const int width = metrics.averageCharWidth() * 34;
-    m_list->setFixedSize(width, metrics.lineSpacing() * 12);
+    const QSize listSize = FontSize::textArea(*m_list, 33, 11);
+    m_list->setFixedSize(listSize);
 
     m_delete = new QPushButton(QStringLiteral("Delete"), this);
     m_delete->setObjectName(QStringLiteral("cmdDelete"));
@@ -64,7 +63,7 @@ EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToO
     m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_info->setTextFormat(Qt::PlainText);
     // Five lines of details, Description and Place often wrapped once each.
-    m_info->setFixedSize(width, metrics.lineSpacing() * 8);
+    m_info->setFixedSize(listSize.width(), m_info->fontMetrics().lineSpacing() * 8);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_delete);

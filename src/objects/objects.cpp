@@ -7,6 +7,7 @@
 #include "searchview.h"
 
 #include "document/citydata.h"
+#include "platform/fontsize.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -56,7 +57,8 @@ Objects::Objects(CityData &doc, SearchView &view, ObjectEditor &editor, QWidget 
     layout->addWidget(filterLabel);
     layout->addWidget(m_filter);
     layout->addWidget(m_info);
-    setFixedSize(250, 440);
+    m_list->setFixedSize(FontSize::textArea(*m_list, 34, 17));
+    FontSize::fixToLayout(*this);
 
     connect(m_typeBox, &QComboBox::activated, this, &Objects::Combo1_Click);
     connect(m_filter, &QLineEdit::textChanged, this, &Objects::Text1_Change);

@@ -4,6 +4,7 @@
 #include "eventfixture.h"
 
 #include "events/eventrules.h"
+#include "support/fontfit.h"
 
 #include <QTest>
 
@@ -277,6 +278,36 @@ private slots:
         QTest::keyClick(list->list(), Qt::Key(key));
         QVERIFY(list->info()->text().startsWith("Event: " + shown + "\n"));
         QCOMPARE(ui.moved, (QList<QPair<QString, bool>>{{places[shown], false}}));
+        list->hide();
+    }
+
+    // A fixed window still, sized at the user's font: the chosen event's
+    // details are never cut.
+    void fitsTheFont_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("9 pt") << 9.0;
+        QTest::newRow("11 pt") << 11.0;
+        QTest::newRow("14 pt") << 14.0;
+    }
+    void fitsTheFont()
+    {
+        QFETCH(qreal, points);
+        AppFont font(points);
+        EventsUi ui;
+        const int n = ui.addEvent("Summer concert", at(2024, 6, 10, 14), "Central Market");
+        ui.doc.Events[n].e_description = "Open-air concert of the city orchestra";
+        ui.doc.Events[n].e_focalpoint = "The stage by the fountain";
+        EventV *list = ui.list();
+        list->Refill();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        list->setCurrentRow(0);
+        list->List1_Click();
+        QVERIFY(list->info()->text().contains("fountain"));
+        QCOMPARE(list->minimumSize(), list->maximumSize());
+        const QStringList cut = cutControls(*list);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
         list->hide();
     }
 

@@ -9,6 +9,7 @@
 #include "objects/objects.h"
 #include "objects/phonelookup.h"
 #include "objects/viewer.h"
+#include "support/fontfit.h"
 #include "support/listrows.h"
 
 #include "document/textcodec.h"
@@ -103,6 +104,8 @@ private slots:
     void findOnTheMap();
     void findSkipsHiddenTypesAndSpecialOnly();
     void objectListIsAFixedToolWindow();
+    void objectListFitsTheFont_data();
+    void objectListFitsTheFont();
     void typeFilterTakesTheTagExactly();
     void textFilterKeepsTheCaption();
     void updateListKeepsTypeAndPosition();
@@ -211,6 +214,41 @@ void TestSearchWindows::objectListIsAFixedToolWindow()
     QCOMPARE(onTop.first().window, list);
     QCOMPARE(c.search->objectsAction()->objectName(), QStringLiteral("mnObjects"));
     QCOMPARE(c.search->objectsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+}
+
+void TestSearchWindows::objectListFitsTheFont_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("9 pt") << 9.0;
+    QTest::newRow("11 pt") << 11.0;
+    QTest::newRow("14 pt") << 14.0;
+}
+
+// Fixed to the user, sized at the user's font: nothing cut, and larger
+// with a larger font.
+void TestSearchWindows::objectListFitsTheFont()
+{
+    QFETCH(qreal, points);
+    QSize small;
+    {
+        moravel::test::AppFont font(9);
+        ListCity c;
+        small = c.list()->size();
+    }
+    moravel::test::AppFont font(points);
+    ListCity c;
+    Objects *list = c.list();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    list->filterBox()->setText(QStringLiteral("desk@"));
+    clickRow(list, 0);
+    QCOMPARE(list->infoLabel()->text(), QStringLiteral("Post office, Unit Email: desk@mail.example"));
+    QCOMPARE(list->minimumSize(), list->maximumSize());
+    const QStringList cut = moravel::test::cutControls(*list);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    if (points > 9) {
+        QVERIFY(list->width() > small.width());
+        QVERIFY(list->height() > small.height());
+    }
 }
 
 void TestSearchWindows::typeFilterTakesTheTagExactly()
