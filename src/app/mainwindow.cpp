@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -133,12 +135,12 @@ void Main::addMenuKey(QMenu *menu)
             return;
         menuBar()->setActiveAction(menu->menuAction());
         // Opened from the keyboard, the menu is walked from the keyboard:
-        // its first entry that can be chosen is highlighted.
-        for (QAction *a : menu->actions())
-            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-                menu->setActiveAction(a);
-                break;
-            }
+        // its first entry that can be chosen is highlighted, as the Down key
+        // does it (which, unlike choosing the entry, opens no submenu).
+        if (menu->isVisible() && !menu->activeAction()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &down);
+        }
     });
 }
 

@@ -495,7 +495,8 @@ void TestMain::menuKeys_data()
     QTest::newRow("Alt+F, New is disabled") << int(Qt::Key_F) << "File" << "Open";
     QTest::newRow("Alt+V, empty here") << int(Qt::Key_V) << "View" << "";
     QTest::newRow("Alt+T, not the later Tabs") << int(Qt::Key_T) << "Tools" << "Set Current Map as Backup";
-    QTest::newRow("Alt+O, an empty menu") << int(Qt::Key_O) << "Object" << "";
+    QTest::newRow("Alt+O, a submenu first, not opened") << int(Qt::Key_O) << "Object" << "Create Object";
+    QTest::newRow("Alt+Z, an empty menu") << int(Qt::Key_Z) << "Zones" << "";
     QTest::newRow("Alt+W") << int(Qt::Key_W) << "Window" << "Status Bar";
     QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help" << "About";
 }
@@ -506,8 +507,13 @@ void TestMain::menuKeys()
     QFETCH(int, key);
     QFETCH(QString, menu);
     auto main = makeMain();
-    main->addMenu(new QMenu(QStringLiteral("Object"), main.get()));
+    auto *object = new QMenu(QStringLiteral("Object"), main.get());
+    QMenu *create = object->addMenu(QStringLiteral("Create Object"));
+    create->addAction(QStringLiteral("Shop"));
+    object->addAction(QStringLiteral("Move"));
+    main->addMenu(object);
     main->addMenu(new QMenu(QStringLiteral("Tabs"), main.get()));
+    main->addMenu(new QMenu(QStringLiteral("Zones"), main.get()));
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
     QMenu *wanted = findMenu(*main, menu);
@@ -520,6 +526,9 @@ void TestMain::menuKeys()
     QCOMPARE(wanted->title(), menu);
     QFETCH(QString, highlighted);
     QCOMPARE(wanted->activeAction() ? wanted->activeAction()->text() : QString(), highlighted);
+    // Highlighted, not chosen: a submenu stays closed, even a while later.
+    QTest::qWait(50);
+    QVERIFY(!create->isVisible());
     wanted->close();
 }
 
