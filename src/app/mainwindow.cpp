@@ -7,13 +7,19 @@
 #include "app/welcome.h"
 #include "app/windowoptions.h"
 #include "document/citydata.h"
+#include "platform/contrast.h"
+#include "platform/focusmark.h"
 #include "platform/platform.h"
 #include "platform/subsystem.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -131,8 +137,16 @@ void Main::addMenuKey(QMenu *menu)
     m_menuKeys += letter;
     auto *key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + letter), this);
     connect(key, &QShortcut::activated, this, [this, menu = QPointer<QMenu>(menu)] {
-        if (menu && menu->menuAction()->isVisible())
-            menuBar()->setActiveAction(menu->menuAction());
+        if (!menu || !menu->menuAction()->isVisible())
+            return;
+        menuBar()->setActiveAction(menu->menuAction());
+        // Opened from the keyboard, the menu is walked from the keyboard:
+        // its first entry that can be chosen is highlighted, as the Down key
+        // does it (which, unlike choosing the entry, opens no submenu).
+        if (menu->isVisible() && !menu->activeAction()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &down);
+        }
     });
 }
 
@@ -140,11 +154,17 @@ void Main::createStatusBar(QWidget *central)
 {
     m_picture4 = new QWidget(central);
     m_picture4->setObjectName(QStringLiteral("Picture4"));
-    m_picture4->setFixedHeight(32);
-    // The status text is drawn in the highlighted-text colour, which is only
-    // readable on the highlight colour.
+    // The status text is drawn in the highlighted-text colour on the
+    // highlight colour, darkened or lightened where the two are too close
+    // for small bold text (some themes' blue with white).
     m_picture4->setAutoFillBackground(true);
     m_picture4->setBackgroundRole(QPalette::Highlight);
+    QPalette bar = m_picture4->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        bar.setColor(group, QPalette::Highlight,
+                     Contrast::backgroundFor(bar.color(group, QPalette::HighlightedText),
+                                             bar.color(group, QPalette::Highlight)));
+    m_picture4->setPalette(bar);
     auto *row = new QHBoxLayout(m_picture4);
     row->setContentsMargins(4, 0, 4, 0);
     m_status = new QLabel(m_picture4);
@@ -155,6 +175,7 @@ void Main::createStatusBar(QWidget *central)
     bold.setPointSizeF(9.75);
     m_status->setFont(bold);
     m_status->setForegroundRole(QPalette::HighlightedText);
+    m_picture4->setFixedHeight(qMax(32, QFontMetrics(bold).height() + 8));
     row->addWidget(m_status, 1);
     m_statusRow = row;
     m_layout->addWidget(m_picture4);
@@ -220,6 +241,12 @@ void Main::setCentralView(QWidget *view)
 void Main::addStatusWidget(QWidget *widget)
 {
     m_statusRow->insertWidget(m_statusRow->indexOf(m_status), widget);
+    // Tall enough for its controls at a large font.
+    m_picture4->setFixedHeight(qMax(m_picture4->height(), widget->sizeHint().height() + 4));
+    // A button's focus mark is drawn in the highlight colour, which is the
+    // bar's own: a ring in the status text's colour stands out on it.
+    if (qobject_cast<QAbstractButton *>(widget))
+        new FocusMark(*widget, m_picture4->palette().color(QPalette::HighlightedText));
 }
 
 void Main::addTrailingStatusWidget(QWidget *widget)

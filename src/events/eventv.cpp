@@ -7,10 +7,12 @@
 
 #include "document/citydata.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -41,7 +43,10 @@ EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToO
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_model = new QStringListModel(this);
     m_list->setModel(m_model);
-    m_list->setFixedSize(240, 200);
+    // Sized in characters and lines of the current font, so that a larger
+    // font does not cut the titles or the details.
+    const QSize listSize = FontSize::textArea(*m_list, 33, 11);
+    m_list->setFixedSize(listSize);
 
     m_delete = new QPushButton(QStringLiteral("Delete"), this);
     m_delete->setObjectName(QStringLiteral("cmdDelete"));
@@ -57,7 +62,8 @@ EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToO
     m_info->setWordWrap(true);
     m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_info->setTextFormat(Qt::PlainText);
-    m_info->setFixedSize(240, 100);
+    // Five lines of details, Description and Place often wrapped once each.
+    m_info->setFixedSize(listSize.width(), m_info->fontMetrics().lineSpacing() * 8);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_delete);
@@ -73,6 +79,14 @@ EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToO
     connect(m_filter, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(m_list, &QListView::clicked, this, [this] { List1_Click(); });
     connect(m_list, &QListView::doubleClicked, this, [this] { List1_DblClick(); });
+    // The arrow keys, Home and End show an entry as a click does; a refill
+    // or the focus arriving do not.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_keyDown && current.isValid())
+                    List1_Click();
+            });
+    m_list->installEventFilter(this);
     connect(m_delete, &QPushButton::clicked, this, &EventV::cmdDelete_Click);
     connect(m_edit, &QPushButton::clicked, this, &EventV::cmdEdit_Click);
     connect(m_add, &QPushButton::clicked, this, &EventV::cmdAdd_Click);
@@ -198,6 +212,17 @@ void EventV::cmdDelete_Click()
         return;
     EventRules::DeleteEventAt(m_doc, n);
     RefillAll();
+}
+
+bool EventV::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list) {
+        if (event->type() == QEvent::KeyPress)
+            m_keyDown = true;
+        else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+            m_keyDown = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool EventV::event(QEvent *event)

@@ -66,6 +66,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The event the current entry stands for; 0 when none or gone.
@@ -84,6 +85,7 @@ private:
     QListView *m_list;
     QStringListModel *m_model;
     QList<int> m_positions;
+    bool m_keyDown = false;
     QPushButton *m_delete;
     QPushButton *m_edit;
     QPushButton *m_add;

@@ -7,6 +7,7 @@
 #include "document/citydata.h"
 #include "document/textfields.h"
 #include "platform/platform.h"
+#include "platform/taborder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -179,6 +180,9 @@ frmAddEvent::frmAddEvent(const CityData &doc, Platform &platform, CityEvent &buf
     connect(m_advanced, &QCheckBox::clicked, this, &frmAddEvent::chkAdvanced_Click);
     connect(m_now, &QRadioButton::clicked, this, &frmAddEvent::optNow_Click);
     connect(m_otherDate, &QRadioButton::clicked, this, &frmAddEvent::optOtherDate_Click);
+
+    // The boxes moved into captioned cells would otherwise come last.
+    orderTabsByLayout(*this);
 
     // The date boxes start at the current moment.
     setDateBoxes(EventDates::dayCount(m_platform.now()));

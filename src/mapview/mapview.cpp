@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QSet>
 #include <QTimer>
@@ -565,6 +566,8 @@ bool MapView::event(QEvent *event)
             QToolTip::showText(help->globalPos(), plainToolTip(text), this);  // titles the user typed
         return true;
     }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();  // the focus frame
     return QWidget::event(event);
 }
 
@@ -836,7 +839,20 @@ void MapView::paintEvent(QPaintEvent *event)
     const QRegion gaps = QRegion(exposed) - QRegion(shown);
     for (const QRect &r : gaps)
         p.fillRect(r, palette().color(QPalette::Window));
+    p.save();
     m_scene.paint(p, exposed, offset, zoom());
+    p.restore();
+    // The keys move the map while it has the focus: say so with a frame in
+    // the highlight colour, lined inside so that it shows on any map.
+    if (hasFocus()) {
+        const QRect all = rect();
+        const QRegion outer = QRegion(all) - QRegion(all.adjusted(2, 2, -2, -2));
+        const QRegion lining = QRegion(all.adjusted(2, 2, -2, -2)) - QRegion(all.adjusted(3, 3, -3, -3));
+        for (const QRect &r : outer)
+            p.fillRect(r, palette().color(QPalette::Highlight));
+        for (const QRect &r : lining)
+            p.fillRect(r, palette().color(QPalette::HighlightedText));
+    }
 }
 
 } // namespace moravel

@@ -6,6 +6,7 @@
 #include "objecttyperules.h"
 
 #include "document/citydata.h"
+#include "platform/fontsize.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -33,7 +34,8 @@ frmObjTypes::frmObjTypes(CityData &data, ObjectTypeRules &rules, ModalRunner &mo
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
     layout->addWidget(m_list);
-    setFixedSize(240, 300);
+    m_list->setFixedSize(FontSize::textArea(*m_list, 30, 14));
+    FontSize::fixToLayout(*this);
 
     connect(m_list, &QListWidget::itemChanged, this, &frmObjTypes::checkChanged);
     UpdateList();

@@ -7,6 +7,7 @@
 
 #include "document/citydata.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -34,7 +35,8 @@ frmUnits::frmUnits(CityData &data, Platform &platform, ModalRunner &modal, QWidg
         grid->addWidget(b, 1, i);
         connect(b, &QPushButton::clicked, this, handlers[i]);
     }
-    setFixedSize(320, 260);
+    m_list->setMinimumSize(FontSize::textArea(*m_list, 40, 11));
+    FontSize::fixToLayout(*this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &frmUnits::showClicked);
 }
 

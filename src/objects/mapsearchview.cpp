@@ -33,6 +33,11 @@ QRectF MapSearchView::iconRect(int n) const
     return icons.exists(n) ? icons.icon(n).rect : QRectF();
 }
 
+void MapSearchView::chooseIcon(int n)
+{
+    m_view.IconClick(n);
+}
+
 void MapSearchView::Enlarge(double x, double y)
 {
     m_view.Enlarge(x, y);

@@ -26,6 +26,7 @@ public:
     bool iconExists(int n) const override;
     bool iconShown(int n) const override;
     QRectF iconRect(int n) const override;
+    void chooseIcon(int n) override;
     void Enlarge(double x, double y) override;
     void Blink(double x, double y, int sec) override;
     void setStatusText(const QString &text) override;

@@ -25,6 +25,8 @@ void ObjectFinder::Find(const QString &text)
         const QRectF shown = m_view.iconRect(n);
         m_view.Enlarge(shown.left(), shown.top());
         m_view.setStatusText(description);
+        // A hit is chosen, so that the object's commands apply to it.
+        m_view.chooseIcon(n);
         m_view.Blink(shown.center().x(), shown.center().y(), 5);
         m_state = {n, text};
         return;

@@ -7,10 +7,12 @@
 #include "searchview.h"
 
 #include "document/citydata.h"
+#include "platform/fontsize.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -55,7 +57,8 @@ Objects::Objects(CityData &doc, SearchView &view, ObjectEditor &editor, QWidget 
     layout->addWidget(filterLabel);
     layout->addWidget(m_filter);
     layout->addWidget(m_info);
-    setFixedSize(250, 440);
+    m_list->setFixedSize(FontSize::textArea(*m_list, 34, 17));
+    FontSize::fixToLayout(*this);
 
     connect(m_typeBox, &QComboBox::activated, this, &Objects::Combo1_Click);
     connect(m_filter, &QLineEdit::textChanged, this, &Objects::Text1_Change);
@@ -81,8 +84,14 @@ const QList<ObjectListEntry> &Objects::entries() const
 bool Objects::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list) {
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
+                List1_DblClick(m_list->currentIndex());
+                return true;
+            }
             m_keyDown = true;
+        }
         else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
             m_keyDown = false;
     }
@@ -147,13 +156,13 @@ int Objects::numberAt(const QModelIndex &index) const
 void Objects::List1_Click(const QModelIndex &index)
 {
     if (const int n = numberAt(index))
-        moveToObject(n, false);
+        showObject(n, false, true);
 }
 
 void Objects::List1_DblClick(const QModelIndex &index)
 {
     if (const int n = numberAt(index))
-        moveToObject(n, true);
+        showObject(n, true, true);
 }
 
 void Objects::moveToObject(const QString &oName, bool Prop)
@@ -162,6 +171,11 @@ void Objects::moveToObject(const QString &oName, bool Prop)
 }
 
 void Objects::moveToObject(int n, bool Prop)
+{
+    showObject(n, Prop, false);
+}
+
+void Objects::showObject(int n, bool Prop, bool choose)
 {
     const bool known = m_doc.Objects.has(n) && m_doc.Objects[n].hasIcon;
     const QString filter = m_filter->text();
@@ -179,6 +193,13 @@ void Objects::moveToObject(int n, bool Prop)
     // one.
     const QRectF shown = m_view.iconRect(n);
     m_view.Enlarge(shown.left(), shown.top());
+    // After centring, so that its thumbnail opens on the part in view.
+    // A hidden icon cannot show a ring or a thumbnail, yet its object's
+    // commands apply.
+    if (choose && m_view.iconShown(n))
+        m_view.chooseIcon(n);
+    else if (choose)
+        m_doc.ActiveObject = n;
     if (Prop) {
         m_doc.ActiveObject = n;
         m_editor.ObjProperties(n);

@@ -21,7 +21,9 @@ class SearchView;
 // The object list tool window "Objects": a type box, the titles sorted
 // without regard to case, a text filter and an information label. Picking
 // an entry moves the map to its object; a double-click also opens its
-// properties. Made by the objects' tool window (the close box destroys it);
+// properties. An entry picked by a click, the arrow keys or Enter (the
+// double-click) becomes the active object, as a click on its icon makes it.
+// Made by the objects' tool window (the close box destroys it);
 // the event list moves the map through moveToObject too.
 class Objects : public QWidget
 {
@@ -39,7 +41,7 @@ public:
     // becomes the active object and its properties open. An unknown title
     // leaves the map and the label alone.
     void moveToObject(const QString &oName, bool Prop);
-    // The same for object number `n`, as the list's entries do.
+    // The same for object number `n`.
     void moveToObject(int n, bool Prop);
 
     QComboBox *typeBox() const { return m_typeBox; }
@@ -56,6 +58,8 @@ private:
     void Text1_Change();
     void List1_Click(const QModelIndex &index);
     void List1_DblClick(const QModelIndex &index);
+    // moveToObject, the object also becoming the active one when `choose`.
+    void showObject(int n, bool Prop, bool choose);
     void typeFilter();
     void refill(const QString &filter);
     int numberAt(const QModelIndex &index) const;

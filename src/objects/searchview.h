@@ -23,6 +23,9 @@ public:
     // The icon's place on the map as shown, in map pixels.
     virtual QRectF iconRect(int n) const = 0;
 
+    // Icon n becomes the active object as a click on it makes it: its ring
+    // and thumbnail. For the ways of choosing an object without the mouse.
+    virtual void chooseIcon(int n) = 0;
     virtual void Enlarge(double x, double y) = 0;
     virtual void Blink(double x, double y, int sec) = 0;
     virtual void setStatusText(const QString &text) = 0;

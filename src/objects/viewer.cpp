@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace moravel {
@@ -64,6 +65,17 @@ Viewer::Viewer(CityData &doc, QWidget *parent) : QWidget(parent, Qt::Window), m_
         if (index >= 0)
             showImage();
     });
+
+    // The keys step as the arrows do and close the window, whichever of
+    // its controls has the focus.
+    const auto key = [this](Qt::Key k, auto slot) {
+        auto *shortcut = new QShortcut(QKeySequence(k), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    key(Qt::Key_Left, &Viewer::stepBack);
+    key(Qt::Key_Right, &Viewer::stepForward);
+    key(Qt::Key_Escape, &QWidget::close);
 
     resize(586, 484 + kBarHeight);
     if (parent)

@@ -9,6 +9,7 @@
 #include "document/citydata.h"
 #include "document/namekey.h"
 #include "mapview/mapview.h"
+#include "platform/fontsize.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -60,7 +61,8 @@ frmRoutes::frmRoutes(CityData &doc, MapView &map, RouteHighlight &highlight, Rou
     grid->addWidget(m_label1, 2, 0, 1, 2);
     grid->addWidget(m_command1, 3, 0);
     grid->addWidget(m_command2, 3, 1);
-    setFixedSize(240, 320);
+    m_list1->setFixedSize(FontSize::textArea(*m_list1, 31, 12));
+    FontSize::fixToLayout(*this);
 
     m_combo1->addItem(allRoutes());
     for (int t = 0; t < RouteRules::TypeCount; ++t)

@@ -5,6 +5,7 @@
 
 #include "document/citydata.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -55,7 +56,8 @@ mStreets::mStreets(CityData &doc, Platform &platform, StreetRules &rules, QWidge
     layout->addWidget(m_delete, 3, 1);
     layout->addWidget(thicknessLabel, 4, 0);
     layout->addWidget(m_thickness, 4, 1);
-    setFixedSize(260, 340);
+    m_list->setFixedSize(FontSize::textArea(*m_list, 34, 13));
+    FontSize::fixToLayout(*this);
 
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this, &mStreets::List1_Click);

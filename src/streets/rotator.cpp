@@ -24,7 +24,9 @@ QFont Rotator::labelFont()
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
-    font.setStyleStrategy(QFont::NoAntialias);
+    // Turned strokes of a small face drop out without antialiasing; the
+    // titles are drawn in the copy mode, where blending is sound.
+    font.setStyleStrategy(QFont::PreferAntialias);
     // The height asked for is the character cell's, as the size in points
     // on the canvas gives it (integer division); the face's size is the
     // largest whose cell fits.
@@ -36,7 +38,7 @@ QFont Rotator::labelFont()
     return font;
 }
 
-Rotator::Rotator() : m_glyphs(labelFont())
+Rotator::Rotator() : m_glyphs(labelFont(), TitleGlyphs::Edges::Smooth)
 {
 }
 

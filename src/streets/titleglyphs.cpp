@@ -10,10 +10,10 @@
 
 namespace moravel {
 
-TitleGlyphs::TitleGlyphs(const QFont &font) : m_font(font), m_fast(360)
+TitleGlyphs::TitleGlyphs(const QFont &font, Edges edges) : m_font(font), m_edges(edges), m_fast(360)
 {
-    // Exact pixels need hard-edged glyphs, laid out one by one.
-    m_font.setStyleStrategy(QFont::NoAntialias);
+    // Laid out one by one; exact pixels need hard edges.
+    m_font.setStyleStrategy(edges == Edges::Hard ? QFont::NoAntialias : QFont::PreferAntialias);
     m_font.setKerning(false);
     const QFontMetrics metrics(m_font);
     m_ascent = metrics.ascent();
@@ -65,7 +65,39 @@ const TitleGlyphs::Glyph &TitleGlyphs::glyph(QChar c, int angle)
 const TitleGlyphs::Glyph &TitleGlyphs::makeGlyph(QChar c, int angle)
 {
     Glyph g;
-    if (!c.isSpace()) {
+    if (!c.isSpace() && m_edges == Edges::Smooth) {
+        // Coverage as the alpha of black text on a transparent cell.
+        const int side = 2 * m_reach + 1;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            p.setFont(m_font);
+            p.setPen(Qt::black);
+            p.translate(m_reach, m_reach);
+            p.rotate(-angle);
+            p.drawText(QPointF(0, m_ascent), QString(c));
+        }
+        for (int y = 0; y < side; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < side;) {
+                const int a = qAlpha(line[x]);
+                if (a == 0) {
+                    ++x;
+                } else if (a < 255) {
+                    g.edge.append(Dab{qint16(y - m_reach), qint16(x - m_reach), quint8(a)});
+                    ++x;
+                } else {
+                    const int start = x;
+                    while (x < side && qAlpha(line[x]) == 255)
+                        ++x;
+                    g.ink.append(Span{qint16(y - m_reach), qint16(start - m_reach), qint16(x - m_reach)});
+                }
+            }
+        }
+    } else if (!c.isSpace()) {
         const int side = 2 * m_reach + 1;
         QImage image(side, side, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -101,7 +133,7 @@ void TitleGlyphs::draw(QImage &image, QPoint at, QChar c, int angle, QRgb colour
     if (image.depth() != 32)
         return;
     const Glyph &g = glyph(c, angle);
-    if (g.ink.isEmpty())
+    if (g.ink.isEmpty() && g.edge.isEmpty())
         return;
     const int w = image.width(), h = image.height();
     if (at.x() + m_reach < 0 || at.y() + m_reach < 0 || at.x() - m_reach >= w || at.y() - m_reach >= h)
@@ -118,6 +150,16 @@ void TitleGlyphs::draw(QImage &image, QPoint at, QChar c, int angle, QRgb colour
         auto *row = reinterpret_cast<QRgb *>(bits + y * stride);
         std::fill(row + x0, row + x1, colour);
     }
+    for (const Dab &d : g.edge) {
+        const int y = at.y() + d.dy, x = at.x() + d.dx;
+        if (y < 0 || y >= h || x < 0 || x >= w)
+            continue;
+        QRgb &pixel = reinterpret_cast<QRgb *>(bits + y * stride)[x];
+        const int a = d.coverage;
+        const auto mix = [a](int ink, int under) { return (ink * a + under * (255 - a) + 127) / 255; };
+        pixel = qRgb(mix(qRed(colour), qRed(pixel)), mix(qGreen(colour), qGreen(pixel)),
+                     mix(qBlue(colour), qBlue(pixel)));
+    }
 }
 
 qsizetype TitleGlyphs::bytes() const
@@ -125,7 +167,8 @@ qsizetype TitleGlyphs::bytes() const
     // Each stored glyph: its node in the map and its runs.
     qsizetype total = 0;
     for (const auto &[key, g] : m_glyphs)
-        total += qsizetype(sizeof(key) + sizeof(g) + 2 * sizeof(void *)) + g.ink.capacity() * qsizetype(sizeof(Span));
+        total += qsizetype(sizeof(key) + sizeof(g) + 2 * sizeof(void *)) + g.ink.capacity() * qsizetype(sizeof(Span))
+                 + g.edge.capacity() * qsizetype(sizeof(Dab));
     for (const auto &table : m_fast)
         if (table)
             total += qsizetype(sizeof(FastTable));

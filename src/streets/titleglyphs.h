@@ -14,16 +14,19 @@ class QImage;
 
 namespace moravel {
 
-// Hard-edged glyphs of one font, rendered once per character and whole
-// degree and kept as runs of ink, so that the titles put thousands of
-// characters on the canvas without the painter. A glyph is placed by the
-// top left corner of its character cell, about which it is rotated
-// counter-clockwise; the painter draws it the same way, so a cached glyph
-// gives exactly the pixels of drawing the character there.
+// The glyphs of one font, rendered once per character and whole degree and
+// kept as runs of ink, so that the titles put thousands of characters on
+// the canvas without the painter. A glyph is placed by the top left corner
+// of its character cell, about which it is rotated counter-clockwise; the
+// painter draws it the same way, so a cached glyph gives the pixels of
+// drawing the character there. Hard-edged glyphs are exact; smooth ones
+// (antialiased, for turned text, whose thin strokes drop out hard-edged)
+// also keep the partly covered pixels, blended over the canvas.
 class TitleGlyphs
 {
 public:
-    explicit TitleGlyphs(const QFont &font);
+    enum class Edges { Hard, Smooth };
+    explicit TitleGlyphs(const QFont &font, Edges edges = Edges::Hard);
 
     const QFont &font() const { return m_font; }
     // Whole pixels the pen moves after the character, unrotated.
@@ -48,9 +51,16 @@ private:
         qint16 x0;  // first and one-past-last column, relative to the corner
         qint16 x1;
     };
+    struct Dab  // a partly covered pixel of a smooth glyph
+    {
+        qint16 dy;
+        qint16 dx;
+        quint8 coverage;  // 1..254
+    };
     struct Glyph
     {
-        QList<Span> ink;
+        QList<Span> ink;  // fully covered
+        QList<Dab> edge;
     };
     // Latin, Cyrillic and the punctuation between them.
     static constexpr int kFast = 0x500;
@@ -60,6 +70,7 @@ private:
     const Glyph &makeGlyph(QChar c, int angle);
 
     QFont m_font;
+    Edges m_edges;
     int m_ascent = 0;
     int m_reach = 0;  // no ink lies farther from the corner in any direction
     std::unordered_map<quint64, Glyph> m_glyphs;  // node-based: the tables' pointers stay valid

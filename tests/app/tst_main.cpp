@@ -3,6 +3,7 @@
 #include "app/windowoptions.h"
 #include "document/citydata.h"
 #include "document/documentcommands.h"
+#include "platform/contrast.h"
 #include "platform/toolwindow.h"
 #include "support/lifecyclerecorder.h"
 #include "support/scriptedplatform.h"
@@ -13,6 +14,9 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -88,7 +92,9 @@ private slots:
     void optionsSurviveSaveAndReload();
     void toolWindowsAfterStartUp();
     void statusBarToggle();
+    void statusTextReadable_data();
     void statusTextReadable();
+    void findButtonFocusShows();
     void mapViewTakesCentralArea();
 
     void splashLayout();
@@ -485,12 +491,14 @@ void TestMain::menuKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Alt+F") << int(Qt::Key_F) << "File";
-    QTest::newRow("Alt+V") << int(Qt::Key_V) << "View";
-    QTest::newRow("Alt+T, not the later Tabs") << int(Qt::Key_T) << "Tools";
-    QTest::newRow("Alt+O, a subsystem's menu") << int(Qt::Key_O) << "Object";
-    QTest::newRow("Alt+W") << int(Qt::Key_W) << "Window";
-    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help";
+    QTest::addColumn<QString>("highlighted");  // the first entry that can be chosen
+    QTest::newRow("Alt+F, New is disabled") << int(Qt::Key_F) << "File" << "Open";
+    QTest::newRow("Alt+V, empty here") << int(Qt::Key_V) << "View" << "";
+    QTest::newRow("Alt+T, not the later Tabs") << int(Qt::Key_T) << "Tools" << "Set Current Map as Backup";
+    QTest::newRow("Alt+O, a submenu first, not opened") << int(Qt::Key_O) << "Object" << "Create Object";
+    QTest::newRow("Alt+Z, an empty menu") << int(Qt::Key_Z) << "Zones" << "";
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << "Window" << "Status Bar";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help" << "About";
 }
 
 // Alt and a title's first letter opens the menu; the titles stay as written.
@@ -499,8 +507,13 @@ void TestMain::menuKeys()
     QFETCH(int, key);
     QFETCH(QString, menu);
     auto main = makeMain();
-    main->addMenu(new QMenu(QStringLiteral("Object"), main.get()));
+    auto *object = new QMenu(QStringLiteral("Object"), main.get());
+    QMenu *create = object->addMenu(QStringLiteral("Create Object"));
+    create->addAction(QStringLiteral("Shop"));
+    object->addAction(QStringLiteral("Move"));
+    main->addMenu(object);
     main->addMenu(new QMenu(QStringLiteral("Tabs"), main.get()));
+    main->addMenu(new QMenu(QStringLiteral("Zones"), main.get()));
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
     QMenu *wanted = findMenu(*main, menu);
@@ -511,6 +524,11 @@ void TestMain::menuKeys()
         if (a->menu() != wanted)
             QVERIFY2(!a->menu()->isVisible(), qPrintable(a->text()));
     QCOMPARE(wanted->title(), menu);
+    QFETCH(QString, highlighted);
+    QCOMPARE(wanted->activeAction() ? wanted->activeAction()->text() : QString(), highlighted);
+    // Highlighted, not chosen: a submenu stays closed, even a while later.
+    QTest::qWait(50);
+    QVERIFY(!create->isVisible());
     wanted->close();
 }
 
@@ -790,16 +808,57 @@ void TestMain::statusBarToggle()
     QVERIFY(main->picture4()->isVisible());
 }
 
+namespace {
+
+// A palette whose highlight and highlighted text are `back` and `text`.
+QPalette highlightPalette(QColor back, QColor text)
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Highlight, back);
+    palette.setColor(QPalette::HighlightedText, text);
+    return palette;
+}
+
+// The application palette for one test.
+struct AppPalette
+{
+    QPalette saved = QApplication::palette();
+    explicit AppPalette(const QPalette &p) { QApplication::setPalette(p); }
+    ~AppPalette() { QApplication::setPalette(saved); }
+};
+
+} // namespace
+
+void TestMain::statusTextReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("this style's own") << QApplication::palette();
+    QTest::newRow("white on light blue (3.7:1)") << highlightPalette(QColor(48, 140, 198), Qt::white);
+    QTest::newRow("dark theme, black on orange")
+        << highlightPalette(QColor(200, 110, 20), QColor(20, 20, 20));
+    QTest::newRow("white on yellow") << highlightPalette(QColor(250, 220, 40), Qt::white);
+    QTest::newRow("already dark enough") << highlightPalette(QColor(20, 40, 120), Qt::white);
+}
+
 void TestMain::statusTextReadable()
 {
+    QFETCH(QPalette, palette);
+    AppPalette app(palette);
+    const QColor theme = palette.color(QPalette::Highlight);
     auto main = makeMain();
     main->show();
     main->setStatusText("MMMMMMMM");
-    const QPalette palette = main->picture4()->palette();
-    const QColor back = palette.color(QPalette::Highlight);
-    const QColor text = palette.color(QPalette::HighlightedText);
-    QVERIFY(back != palette.color(QPalette::Window));  // else the check below proves nothing
+    const QPalette bar = main->picture4()->palette();
+    const QColor back = bar.color(QPalette::Highlight);
+    const QColor text = bar.color(QPalette::HighlightedText);
+    QVERIFY(back != bar.color(QPalette::Window));  // else the check below proves nothing
     QCOMPARE(main->status()->palette().color(main->status()->foregroundRole()), text);
+    // Small bold text: at least 4.5:1, the same hue as the theme's.
+    QVERIFY2(Contrast::ratio(text, back) >= 4.5, qPrintable(back.name() + " " + text.name()));
+    if (Contrast::ratio(text, theme) >= 4.5)
+        QCOMPARE(back, theme);
+    else if (theme.hslSaturation() > 40)
+        QVERIFY(qAbs(back.hslHue() - theme.hslHue()) <= 3);
 
     const QImage shot = main->picture4()->grab().toImage();
     QCOMPARE(shot.pixelColor(1, 1), back);
@@ -812,6 +871,41 @@ void TestMain::statusTextReadable()
             if (shot.pixelColor(x, y) == text)
                 ++textPixels;
     QVERIFY2(textPixels > 20, qPrintable(QString::number(textPixels)));
+}
+
+// The Find button's focus mark stands out on the bar (3:1 for a mark).
+void TestMain::findButtonFocusShows()
+{
+    auto main = makeMain();
+    auto *box = new QLineEdit;
+    auto *button = new QPushButton(QStringLiteral("Find"));
+    main->addStatusWidget(box);
+    main->addStatusWidget(button);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    const QColor back = main->picture4()->palette().color(QPalette::Highlight);
+    const QRect around = button->geometry().adjusted(-3, -3, 3, 3);
+
+    box->setFocus();
+    const QImage plain = main->picture4()->grab(around).toImage();
+    // The mark is drawn when the focus came by the keyboard.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(button->hasFocus());
+    const QImage focused = main->picture4()->grab(around).toImage();
+    QCOMPARE(focused.size(), plain.size());
+    int marked = 0;
+    double best = 1;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != plain.pixel(x, y)) {
+                const double r = Contrast::ratio(focused.pixelColor(x, y), back);
+                best = qMax(best, r);
+                if (r >= 3)
+                    ++marked;
+            }
+    // A ring round the button, not a dot.
+    QVERIFY2(marked >= 2 * (button->width() + button->height()), qPrintable(QString::number(marked) + " best "
+                                                                               + QString::number(best)));
 }
 
 void TestMain::mapViewTakesCentralArea()

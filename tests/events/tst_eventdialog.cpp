@@ -4,6 +4,7 @@
 
 #include "events/eventrules.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace moravel;
@@ -314,18 +315,21 @@ private slots:
 
     void cancelAndCloseBox_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Escape") << "Escape";
     }
     void cancelAndCloseBox()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         EventsUi ui;
-        ui.onDialog = [closeBox](frmAddEvent &d) {
+        ui.onDialog = [how](frmAddEvent &d) {
             d.titleBox()->setText("Party");
-            if (closeBox)
+            if (how == "close box")
                 d.close();
+            else if (how == "Escape")
+                QTest::keyClick(d.titleBox(), Qt::Key_Escape);
             else
                 d.cancelButton()->click();
         };
@@ -333,6 +337,41 @@ private slots:
         QVERIFY(ui.events->dialogs().CancelEventEdit());
         QCOMPARE(ui.doc.EventCount, 0);
         QVERIFY(ui.platform.messages().isEmpty());
+    }
+
+    // Tab walks the boxes as they stand: the "Event" frame row by row (one
+    // stop for the two date options, the arrows move between them), the
+    // date boxes left to right, the buttons beside them, then "Advanced".
+    void tabFollowsTheLayout_data()
+    {
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<QStringList>("order");
+        const QStringList top{"txtTitle", "txtFocalPoint", "txtDescription", "optNow", "cmbPlace",
+                              "cmbDay",   "cmbMonth",      "cmbYear",        "cmbHour",      "cmbMinute",
+                              "chkAdvanced", "chkUrgent",  "cmdAdd",         "cmdCancel"};
+        QTest::newRow("plain") << false << top;
+        QTest::newRow("advanced") << true << (top + QStringList{"cmbCategory", "cmbSize", "cmbMood"});
+    }
+    void tabFollowsTheLayout()
+    {
+        QFETCH(bool, advanced);
+        QFETCH(QStringList, order);
+        EventsUi ui;
+        QStringList walked;
+        ui.onDialog = [&](frmAddEvent &d) {
+            if (advanced)
+                d.advancedBox()->click();
+            QApplication::setActiveWindow(&d);
+            d.titleBox()->setFocus();
+            for (int i = 0; i < order.size(); ++i) {
+                QWidget *focus = QApplication::focusWidget();
+                walked << (focus ? focus->objectName() : QString());
+                QTest::keyClick(focus ? focus : &d, Qt::Key_Tab);
+            }
+            d.close();
+        };
+        ui.events->dialogs().addEvent();
+        QCOMPARE(walked, order);
     }
 
     void keptBetweenUses()

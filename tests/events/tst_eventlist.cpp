@@ -4,6 +4,7 @@
 #include "eventfixture.h"
 
 #include "events/eventrules.h"
+#include "support/fontfit.h"
 
 #include <QTest>
 
@@ -240,6 +241,73 @@ private slots:
         // The list itself never moves the map; the object list does when
         // the place names an object.
         QCOMPARE(QPointF(ui.view->viewport().canvasLeft(), ui.view->viewport().canvasTop()), before);
+        list->hide();
+    }
+
+    // The keys that move the current entry show it as a click does: its
+    // details and a move to its place.
+    void keysShowLikeAClick_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Down") << 0 << int(Qt::Key_Down) << "Concert";
+        QTest::newRow("Up") << 2 << int(Qt::Key_Up) << "Concert";
+        QTest::newRow("Home") << 2 << int(Qt::Key_Home) << "Fair";
+        QTest::newRow("End") << 0 << int(Qt::Key_End) << "Parade";
+    }
+    void keysShowLikeAClick()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        EventsUi ui;
+        ui.addEvent("Fair", at(2024, 6, 10, 9), "Market");
+        ui.addEvent("Concert", at(2024, 6, 10, 14), "Stage");
+        ui.addEvent("Parade", at(2024, 6, 10, 18), "Square");
+        const QMap<QString, QString> places{{"Fair", "Market"}, {"Concert", "Stage"}, {"Parade", "Square"}};
+        EventV *list = ui.list();
+        list->Refill();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        list->setCurrentRow(from);
+        QVERIFY(list->info()->text().isEmpty());
+        QVERIFY(ui.moved.isEmpty());
+
+        list->list()->setFocus();
+        QTest::keyClick(list->list(), Qt::Key(key));
+        QVERIFY(list->info()->text().startsWith("Event: " + shown + "\n"));
+        QCOMPARE(ui.moved, (QList<QPair<QString, bool>>{{places[shown], false}}));
+        list->hide();
+    }
+
+    // A fixed window still, sized at the user's font: the chosen event's
+    // details are never cut.
+    void fitsTheFont_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("9 pt") << 9.0;
+        QTest::newRow("11 pt") << 11.0;
+        QTest::newRow("14 pt") << 14.0;
+    }
+    void fitsTheFont()
+    {
+        QFETCH(qreal, points);
+        AppFont font(points);
+        EventsUi ui;
+        const int n = ui.addEvent("Summer concert", at(2024, 6, 10, 14), "Central Market");
+        ui.doc.Events[n].e_description = "Open-air concert of the city orchestra";
+        ui.doc.Events[n].e_focalpoint = "The stage by the fountain";
+        EventV *list = ui.list();
+        list->Refill();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        list->setCurrentRow(0);
+        list->List1_Click();
+        QVERIFY(list->info()->text().contains("fountain"));
+        QCOMPARE(list->minimumSize(), list->maximumSize());
+        const QStringList cut = cutControls(*list);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
         list->hide();
     }
 

@@ -8,6 +8,8 @@
 #include "support/scriptedplatform.h"
 
 #include <QAction>
+#include <QApplication>
+
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +137,42 @@ private slots:
         const QImage shot = s.view->grab().toImage();
         QCOMPARE(shot.size(), QSize(400, 300));
         QCOMPARE(shot.pixel(200, 150) & 0xffffff, 0xff0000u);
+    }
+
+    // With the keyboard's focus the view is framed in the highlight colour,
+    // lined inside; without it the map reaches the edge.
+    void focusFrame()
+    {
+        Setup s(QSize(1000, 800));
+        s.f.doc.BackColor = 0x000000ff;  // red
+        s.view->reDraw();
+        s.view->Enlarge(500, 400);
+        QPalette palette = s.view->palette();
+        palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
+        palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+        s.view->setPalette(palette);
+        QWidget other(s.view->window());
+        other.setFocusPolicy(Qt::StrongFocus);
+        other.setGeometry(100, 100, 1, 1);  // away from the pixels looked at
+        other.show();
+        QApplication::setActiveWindow(s.view->window());
+
+        const QList<QPoint> edge = {{0, 0}, {1, 150}, {399, 299}, {200, 298}};
+        const QList<QPoint> lining = {{2, 2}, {2, 150}, {397, 200}};
+        s.view->setFocus();
+        QVERIFY(s.view->hasFocus());
+        QImage shot = s.view->grab().toImage();
+        for (QPoint p : edge)
+            QVERIFY2(QColor(shot.pixel(p)) == QColor(0, 0, 200), qPrintable(QString("%1,%2 %3").arg(p.x()).arg(p.y()).arg(QColor(shot.pixel(p)).name())));
+        for (QPoint p : lining)
+            QCOMPARE(QColor(shot.pixel(p)), QColor(255, 255, 255));
+        QCOMPARE(QColor(shot.pixel(200, 150)), QColor(255, 0, 0));
+
+        other.setFocus();
+        QVERIFY(!s.view->hasFocus());
+        shot = s.view->grab().toImage();
+        for (QPoint p : edge + lining)
+            QCOMPARE(QColor(shot.pixel(p)), QColor(255, 0, 0));
     }
 
     void changeMapMenu()

@@ -24,6 +24,7 @@ public:
     };
 
     QMap<int, Icon> icons;
+    QList<int> chosen;
     QList<QPointF> enlarged;
     QList<BlinkCall> blinks;
     QStringList statuses;
@@ -34,6 +35,7 @@ public:
     bool iconExists(int n) const override { return icons.contains(n); }
     bool iconShown(int n) const override { return icons.contains(n) && icons[n].shown; }
     QRectF iconRect(int n) const override { return icons.value(n).rect; }
+    void chooseIcon(int n) override { chosen.append(n); }
     void Enlarge(double x, double y) override { enlarged.append(QPointF(x, y)); }
     void Blink(double x, double y, int sec) override { blinks.append({QPointF(x, y), sec}); }
     void setStatusText(const QString &text) override { statuses.append(text); }

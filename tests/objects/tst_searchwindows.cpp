@@ -5,9 +5,11 @@
 
 #include "mapview/findbox.h"
 #include "objects/objectlistrules.h"
+#include "objects/objectmatch.h"
 #include "objects/objects.h"
 #include "objects/phonelookup.h"
 #include "objects/viewer.h"
+#include "support/fontfit.h"
 #include "support/listrows.h"
 
 #include "document/textcodec.h"
@@ -102,11 +104,15 @@ private slots:
     void findOnTheMap();
     void findSkipsHiddenTypesAndSpecialOnly();
     void objectListIsAFixedToolWindow();
+    void objectListFitsTheFont_data();
+    void objectListFitsTheFont();
     void typeFilterTakesTheTagExactly();
     void textFilterKeepsTheCaption();
     void updateListKeepsTypeAndPosition();
     void clickMovesToTheObject_data();
     void clickMovesToTheObject();
+    void enterOpensProperties();
+    void hiddenPickIsActive();
     void focusDoesNotPick();
     void doubleClickOpensProperties();
     void entriesKeepTheirObject();
@@ -117,6 +123,7 @@ private slots:
     void viewerFitsThePicture();
     void viewerOpensFromTheIcon();
     void viewerArrows();
+    void viewerKeys();
     void viewerKeepsThePictureItCannotReplace();
     void noPhotographsOpenProperties();
     void nothingWhileMoving();
@@ -152,6 +159,9 @@ void TestSearchWindows::findOnTheMap()
     QVERIFY(c.view->Timer1().isActive());
     QCOMPARE(c.shell->statusText, QStringLiteral("Post office, Unit Email: desk@mail.example"));
     QCOMPARE(c.search->finder().state().number, 3);
+    // The hit is the active object, ringed, as a click would make it.
+    QCOMPARE(c.doc.ActiveObject, 3);
+    QCOMPARE(c.view->scene().highlightedIcon(), 3);
 
     // The button runs the same Find: nothing further, no directory file.
     QTest::mouseClick(c.search->findButton(), Qt::LeftButton);
@@ -204,6 +214,41 @@ void TestSearchWindows::objectListIsAFixedToolWindow()
     QCOMPARE(onTop.first().window, list);
     QCOMPARE(c.search->objectsAction()->objectName(), QStringLiteral("mnObjects"));
     QCOMPARE(c.search->objectsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+}
+
+void TestSearchWindows::objectListFitsTheFont_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("9 pt") << 9.0;
+    QTest::newRow("11 pt") << 11.0;
+    QTest::newRow("14 pt") << 14.0;
+}
+
+// Fixed to the user, sized at the user's font: nothing cut, and larger
+// with a larger font.
+void TestSearchWindows::objectListFitsTheFont()
+{
+    QFETCH(qreal, points);
+    QSize small;
+    {
+        moravel::test::AppFont font(9);
+        ListCity c;
+        small = c.list()->size();
+    }
+    moravel::test::AppFont font(points);
+    ListCity c;
+    Objects *list = c.list();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    list->filterBox()->setText(QStringLiteral("desk@"));
+    clickRow(list, 0);
+    QCOMPARE(list->infoLabel()->text(), QStringLiteral("Post office, Unit Email: desk@mail.example"));
+    QCOMPARE(list->minimumSize(), list->maximumSize());
+    const QStringList cut = moravel::test::cutControls(*list);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    if (points > 9) {
+        QVERIFY(list->width() > small.width());
+        QVERIFY(list->height() > small.height());
+    }
 }
 
 void TestSearchWindows::typeFilterTakesTheTagExactly()
@@ -289,12 +334,51 @@ void TestSearchWindows::clickMovesToTheObject()
     QVERIFY(near(c.blinkPoint(), shown.center()));
     QCOMPARE(list->infoLabel()->text(), label);
     QVERIFY(c.properties.isEmpty());
-    QCOMPARE(c.doc.ActiveObject, 0);
+    // The entry picked is the active object, ringed, as a click on its icon
+    // makes it: the object's commands apply to it.
+    QCOMPARE(c.doc.ActiveObject, 3);
+    QCOMPARE(c.view->scene().highlightedIcon(), 3);
 
     // The arrow keys pick an entry as a click does.
     list->list()->setFocus();
     QTest::keyClick(list->list(), Qt::Key_Home);
-    QCOMPARE(list->infoLabel()->text(), filter.isEmpty() ? rows(list->list()).first() : label);
+    const QString first = rows(list->list()).first();
+    QCOMPARE(list->infoLabel()->text(), filter.isEmpty() ? first : label);
+    QCOMPARE(c.doc.ActiveObject, ObjectMatch::ObjectByTitle(c.doc, first));
+    QCOMPARE(c.view->scene().highlightedIcon(), c.doc.ActiveObject);
+    c.ui->editor().propertiesCommand();
+    QCOMPARE(c.properties, QList<int>{c.doc.ActiveObject});
+    QVERIFY(c.platform.messages().isEmpty());
+}
+
+// Arrows then Enter: what a double-click on the entry does.
+void TestSearchWindows::enterOpensProperties()
+{
+    ListCity c;
+    Objects *list = c.list();
+    QApplication::setActiveWindow(list);
+    list->list()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list->list(), Qt::Key_Home);
+    QTest::keyClick(list->list(), Qt::Key_Down);
+    const int n = ObjectMatch::ObjectByTitle(c.doc, rows(list->list()).at(1));
+    QVERIFY(c.properties.isEmpty());
+    QTest::keyClick(list->list(), Qt::Key_Return);
+    QCOMPARE(c.properties, QList<int>{n});
+    QCOMPARE(c.doc.ActiveObject, n);
+    QVERIFY(near(c.blinkPoint(), c.icon(n).rect.center()));
+    QTest::keyClick(list->list(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(c.properties, (QList<int>{n, n}));
+}
+
+// An object of a hidden type is listed; picked, its commands apply though
+// its icon shows no ring.
+void TestSearchWindows::hiddenPickIsActive()
+{
+    ListCity c;
+    Objects *list = c.list();
+    clickRow(list, int(rows(list->list()).indexOf("Bank of Moravel")));
+    QCOMPARE(c.doc.ActiveObject, 4);
+    QCOMPARE(c.view->scene().highlightedIcon(), 0);
 }
 
 // The focus arriving in the list makes an entry current without picking it.
@@ -560,6 +644,42 @@ void TestSearchWindows::viewerArrows()
     viewer->pictureList()->setFocus();
     QTest::keyClick(viewer->pictureList(), Qt::Key_End);
     QCOMPARE(shownColour(viewer), QColor(Qt::blue));
+}
+
+// Left and Right step as the arrows do, whichever control has the focus;
+// Escape closes the window.
+void TestSearchWindows::viewerKeys()
+{
+    SearchFixture f;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(picture(QSize(40, 30), QColor(Qt::red)).save(f.dir.filePath(QStringLiteral("images/%1.png").arg(i))));
+    const int n = f.add("Gallery", "Shop", 400, 300);
+    f.doc.Objects[n].images = QStringList{"0.png", "1.png", "2.png"};
+    f.rebuild();
+    f.ui->editor().IconDoubleClick(n);
+    Viewer *viewer = f.search->existingViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QApplication::setActiveWindow(viewer);
+
+    struct Press
+    {
+        QWidget *focus;
+        Qt::Key key;
+        int index;
+    };
+    const QList<Press> presses = {
+        {viewer->pictureList(), Qt::Key_Right, 1}, {viewer->pictureList(), Qt::Key_Right, 2},
+        {viewer->pictureList(), Qt::Key_Right, 0}, {viewer->rightArrow(), Qt::Key_Left, 2},
+        {viewer->leftArrow(), Qt::Key_Left, 1},    {viewer, Qt::Key_Left, 0},
+    };
+    for (const Press &p : presses) {
+        p.focus->setFocus();
+        QTest::keyClick(p.focus, p.key);
+        QCOMPARE(viewer->pictureList()->currentIndex(), p.index);
+    }
+    QVERIFY(viewer->isVisible());
+    QTest::keyClick(viewer->pictureList(), Qt::Key_Escape);
+    QVERIFY(!viewer->isVisible());
 }
 
 void TestSearchWindows::viewerKeepsThePictureItCannotReplace()

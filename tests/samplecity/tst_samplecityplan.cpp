@@ -2,6 +2,7 @@
 // lookup can spell, the network builder's crossings and cuts, and the large
 // benchmark city up to the data file's limits.
 #include "citydatabuilder.h"
+#include "mappainter.h"
 #include "largecityplan.h"
 #include "networkbuilder.h"
 #include "samplecityplan.h"
@@ -12,6 +13,7 @@
 
 #include "transliteration.h"
 
+#include <QFontMetrics>
 #include <QtTest>
 
 using namespace moravel;
@@ -32,10 +34,110 @@ private slots:
     void largeCityCounts();
     void largeCityRefusesCountsBeyondTheFormat_data();
     void largeCityRefusesCountsBeyondTheFormat();
+    void regionTitlesStandApart();
+    void regionTitlesRead_data();
+    void regionTitlesRead();
 
 private:
+    // Where the program writes region r's title: centred on the middle of
+    // its bounds, 10 points bold.
+    QRect regionTitleBox(const PlanRegion &r) const;
     CityModel m_city;
 };
+
+namespace {
+
+double luminance(QColor c)
+{
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+QRect TestSampleCityPlan::regionTitleBox(const PlanRegion &r) const
+{
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (QPoint p : r.corners) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    const QFontMetrics m(font);
+    const QPoint centre(left + (right - left) / 2, top + (bottom - top) / 2);
+    const QSize size(m.horizontalAdvance(r.title), m.height());
+    return QRect(centre - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+// No region's title is written over another's or over a district name
+// printed on the map.
+void TestSampleCityPlan::regionTitlesStandApart()
+{
+    QFont district(QStringLiteral("DejaVu Serif"));
+    district.setPixelSize(22);
+    district.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    const QFontMetrics dm(district);
+    QList<QPair<QString, QRect>> boxes;
+    for (const auto &label : std::as_const(m_city.labels)) {
+        const QSize size(dm.horizontalAdvance(label.second), dm.height());
+        boxes.append({label.second, QRect(label.first.toPoint() - QPoint(size.width() / 2, size.height() / 2), size)});
+    }
+    for (const PlanRegion &r : std::as_const(m_city.regions)) {
+        const QRect box = regionTitleBox(r).adjusted(-4, -4, 4, 4);
+        for (const auto &[name, other] : std::as_const(boxes))
+            QVERIFY2(!box.intersects(other), qPrintable(r.title + " over " + name));
+        boxes.append({r.title, box});
+    }
+}
+
+void TestSampleCityPlan::regionTitlesRead_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("default") << int(MapPainter::Style::Default);
+    QTest::newRow("sharper") << int(MapPainter::Style::Sharper);
+    QTest::newRow("night") << int(MapPainter::Style::Night);
+    QTest::newRow("original") << int(MapPainter::Style::Original);
+}
+
+// Titles are written in their region's colour: each colour stands out on
+// what every map shows under its title. One colour cannot reach the 3:1 of
+// bold text on the paper maps and the night map at once (a colour of a sixth
+// of white's luminance, the middle between them, gives about 2.5:1 on
+// both); every title keeps at least 2.15:1 on all four.
+void TestSampleCityPlan::regionTitlesRead()
+{
+    QFETCH(int, style);
+    const QImage map = MapPainter::paint(m_city, MapPainter::Style(style)).convertToFormat(QImage::Format_RGB32);
+    QStringList faint;
+    for (const PlanRegion &r : std::as_const(m_city.regions)) {
+        const QRect box = regionTitleBox(r) & map.rect();
+        double red = 0, green = 0, blue = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb p = map.pixel(x, y);
+                red += qRed(p);
+                green += qGreen(p);
+                blue += qBlue(p);
+            }
+        const double n = double(box.width()) * box.height();
+        const QColor under(int(red / n), int(green / n), int(blue / n));
+        const QColor title = QColor::fromRgb(QRgb(r.colour));
+        const double ratio = contrast(title, under);
+        if (ratio < 2.15)
+            faint << QStringLiteral("%1 %2 on %3: %4").arg(r.title, title.name(), under.name()).arg(ratio, 0, 'f', 2);
+    }
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join("; ")));
+}
 
 void TestSampleCityPlan::initTestCase()
 {
@@ -188,5 +290,5 @@ void TestSampleCityPlan::largeCityRefusesCountsBeyondTheFormat()
     QVERIFY(!LargeCityPlan::build(s, model).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSampleCityPlan)
+QTEST_MAIN(TestSampleCityPlan)
 #include "tst_samplecityplan.moc"

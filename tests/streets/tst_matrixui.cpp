@@ -163,6 +163,8 @@ private slots:
         MatrixMap m({});
         m.doc.Matrix.reset(1);  // a file without dots
         m.showMatrix();
+        // The focus frame would lie over the corner pixel.
+        m.view->clearFocus();
         QCOMPARE(m.shot().pixelColor(QPoint(1, 1)), markerColour());
         m.ui->mnExpand()->trigger();
         QTest::mouseClick(m.view.get(), Qt::LeftButton, {}, QPoint(50, 60));

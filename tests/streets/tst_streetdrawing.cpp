@@ -79,10 +79,12 @@ QImage paintedTitles(const CityData &doc, int direction, QSize size)
 {
     QImage image = solid(size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
+    // Turned titles are smooth, upright ones hard-edged.
+    const bool smooth = direction == 2;
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    p.setRenderHint(QPainter::TextAntialiasing, smooth);
     QFont font = direction == 2 ? Rotator::labelFont() : StreetTitlePainter::canvasFont();
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
     font.setKerning(false);
     p.setFont(font);
     p.setPen(StreetTitlePainter::textColour());
@@ -104,6 +106,51 @@ QImage drawnTitles(StreetTitlePainter &painter, const CityData &doc, QSize size,
     RenderTarget t{image, origin, true};
     painter.DrawStreetTitles(t, doc);
     return image;
+}
+
+// The largest difference of one colour channel between two images of one
+// size; 256 when the sizes differ.
+int channelDistance(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+// A pixel between white and the ink: a blend of the two, by how much of it
+// the glyph covers.
+bool blendOfWhiteAnd(QRgb pixel, QRgb ink)
+{
+    const auto channel = [](int p, int i) { return p >= std::min(i, 255) - 1 && p <= 255; };
+    if (!channel(qRed(pixel), qRed(ink)) || !channel(qGreen(pixel), qGreen(ink)) || !channel(qBlue(pixel), qBlue(ink)))
+        return false;
+    // The same share of the way from white to the ink in every channel.
+    const auto share = [](int p, int i) { return i == 255 ? -1.0 : double(255 - p) / (255 - i); };
+    double t = -1;
+    for (double u : {share(qRed(pixel), qRed(ink)), share(qGreen(pixel), qGreen(ink)), share(qBlue(pixel), qBlue(ink))}) {
+        if (u < 0)
+            continue;
+        if (t >= 0 && qAbs(u - t) > 0.05)
+            return false;
+        t = u;
+    }
+    return true;
+}
+
+// Pixels the ink touched at all, fully or in part, on a white map.
+int touchCount(const QImage &image, QRect r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += image.pixel(x, y) != kWhite;
+    return n;
 }
 
 int inkCount(const QImage &image, QRect r, QRgb ink)
@@ -359,7 +406,8 @@ private slots:
         StreetTitlePainter painter;
         const QSize size(300, 250);
         const QImage drawn = drawnTitles(painter, city.doc, size);
-        QCOMPARE(drawn, paintedTitles(city.doc, direction, size));
+        // Hard edges exactly; smooth ones within rounding of the blend.
+        QVERIFY(channelDistance(drawn, paintedTitles(city.doc, direction, size)) <= (direction == 2 ? 3 : 0));
         // Warm: the same again from the cache.
         const int glyphs = painter.upright().glyphCount() + painter.rlabel().glyphs().glyphCount();
         QCOMPARE(drawnTitles(painter, city.doc, size), drawn);
@@ -367,17 +415,72 @@ private slots:
         QVERIFY(painter.cacheBytes() > 0);
 
         const QRgb ink = StreetTitlePainter::textColour().rgb();
+        // Smooth ink is mostly partly covered pixels.
+        const auto inked = [&](QRect r) { return direction == 2 ? touchCount(drawn, r) : inkCount(drawn, r, ink); };
         // Garden Street: its first segment carries ink, its last none.
-        QVERIFY(inkCount(drawn, QRect(20, 20, 150, 30), ink) > 50);
-        QCOMPARE(inkCount(drawn, QRect(195, 20, 60, 40), ink), 0);
+        QVERIFY(inked(QRect(20, 20, 150, 30)) > 50);
+        QCOMPARE(inked(QRect(195, 20, 60, 40)), 0);
         // Every street is titled.
-        QVERIFY(inkCount(drawn, QRect(40, 60, 100, 130), ink) > 30);   // Садовая
-        QVERIFY(inkCount(drawn, QRect(240, 55, 40, 130), ink) > 30);   // Mill Lane
-        QVERIFY(inkCount(drawn, QRect(70, 195, 170, 30), ink) > 30);   // West Way
-        // Only ink and the white map.
+        QVERIFY(inked(QRect(40, 60, 100, 130)) > 30);   // Садовая
+        QVERIFY(inked(QRect(240, 55, 40, 130)) > 30);   // Mill Lane
+        QVERIFY(inked(QRect(70, 195, 170, 30)) > 30);   // West Way
+        // Only ink and the white map, and upright, nothing between them.
+        int blended = 0;
         for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                QVERIFY(drawn.pixel(x, y) == kWhite || drawn.pixel(x, y) == ink);
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb p = drawn.pixel(x, y);
+                QVERIFY(blendOfWhiteAnd(p, ink));
+                blended += p != kWhite && p != ink;
+            }
+        if (direction == 1)
+            QCOMPARE(blended, 0);
+        else
+            QVERIFY2(blended > 100, qPrintable(QString::number(blended)));
+    }
+
+    // A turned title keeps its thin strokes: antialiased, a sloped "r" or
+    // Cyrillic "е" has partly covered pixels along every stroke, and ink
+    // of about the weight of the upright letter.
+    void turnedTitlesAreSmooth_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("r at 30") << 30 << "r";
+        QTest::newRow("е at 30") << 30 << "е";
+        QTest::newRow("е at -50") << -50 << "е";
+        QTest::newRow("Garden at 17") << 17 << "Garden";
+    }
+    void turnedTitlesAreSmooth()
+    {
+        QFETCH(int, angle);
+        QFETCH(QString, text);
+        const auto weight = [](const QImage &image) {
+            double total = 0;
+            int partial = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = qGray(image.pixel(x, y));
+                    total += (255 - grey) / 255.0;
+                    partial += grey > 0 && grey < 255;
+                }
+            return std::make_pair(total, partial);
+        };
+        QImage upright = solid(QSize(120, 120)), turned = solid(QSize(120, 120));
+        Rotator r;
+        r.setTextColour(Qt::black);
+        r.setCurrentPosition(QPointF(60, 60));
+        r.Device(upright);
+        r.Label(text);
+        r.Device(turned);
+        r.Angle(angle);
+        r.Label(text);
+        const auto [uprightInk, uprightPartial] = weight(upright);
+        const auto [turnedInk, turnedPartial] = weight(turned);
+        QVERIFY2(turnedPartial >= 4 * text.size(), qPrintable(QString::number(turnedPartial)));
+        // Turning neither drops strokes nor thickens them much.
+        QVERIFY2(turnedInk > 0.8 * uprightInk && turnedInk < 1.25 * uprightInk,
+                 qPrintable(QStringLiteral("%1 against %2").arg(turnedInk).arg(uprightInk)));
+        Q_UNUSED(uprightPartial);
     }
 
     void titlesOnPartOfTheMap()
@@ -451,9 +554,9 @@ private slots:
         QCOMPARE(r.Angle(), angle);
         r.setCurrentPosition(QPointF(60, 60));
         r.Label(QStringLiteral("M"));
-        const int all = inkCount(image, image.rect(), qRgb(0, 0, 0));
+        const int all = touchCount(image, image.rect());
         QVERIFY(all > 10);
-        QCOMPARE(inkCount(image, inside, qRgb(0, 0, 0)), all);
+        QCOMPARE(touchCount(image, inside), all);
     }
 
     void rotatorPixels_data()
@@ -493,11 +596,10 @@ private slots:
         r.Label(QStringLiteral("MMMM"));
         const QFontMetrics m(Rotator::labelFont());
         const int length = 4 * m.horizontalAdvance(QLatin1Char('M'));
-        const int ink = inkCount(across, across.rect(), qRgb(0, 0, 0));
-        QCOMPARE(inkCount(across, QRect(100, 100, length + 2, m.height() + 1), qRgb(0, 0, 0)), ink);
-        QCOMPARE(inkCount(up, QRect(100, 100 - length - 1, m.height() + 1, length + 2), qRgb(0, 0, 0)),
-                 inkCount(up, up.rect(), qRgb(0, 0, 0)));
-        QVERIFY(inkCount(across, QRect(100 + length * 3 / 4, 100, length / 4 + 2, m.height()), qRgb(0, 0, 0)) > 0);
+        const int ink = touchCount(across, across.rect());
+        QCOMPARE(touchCount(across, QRect(100, 100, length + 2, m.height() + 1)), ink);
+        QCOMPARE(touchCount(up, QRect(100, 100 - length - 1, m.height() + 1, length + 2)), touchCount(up, up.rect()));
+        QVERIFY(touchCount(across, QRect(100 + length * 3 / 4, 100, length / 4 + 2, m.height())) > 0);
     }
 
     void glyphCachePerCharacterAndDegree()

@@ -525,11 +525,16 @@ private slots:
         QCOMPARE(m.doc.TitlesDirection, direction);
         m.view->reDraw();
         QCOMPARE(m.view->scene().pipeline().lastRun().contains(QStringLiteral("street titles")), drawn);
-        // Ink of the title colour along the first segment, or none.
+        // Ink of the title colour along the first segment, or none; turned
+        // characters are smooth, their ink mostly blended with the map.
+        const QColor title = StreetTitlePainter::textColour();
         bool ink = false;
         for (int y = 70; y < 120 && !ink; ++y)
-            for (int x = 100; x < 200 && !ink; ++x)
-                ink = m.canvas().pixel(x, y) == StreetTitlePainter::textColour().rgb();
+            for (int x = 100; x < 200 && !ink; ++x) {
+                const QColor p = m.canvas().pixelColor(x, y);
+                ink = qAbs(p.red() - title.red()) <= 48 && qAbs(p.green() - title.green()) <= 48
+                      && qAbs(p.blue() - title.blue()) <= 48;
+            }
         QCOMPARE(ink, drawn);
     }
 
