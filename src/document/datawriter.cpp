@@ -642,7 +642,7 @@ SaveResult DataWriter::write(const CityData &doc, const QString &fileName, bool 
     };
     SafeWrite::Error error;
     bool written = SafeWrite::write(fileName, producer(TextCodec::Cp1251), &error, SafeWrite::InPlace::WhenFolderRefuses);
-    if (!written && lossy && tooLong.isEmpty() && !error.previousLost)
+    if (!written && lossy && !error.previousLost)
         written = SafeWrite::write(fileName, producer(TextCodec::Utf8), &error, SafeWrite::InPlace::WhenFolderRefuses);
     if (!written) {
         result.status = SaveResult::Failed;

@@ -30,9 +30,12 @@ constexpr char kOutsideNote[] = "position outside the map's calibration range";
 // Fixed decimals written straight into the output, as
 // QString::number(value, 'f', decimals) writes them. A value halfway
 // between two (a multiple of 2^-bits with an odd numerator) rounds away
-// from zero there and to even in std::to_chars; it is left to Qt.
+// from zero there and to even in std::to_chars; it is left to Qt. Qt
+// writes a zero without its sign.
 bool appendFixed(QByteArray &out, double value, int decimals, int bits)
 {
+    if (value == 0)
+        value = 0;
     const double scaled = std::ldexp(value, bits);
     if (scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0.0)
         return false;
