@@ -79,7 +79,8 @@ public:
     void integer(qint64 value)
     {
         separate();
-        m_out.append(QByteArray::number(value));
+        char text[24];
+        m_out.append(text, std::to_chars(text, text + sizeof text, value).ptr - text);
     }
     // A number already written as text, such as "1.000".
     void literal(const QString &text)
@@ -163,23 +164,68 @@ private:
             m_out.append(',');
         m_fresh = false;
     }
+    // Text without surrogates is encoded straight into the output; any
+    // other goes through Qt's encoder, which owns the rules for lone
+    // surrogates.
     void appendString(const QString &text)
     {
-        static const char hex[] = "0123456789abcdef";
         m_out.append('"');
+        const qsizetype start = m_out.size();
+        const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+        const qsizetype n = text.size();
+        m_out.resize(start + 6 * n);  // "\u001f" at the longest
+        char *dst = m_out.data() + start;
+        char *p = dst;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
+                *p++ = char(c);
+            } else if (c < 0x80) {
+                p = escape(p, uchar(c));
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else {
+                m_out.truncate(start);
+                appendEncoded(text);
+                return;
+            }
+        }
+        m_out.truncate(start + (p - dst));
+        m_out.append('"');
+    }
+    // One byte below 0x80 that JSON writes escaped.
+    static char *escape(char *p, uchar u)
+    {
+        static const char hex[] = "0123456789abcdef";
+        *p++ = '\\';
+        switch (u) {
+        case '"': *p++ = '"'; break;
+        case '\\': *p++ = '\\'; break;
+        case '\n': *p++ = 'n'; break;
+        case '\r': *p++ = 'r'; break;
+        case '\t': *p++ = 't'; break;
+        default:
+            *p++ = 'u';
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = hex[u >> 4];
+            *p++ = hex[u & 15];
+        }
+        return p;
+    }
+    void appendEncoded(const QString &text)
+    {
         const QByteArray utf8 = text.toUtf8();
         for (const char c : utf8) {
             const uchar u = uchar(c);
-            if (c == '"' || c == '\\') {
-                m_out.append('\\').append(c);
-            } else if (c == '\n') {
-                m_out.append("\\n");
-            } else if (c == '\r') {
-                m_out.append("\\r");
-            } else if (c == '\t') {
-                m_out.append("\\t");
-            } else if (u < 0x20) {
-                m_out.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
+            if (u < 0x20 || c == '"' || c == '\\') {
+                char escaped[6];
+                m_out.append(escaped, escape(escaped, u) - escaped);
             } else {
                 m_out.append(c);
             }
