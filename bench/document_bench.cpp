@@ -1,6 +1,7 @@
 // Loads and saves a city at the limits of the data format, timed against
-// wc -l and cp on the same file; runs moravel-data check and resave on
-// the largest city, timed against wc -l and cp followed by sync; then the
+// wc -l and cp on the same file; runs moravel-data check, resave and
+// geojson on the largest city, timed against wc -l, cp followed by sync and
+// cp, with the peak memory of resave and geojson; then the
 // data tool's queries and open formats against its own check and export
 // of that file. Run on demand:
 //   cmake --build build --target bench-document && build/bench/bench-document
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <sys/resource.h>
 
 using namespace moravel;
 
@@ -91,14 +94,44 @@ BenchCity::Shape largest()
 
 struct ToolRatios
 {
-    double check = -1, wc = -1, resave = -1, copySync = -1;
+    double check = -1, wc = -1, resave = -1, copySync = -1, geojson = -1, copy = -1;
+    qint64 resavePeakKb = -1, geojsonPeakKb = -1;
     bool failed = false;
 };
 
+// Child mode: runs the command and prints the peak resident memory of that
+// process alone (the only child this one waits for), in KB.
+int peakOnce(const QStringList &command)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(command.first(), command.mid(1));
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return 1;
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    QTextStream(stdout) << qint64(usage.ru_maxrss) << '\n';
+    return 0;
+}
+
+// The peak memory of one run of the command, measured by a child of this
+// program so that no earlier child counts; -1 when it failed.
+qint64 peakKb(const Command &command, const std::function<void()> &before = {})
+{
+    if (before)
+        before();
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--peak-once"), command.program} + command.args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return -1;
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
 // moravel-data on the largest city's file, beside what the same file costs
 // the system's own tools: check against wc -l, resave (load, write, sync,
-// replace) against cp followed by sync of the copy. Every output is a new
-// file, as the resave's is.
+// replace) against cp followed by sync of the copy, geojson against cp.
+// Every output is a new file, as the resave's is. Also the peak memory of a
+// resave and of a geojson run.
 ToolRatios toolRatios(const QString &file, const QString &scratch, QTextStream &out)
 {
     ToolRatios r;
@@ -112,7 +145,15 @@ ToolRatios toolRatios(const QString &file, const QString &scratch, QTextStream &
     r.resave = bestMs({{tool, {QStringLiteral("resave"), file, resaved}}}, [&] { QFile::remove(resaved); });
     r.copySync = bestMs({{QStringLiteral("cp"), {file, copy}}, {QStringLiteral("sync"), {copy}}},
                         [&] { QFile::remove(copy); });
-    if (r.check < 0 || r.resave < 0 || r.wc < 0 || r.copySync < 0) {
+    const QString geojson = scratch + QStringLiteral("/largest.geojson");
+    r.geojson = bestMs({{tool, {QStringLiteral("geojson"), file, geojson}}}, [&] { QFile::remove(geojson); });
+    r.copy = bestMs({{QStringLiteral("cp"), {file, copy}}}, [&] { QFile::remove(copy); });
+    r.resavePeakKb = peakKb({tool, {QStringLiteral("resave"), file, resaved}}, [&] { QFile::remove(resaved); });
+    r.geojsonPeakKb = peakKb({tool, {QStringLiteral("geojson"), file, geojson}}, [&] { QFile::remove(geojson); });
+    QFile::remove(geojson);
+    QFile::remove(copy);
+    if (r.check < 0 || r.resave < 0 || r.wc < 0 || r.copySync < 0 || r.geojson < 0 || r.copy < 0
+        || r.resavePeakKb < 0 || r.geojsonPeakKb < 0) {
         out << "a command failed on " << file << '\n';
         r.failed = true;
     } else if (!sameContent(file, resaved)) {
@@ -242,6 +283,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--load-once"))
         return loadOnce(args[2]);
+    if (args.size() >= 3 && args[1] == QLatin1String("--peak-once"))
+        return peakOnce(args.mid(2));
 
     QTextStream out(stdout);
     QTemporaryDir dir;
@@ -324,6 +367,9 @@ int main(int argc, char **argv)
 
     const double loadRatio = loadBest / wc, saveRatio = saveBest / cp, memoryRatio = (peakKb * 1024.0) / size;
     const double checkRatio = tools.check / tools.wc, resaveRatio = tools.resave / tools.copySync;
+    const double geojsonRatio = tools.geojson / tools.copy;
+    const double resavePeak = tools.resavePeakKb * 1024.0 / largestSize;
+    const double geojsonPeak = tools.geojsonPeakKb * 1024.0 / largestSize;
     out << "city: " << doc.ObjectCount << " objects, " << doc.Matrix.upper() << " dots, " << doc.Streets.upper()
         << " streets, " << doc.RegionCount << " regions, " << doc.RouteCount << " routes, " << doc.EventCount
         << " events, every field set\n";
@@ -336,16 +382,23 @@ int main(int argc, char **argv)
 
     out << "largest city (every count at " << MaxRecords << "): " << largestSize / 1e6 << " MB\n";
     out << "moravel-data check: " << tools.check << " ms   (wc -l " << tools.wc << " ms, ratio " << checkRatio
-        << ", goal <= 10)\n";
+        << ", goal <= 8)\n";
     out << "moravel-data resave: " << tools.resave << " ms   (cp and sync " << tools.copySync << " ms, ratio "
-        << resaveRatio << ", goal <= 3)\n";
+        << resaveRatio << ", goal <= 2.5); peak memory " << tools.resavePeakKb / 1024.0 << " MiB (" << resavePeak
+        << " x file size, goal <= 1)\n";
+    out << "moravel-data geojson: " << tools.geojson << " ms   (cp " << tools.copy << " ms, ratio " << geojsonRatio
+        << ", goal <= 5); peak memory " << tools.geojsonPeakKb / 1024.0 << " MiB (" << geojsonPeak
+        << " x file size, goal <= 1)\n";
 
     BenchGoals goals;
     goals.atMost(QStringLiteral("load time / wc -l"), loadRatio, 20, QStringLiteral("x"));
     goals.atMost(QStringLiteral("save time / cp"), saveRatio, 5, QStringLiteral("x"));
     goals.atMost(QStringLiteral("peak memory of a load / file size"), memoryRatio, 6, QStringLiteral("x"));
-    goals.atMost(QStringLiteral("moravel-data check / wc -l"), checkRatio, 10, QStringLiteral("x"));
-    goals.atMost(QStringLiteral("moravel-data resave / cp and sync"), resaveRatio, 3, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("moravel-data check / wc -l"), checkRatio, 8, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("moravel-data resave / cp and sync"), resaveRatio, 2.5, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("moravel-data resave peak memory / file size"), resavePeak, 1, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("moravel-data geojson / cp"), geojsonRatio, 5, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("moravel-data geojson peak memory / file size"), geojsonPeak, 1, QStringLiteral("x"));
     toolRows(out, goals, city, path, dir);
     return goals.finish(out);
 }

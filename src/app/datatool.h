@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/citydata.h"
+#include "document/safewrite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +62,9 @@ int refuseInputAsOutput(const QString &inPath, const QString &outPath, const cha
 // Writes bytes to path through a temporary file replacing it only when
 // everything was written; "-" is standard output. 0 or kUsage (said why).
 int writeOutput(const QString &path, const QByteArray &bytes);
+// The same, with the bytes made as they are written (a regular file is
+// never held whole in memory).
+int writeOutput(const QString &path, const SafeWrite::Producer &produce);
 
 // A field of a tab-separated line: tabs and line breaks become blanks.
 QString tsvField(const QString &text);

@@ -48,9 +48,18 @@ int writeWith(const QStringList &args, const char *name, QByteArray (*write)(con
     return writeOutput(outPath, write(doc));
 }
 
+// Streamed: the largest city's GeoJSON is larger than its data file.
 int geojson(const QStringList &args)
 {
-    return writeWith(args, "geojson", &GeoJsonExport::write);
+    QString in, outPath;
+    if (const int status = parse(args, "geojson", {}, &in, &outPath))
+        return status;
+    if (const int status = refuseInputAsOutput(in, outPath, "geojson"))
+        return status;
+    CityData doc;
+    if (const int status = load(doc, in))
+        return status;
+    return writeOutput(outPath, [&doc](QIODevice &device, QString *) { return GeoJsonExport::write(doc, device); });
 }
 
 QByteArray calendarNow(const CityData &doc)

@@ -5,6 +5,8 @@
 #include "document/safewrite.h"
 #include "document/textcodec.h"
 
+#include <QBuffer>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -161,6 +163,29 @@ int writeOutput(const QString &path, const QByteArray &bytes)
     }
     SafeWrite::Error error;
     if (SafeWrite::write(path, bytes, &error))
+        return kDone;
+    const bool kept = !error.previousLost && ::access(native.constData(), F_OK) == 0;
+    return usage(QStringLiteral("cannot write: %1 (%2)%3")
+                     .arg(path, error.reason, kept ? QStringLiteral("; the previous file is left as it was") : QString()));
+}
+
+int writeOutput(const QString &path, const SafeWrite::Producer &produce)
+{
+    const QByteArray native = TextCodec::encodeFileName(path);
+    struct stat st;
+    const bool special = path == QLatin1String("-")
+                         || (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode));
+    if (special) {
+        // Standard output, a folder, a device or a pipe: the whole, as before.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QString reason;
+        if (!produce(buffer, &reason))
+            return usage(QStringLiteral("cannot write: %1 (%2)").arg(path, reason));
+        return writeOutput(path, buffer.data());
+    }
+    SafeWrite::Error error;
+    if (SafeWrite::write(path, produce, &error))
         return kDone;
     const bool kept = !error.previousLost && ::access(native.constData(), F_OK) == 0;
     return usage(QStringLiteral("cannot write: %1 (%2)%3")

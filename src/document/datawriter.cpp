@@ -6,6 +6,8 @@
 #include "safewrite.h"
 #include "textcodec.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -42,9 +44,10 @@ void adviseLargePages(char *data, qsizetype size)
 class Out
 {
 public:
-    explicit Out(TextCodec::Encoding encoding, qsizetype expectedSize) : m_encoding(encoding)
+    explicit Out(TextCodec::Encoding encoding, qsizetype expectedSize, QIODevice *sink = nullptr)
+        : m_encoding(encoding), m_sink(sink)
     {
-        m_buffer.resize(expectedSize);
+        m_buffer.resize(sink ? kChunk + kChunk / 4 : expectedSize);
         adviseLargePages(m_buffer.data(), m_buffer.size());
         if (encoding == TextCodec::Utf8)
             raw("\xEF\xBB\xBF", 3);
@@ -178,6 +181,13 @@ public:
     }
 
     bool lossy() const { return m_lossy; }
+    // Streaming: the lines still held go to the sink. False when the sink
+    // failed, or when the text turned out not to be one the sink may have.
+    bool finish()
+    {
+        flush();
+        return !m_sinkFailed && !m_lossy && m_tooLong.isEmpty();
+    }
     // The first line longer than a reader takes, said for the user; empty
     // when there is none.
     const QString &tooLong() const { return m_tooLong; }
@@ -206,7 +216,24 @@ private:
         if (m_size - 2 - m_lineStart > kMaxLineBytes && m_tooLong.isEmpty())
             describeLongLine();
         m_lineStart = m_size;
+        if (m_sink && m_size >= kChunk)
+            flush();
     }
+    // Whole lines only, so that a line too long is still whole when it is
+    // described. Once the text is known to be refused nothing more is
+    // written: the writer abandons the file.
+    void flush()
+    {
+        if (!m_sink)
+            return;
+        if (!m_sinkFailed && !m_lossy && m_tooLong.isEmpty() && m_lineStart > 0
+            && m_sink->write(m_buffer.constData(), m_lineStart) != m_lineStart)
+            m_sinkFailed = true;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_lineStart, size_t(m_size - m_lineStart));
+        m_size -= m_lineStart;
+        m_lineStart = 0;
+    }
+    static constexpr qsizetype kChunk = qsizetype(1) << 20;
     // Its element and the start of its value: enough to find the text.
     void describeLongLine()
     {
@@ -236,6 +263,8 @@ private:
     QByteArray m_buffer;
     qsizetype m_size = 0;
     TextCodec::Encoding m_encoding;
+    QIODevice *m_sink;
+    bool m_sinkFailed = false;
     bool m_lossy = false;
     qsizetype m_lineStart = 0;
     int m_lines = 0;
@@ -593,18 +622,33 @@ SaveResult DataWriter::write(const CityData &doc, const QString &fileName, bool 
         result.message = QStringLiteral("The file \"%1\" is read only.").arg(fileName);
         return result;
     }
-    // A file the reader would refuse is not written: the one there stays.
+    // The text goes to the file as it is made. Code page 1251 first; text
+    // it has no byte for abandons that file, and the whole is written again
+    // in UTF-8. A file the reader would refuse is abandoned too: the one
+    // there stays.
     QString tooLong;
-    const QByteArray content = serialize(doc, forExport, &tooLong);
-    if (!tooLong.isEmpty()) {
-        result.status = SaveResult::Failed;
-        result.message = QStringLiteral("Cannot write \"%1\": %2.").arg(fileName, tooLong);
-        return result;
-    }
+    bool lossy = false;
+    const auto producer = [&](TextCodec::Encoding encoding) {
+        return [&, encoding](QIODevice &device, QString *reason) {
+            Out out(encoding, 0, &device);
+            writeAll(out, doc, forExport);
+            const bool done = out.finish();
+            lossy = out.lossy();
+            tooLong = out.tooLong();
+            if (!tooLong.isEmpty())
+                *reason = tooLong;
+            return done;
+        };
+    };
     SafeWrite::Error error;
-    if (!SafeWrite::write(fileName, content, &error, SafeWrite::InPlace::WhenFolderRefuses)) {
+    bool written = SafeWrite::write(fileName, producer(TextCodec::Cp1251), &error, SafeWrite::InPlace::WhenFolderRefuses);
+    if (!written && lossy && !error.previousLost)
+        written = SafeWrite::write(fileName, producer(TextCodec::Utf8), &error, SafeWrite::InPlace::WhenFolderRefuses);
+    if (!written) {
         result.status = SaveResult::Failed;
-        result.message = error.message;
+        result.message = !tooLong.isEmpty() && !error.previousLost
+                             ? QStringLiteral("Cannot write \"%1\": %2.").arg(fileName, tooLong)
+                             : error.message;
     }
     return result;
 }

@@ -12,10 +12,12 @@
 #include "streets/mapscale.h"
 #include "streets/streetrules.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QPointF>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -25,12 +27,35 @@ namespace {
 
 constexpr char kOutsideNote[] = "position outside the map's calibration range";
 
+// Fixed decimals written straight into the output, as
+// QString::number(value, 'f', decimals) writes them. A value halfway
+// between two (a multiple of 2^-bits with an odd numerator) rounds away
+// from zero there and to even in std::to_chars; it is left to Qt. Qt
+// writes a zero without its sign.
+bool appendFixed(QByteArray &out, double value, int decimals, int bits)
+{
+    if (value == 0)
+        value = 0;
+    const double scaled = std::ldexp(value, bits);
+    if (scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0.0)
+        return false;
+    char text[352];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return false;
+    out.append(text, r.ptr - text);
+    return true;
+}
+
 // A small streaming writer: the city at the format's limits is large, and
-// the order of keys should read as the record does.
+// the order of keys should read as the record does. With a device, whole
+// lines go to it as they pass a megabyte.
 class Json
 {
 public:
-    explicit Json(QByteArray &out) : m_out(out) {}
+    static constexpr qsizetype kChunk = qsizetype(1) << 20;
+
+    explicit Json(QByteArray &out, QIODevice *sink = nullptr) : m_out(out), m_sink(sink) {}
 
     void key(const char *name)
     {
@@ -54,13 +79,42 @@ public:
     void integer(qint64 value)
     {
         separate();
-        m_out.append(QByteArray::number(value));
+        char text[24];
+        m_out.append(text, std::to_chars(text, text + sizeof text, value).ptr - text);
     }
     // A number already written as text, such as "1.000".
     void literal(const QString &text)
     {
         separate();
         m_out.append(text.toLatin1());
+    }
+    // Degrees: at most seven decimals, without trailing zeros
+    // (CityExportFields::degrees).
+    void degrees(double value)
+    {
+        separate();
+        const qsizetype start = m_out.size();
+        if (!appendFixed(m_out, value, 7, 8)) {
+            m_out.append(CityExportFields::degrees(value).toLatin1());
+            return;
+        }
+        qsizetype end = m_out.size();
+        while (m_out[end - 1] == '0')
+            --end;
+        if (m_out[end - 1] == '.')
+            --end;
+        m_out.truncate(end);
+        if (end - start == 2 && m_out[start] == '-' && m_out[start + 1] == '0') {
+            m_out.truncate(start);
+            m_out.append('0');
+        }
+    }
+    // Three decimals (CityExportFields::kilometres).
+    void kilometres(double value)
+    {
+        separate();
+        if (!appendFixed(m_out, value, 3, 4))
+            m_out.append(CityExportFields::kilometres(value).toLatin1());
     }
     void boolean(bool value)
     {
@@ -89,6 +143,18 @@ public:
     {
         m_out.append(",\n");
         m_fresh = true;
+        if (m_sink && m_out.size() >= kChunk)
+            flush();
+    }
+    // What is left goes to the device; false when it failed.
+    bool flush()
+    {
+        if (m_sink && !m_out.isEmpty()) {
+            if (!m_failed && m_sink->write(m_out) != m_out.size())
+                m_failed = true;
+            m_out.resize(0);
+        }
+        return !m_failed;
     }
 
 private:
@@ -98,23 +164,68 @@ private:
             m_out.append(',');
         m_fresh = false;
     }
+    // Text without surrogates is encoded straight into the output; any
+    // other goes through Qt's encoder, which owns the rules for lone
+    // surrogates.
     void appendString(const QString &text)
     {
-        static const char hex[] = "0123456789abcdef";
         m_out.append('"');
+        const qsizetype start = m_out.size();
+        const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+        const qsizetype n = text.size();
+        m_out.resize(start + 6 * n);  // "\u001f" at the longest
+        char *dst = m_out.data() + start;
+        char *p = dst;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
+                *p++ = char(c);
+            } else if (c < 0x80) {
+                p = escape(p, uchar(c));
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else {
+                m_out.truncate(start);
+                appendEncoded(text);
+                return;
+            }
+        }
+        m_out.truncate(start + (p - dst));
+        m_out.append('"');
+    }
+    // One byte below 0x80 that JSON writes escaped.
+    static char *escape(char *p, uchar u)
+    {
+        static const char hex[] = "0123456789abcdef";
+        *p++ = '\\';
+        switch (u) {
+        case '"': *p++ = '"'; break;
+        case '\\': *p++ = '\\'; break;
+        case '\n': *p++ = 'n'; break;
+        case '\r': *p++ = 'r'; break;
+        case '\t': *p++ = 't'; break;
+        default:
+            *p++ = 'u';
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = hex[u >> 4];
+            *p++ = hex[u & 15];
+        }
+        return p;
+    }
+    void appendEncoded(const QString &text)
+    {
         const QByteArray utf8 = text.toUtf8();
         for (const char c : utf8) {
             const uchar u = uchar(c);
-            if (c == '"' || c == '\\') {
-                m_out.append('\\').append(c);
-            } else if (c == '\n') {
-                m_out.append("\\n");
-            } else if (c == '\r') {
-                m_out.append("\\r");
-            } else if (c == '\t') {
-                m_out.append("\\t");
-            } else if (u < 0x20) {
-                m_out.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
+            if (u < 0x20 || c == '"' || c == '\\') {
+                char escaped[6];
+                m_out.append(escaped, escape(escaped, u) - escaped);
             } else {
                 m_out.append(c);
             }
@@ -123,18 +234,20 @@ private:
     }
 
     QByteArray &m_out;
+    QIODevice *m_sink;
+    bool m_failed = false;
     bool m_fresh = true;
 };
 
 class Writer
 {
 public:
-    explicit Writer(const CityData &doc, QByteArray &out)
-        : m_doc(doc), m_json(out), m_calibration(GeoCalibration::city()), m_icons(doc)
+    explicit Writer(const CityData &doc, QByteArray &out, QIODevice *sink = nullptr)
+        : m_doc(doc), m_json(out, sink), m_calibration(GeoCalibration::city()), m_icons(doc)
     {
     }
 
-    void run()
+    bool run()
     {
         m_json.open('{');
         m_json.key("type");
@@ -154,6 +267,7 @@ public:
         m_json.close(']');
         m_json.close('}');
         m_json.newline();
+        return m_json.flush();
     }
 
 private:
@@ -161,8 +275,8 @@ private:
     void position(QPointF lonLat)
     {
         m_json.open('[');
-        m_json.literal(CityExportFields::degrees(lonLat.x()));
-        m_json.literal(CityExportFields::degrees(lonLat.y()));
+        m_json.degrees(lonLat.x());
+        m_json.degrees(lonLat.y());
         m_json.close(']');
     }
 
@@ -275,7 +389,7 @@ private:
     {
         m_json.key(name);
         if (std::isfinite(value))
-            m_json.literal(CityExportFields::kilometres(value));
+            m_json.kilometres(value);
         else
             m_json.null();
     }
@@ -504,6 +618,13 @@ QByteArray GeoJsonExport::write(const CityData &doc)
     out.reserve(1 << 20);
     Writer(doc, out).run();
     return out;
+}
+
+bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
+{
+    QByteArray out;
+    out.reserve(Json::kChunk + (Json::kChunk >> 2));
+    return Writer(doc, out, &device).run();
 }
 
 } // namespace moravel

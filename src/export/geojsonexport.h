@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 namespace moravel {
 
 class CityData;
@@ -24,6 +26,9 @@ public:
     // UTF-8, one feature a line. Picture sizes are read from the icons
     // folder under the document's AppFolder.
     static QByteArray write(const CityData &doc);
+    // The same bytes into the device as they are made, a line at a time;
+    // false when the device failed.
+    static bool write(const CityData &doc, QIODevice &device);
 };
 
 } // namespace moravel
