@@ -62,6 +62,7 @@ void SearchSubsystem::setField(QLineEdit *field)
     if (m_field)
         m_field->removeEventFilter(this);
     m_field = field;
+    m_watched = field;
     if (!field)
         return;
     field->installEventFilter(this);
@@ -139,7 +140,7 @@ void SearchSubsystem::go(const SearchHit &hit)
 
 bool SearchSubsystem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_field || !m_popup)
+    if (watched != m_watched || m_field.isNull() || !m_popup)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
         m_popup->hide();

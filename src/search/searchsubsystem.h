@@ -73,6 +73,9 @@ private:
     QPointer<MapView> m_mapAlive;
     CitySearch m_search;
     QPointer<QLineEdit> m_field;
+    // The field as the object the filter sees: compared without a cast,
+    // since it also sees the field's last events while it is destroyed.
+    const QObject *m_watched = nullptr;
     QPointer<SearchPopup> m_popup;
     QAction *m_searchAction;
     Go m_go[int(SearchKind::Directory) + 1];
