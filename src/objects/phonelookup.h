@@ -53,6 +53,12 @@ public:
     // The bytes of a directory file as LookupPhone reads them: false, and
     // nothing read, when it is missing, unreadable or no regular file.
     static bool readDirectory(const QString &path, QByteArray *bytes);
+    // Parts (offset, length) of a directory file read with the same rule,
+    // for an index that keeps only where its lines lie: false, and nothing
+    // read, when the file is no regular file any more or its size is no
+    // longer `size` (it is not the file indexed).
+    static bool readDirectoryParts(const QString &path, qint64 size, const QList<QPair<qint64, qint64>> &parts,
+                                   QList<QByteArray> *out);
     // A line's three fields: telephone up to the first comma, name up to
     // the second (or the end), address the rest, which may hold commas. A
     // line without a comma gives three empty fields.
