@@ -216,13 +216,20 @@ bool readAt(int fd, qint64 offset, char *data, qsizetype size, qsizetype *done)
     return true;
 }
 
-bool readRegularFile(const QString &path, QByteArray *bytes)
+DirectoryStamp stampOf(const struct stat &st)
+{
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
+
+bool readRegularFile(const QString &path, QByteArray *bytes, DirectoryStamp *stamp = nullptr)
 {
     struct stat st;
     const int fd = openRegularFile(path, &st);
     if (fd < 0)
         return false;
     const Closer closer{fd};
+    if (stamp)
+        *stamp = stampOf(st);
     // The file as it was when opened: what is appended meanwhile is not read.
     bytes->resize(qsizetype(st.st_size));
     qsizetype done = 0;
@@ -244,21 +251,22 @@ PhoneEntry PhoneLookup::findInFile(const QString &path, const QString &query)
     return findIn(bytes, query);
 }
 
-bool PhoneLookup::readDirectory(const QString &path, QByteArray *bytes)
+bool PhoneLookup::readDirectory(const QString &path, QByteArray *bytes, DirectoryStamp *stamp)
 {
-    return readRegularFile(path, bytes);
+    return readRegularFile(path, bytes, stamp);
 }
 
-bool PhoneLookup::readDirectoryParts(const QString &path, qint64 size, const QList<QPair<qint64, qint64>> &parts,
-                                     QList<QByteArray> *out)
+bool PhoneLookup::readDirectoryParts(const QString &path, const DirectoryStamp &stamp,
+                                     const QList<QPair<qint64, qint64>> &parts, QList<QByteArray> *out)
 {
     struct stat st;
     const int fd = openRegularFile(path, &st);
     if (fd < 0)
         return false;
     const Closer closer{fd};
-    if (qint64(st.st_size) != size)
+    if (stampOf(st) != stamp)
         return false;
+    const qint64 size = stamp.size;
     QList<QByteArray> read;
     read.reserve(parts.size());
     for (const auto &[offset, length] : parts) {

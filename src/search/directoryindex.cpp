@@ -49,14 +49,15 @@ void foldBytes(const char *p, const char *e, QByteArray &out)
 std::shared_ptr<const DirectoryIndex> DirectoryIndex::read(const QString &path)
 {
     QByteArray bytes;
-    if (!PhoneLookup::readDirectory(path, &bytes))
+    DirectoryStamp stamp;
+    if (!PhoneLookup::readDirectory(path, &bytes, &stamp))
         return nullptr;
-    return std::make_shared<const DirectoryIndex>(std::move(bytes), path);
+    return std::make_shared<const DirectoryIndex>(std::move(bytes), path, stamp);
 }
 
-DirectoryIndex::DirectoryIndex(QByteArray bytes, const QString &path) : m_bytes(std::move(bytes)), m_path(path)
+DirectoryIndex::DirectoryIndex(QByteArray bytes, const QString &path, const DirectoryStamp &stamp)
+    : m_bytes(std::move(bytes)), m_path(path), m_stamp(stamp)
 {
-    m_fileSize = m_bytes.size();
     m_utf8 = TextCodec::hasUtf8Bom(m_bytes);
     const char *base = m_bytes.constData();
     const char *p = base + (m_utf8 ? 3 : 0);
@@ -136,7 +137,7 @@ QList<PhoneEntry> DirectoryIndex::entries(const std::vector<quint32> &records) c
         return out;
     }
     QList<QByteArray> lines;
-    if (!PhoneLookup::readDirectoryParts(m_path, m_fileSize, parts, &lines))
+    if (!PhoneLookup::readDirectoryParts(m_path, m_stamp, parts, &lines))
         return out;
     for (qsizetype i = 0; i < lines.size(); ++i)
         out[i] = entryOf(lines[i].constData(), lines[i].size());

@@ -26,9 +26,9 @@ public:
     // Null when the file is missing, unreadable or no regular file (never
     // opened then, as the lookup does).
     static std::shared_ptr<const DirectoryIndex> read(const QString &path);
-    // The index of `bytes`; with a `path` they are that file's and are not
-    // kept, otherwise they stay to show the rows.
-    explicit DirectoryIndex(QByteArray bytes, const QString &path = QString());
+    // The index of `bytes`; with a `path` they are that file's as `stamp`
+    // says and are not kept, otherwise they stay to show the rows.
+    explicit DirectoryIndex(QByteArray bytes, const QString &path = QString(), const DirectoryStamp &stamp = {});
 
     const TextIndex &index() const { return m_index; }
     int entryCount() const { return int(m_lineStart.size()); }
@@ -46,7 +46,7 @@ private:
 
     QByteArray m_bytes;  // without a file only
     QString m_path;
-    qint64 m_fileSize = 0;
+    DirectoryStamp m_stamp;
     bool m_utf8 = false;
     std::vector<quint32> m_lineStart;
     std::vector<quint32> m_lineEnd;

@@ -9,8 +9,11 @@
 #include "search/searchfold.h"
 #include "search/textindex.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -399,7 +402,17 @@ void TestCitySearch::directoryRowsAreReadFromTheFile()
         texts += (e.telephone.size() + e.name.size() + e.address.size()) * qsizetype(sizeof(QChar));
     QVERIFY2(directory->memoryBytes() < texts, qPrintable(QStringLiteral("%1 of %2").arg(directory->memoryBytes()).arg(texts)));
 
-    // Another file in its place: no row shows a line of it.
+    // Another file of the same size put in its place, or the file written
+    // anew: no row shows a line of it.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(TextCodec::encodeCp1251(text.replace(QStringLiteral("Иванов"), QStringLiteral("Петров"))) + directoryBytes());
+    }
+    QCOMPARE(QFileInfo(other).size(), qint64(bytes.size()));
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0);
+    QCOMPARE(directory->entry(57), PhoneEntry());
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
