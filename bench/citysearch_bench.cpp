@@ -156,14 +156,16 @@ int main(int argc, char **argv)
     for (const PhoneEntry &e : read)
         directoryTexts += (e.telephone.size() + e.name.size() + e.address.size()) * qsizetype(sizeof(QChar));
     out << "City index: " << search.memoryBytes() / 1024 << " KiB; its texts " << search.textBytes() / 1024 << " KiB\n";
-    out << "Directory index: " << directory->memoryBytes() / 1024 << " KiB, plus the file's bytes kept to show rows "
-        << directory->fileBytes() / 1024 << " KiB; its texts " << directoryTexts / 1024 << " KiB\n";
+    out << "Directory index: " << directory->memoryBytes() / 1024 << " KiB, all it keeps; its texts "
+        << directoryTexts / 1024 << " KiB\n";
+    const qsizetype indexBytes = search.memoryBytes() + directory->memoryBytes();
+    const qsizetype textBytes = search.textBytes() + directoryTexts;
+    out << "Both: " << indexBytes / 1024 << " KiB; their texts " << textBytes / 1024 << " KiB\n";
     goals.below(QStringLiteral("city index / its texts"), double(search.memoryBytes()) / double(search.textBytes()), 1,
                 QStringLiteral("x"));
     goals.below(QStringLiteral("directory index / its texts"),
                 double(directory->memoryBytes()) / double(directoryTexts), 1, QStringLiteral("x"));
-    goals.below(QStringLiteral("directory index and kept bytes / its texts"),
-                double(directory->memoryBytes() + directory->fileBytes()) / double(directoryTexts), 1.5,
+    goals.below(QStringLiteral("both indexes / their texts"), double(indexBytes) / double(textBytes), 1,
                 QStringLiteral("x"));
 
     // Typing: every prefix of each query is one keystroke.

@@ -175,37 +175,67 @@ namespace {
 // Only a regular file is a directory: a FIFO would wait for a writer and a
 // device may never end (or do something when opened), so neither is opened.
 // The name is opened without waiting and the file opened is the one looked
-// at, so nothing put in its place meanwhile is read. False, and nothing
-// read, for anything else.
-bool readRegularFile(const QString &path, QByteArray *bytes)
+// at, so nothing put in its place meanwhile is read. The descriptor of the
+// regular file at `path`, -1 for anything else.
+int openRegularFile(const QString &path, struct stat *st)
 {
     const QByteArray native = TextCodec::encodeFileName(path);
     struct stat named;
     if (::stat(native.constData(), &named) != 0 || !S_ISREG(named.st_mode))
-        return false;
+        return -1;
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return false;
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    // The file as it was when opened: what is appended meanwhile is not read.
-    bytes->resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    while (done < bytes->size()) {
-        const ssize_t n = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));
+        return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct Closer
+{
+    int fd;
+    ~Closer() { ::close(fd); }
+};
+
+// Up to `size` bytes at `offset`; false on a read error.
+bool readAt(int fd, qint64 offset, char *data, qsizetype size, qsizetype *done)
+{
+    *done = 0;
+    while (*done < size) {
+        const ssize_t n = ::pread(fd, data + *done, size_t(size - *done), off_t(offset + *done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
         if (n == 0)
             break;
-        done += n;
+        *done += n;
+    }
+    return true;
+}
+
+DirectoryStamp stampOf(const struct stat &st)
+{
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
+
+bool readRegularFile(const QString &path, QByteArray *bytes, DirectoryStamp *stamp = nullptr)
+{
+    struct stat st;
+    const int fd = openRegularFile(path, &st);
+    if (fd < 0)
+        return false;
+    const Closer closer{fd};
+    if (stamp)
+        *stamp = stampOf(st);
+    // The file as it was when opened: what is appended meanwhile is not read.
+    bytes->resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    if (!readAt(fd, 0, bytes->data(), bytes->size(), &done)) {
+        bytes->clear();
+        return false;
     }
     bytes->resize(done);
     return true;
@@ -221,9 +251,34 @@ PhoneEntry PhoneLookup::findInFile(const QString &path, const QString &query)
     return findIn(bytes, query);
 }
 
-bool PhoneLookup::readDirectory(const QString &path, QByteArray *bytes)
+bool PhoneLookup::readDirectory(const QString &path, QByteArray *bytes, DirectoryStamp *stamp)
 {
-    return readRegularFile(path, bytes);
+    return readRegularFile(path, bytes, stamp);
+}
+
+bool PhoneLookup::readDirectoryParts(const QString &path, const DirectoryStamp &stamp,
+                                     const QList<QPair<qint64, qint64>> &parts, QList<QByteArray> *out)
+{
+    struct stat st;
+    const int fd = openRegularFile(path, &st);
+    if (fd < 0)
+        return false;
+    const Closer closer{fd};
+    if (stampOf(st) != stamp)
+        return false;
+    const qint64 size = stamp.size;
+    QList<QByteArray> read;
+    read.reserve(parts.size());
+    for (const auto &[offset, length] : parts) {
+        QByteArray part(qsizetype(qBound<qint64>(0, length, size)), Qt::Uninitialized);
+        qsizetype done = 0;
+        if (offset < 0 || !readAt(fd, offset, part.data(), part.size(), &done))
+            return false;
+        part.resize(done);
+        read << part;
+    }
+    *out = std::move(read);
+    return true;
 }
 
 PhoneEntry PhoneLookup::findIn(const QByteArray &bytes, const QString &query)

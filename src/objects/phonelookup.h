@@ -20,6 +20,16 @@ struct PhoneEntry
     bool operator==(const PhoneEntry &) const = default;
 };
 
+// Which file a directory was read from, to know it again: its size, its
+// time of change and its inode.
+struct DirectoryStamp
+{
+    qint64 size = -1;
+    qint64 changed = 0;
+    quint64 inode = 0;
+    bool operator==(const DirectoryStamp &) const = default;
+};
+
 // The phone directory beside the program (`msvcrt_.dll` in the application
 // folder, a read-only text file of "telephone,name,address" lines) and the
 // marking of an entry's streets on the map. The Find command asks it when
@@ -52,7 +62,13 @@ public:
     static PhoneEntry findIn(const QByteArray &bytes, const QString &query);
     // The bytes of a directory file as LookupPhone reads them: false, and
     // nothing read, when it is missing, unreadable or no regular file.
-    static bool readDirectory(const QString &path, QByteArray *bytes);
+    static bool readDirectory(const QString &path, QByteArray *bytes, DirectoryStamp *stamp = nullptr);
+    // Parts (offset, length) of a directory file read with the same rule,
+    // for an index that keeps only where its lines lie: false, and nothing
+    // read, when the file is no regular file any more or no longer the one
+    // stamped (it is not the file indexed).
+    static bool readDirectoryParts(const QString &path, const DirectoryStamp &stamp,
+                                   const QList<QPair<qint64, qint64>> &parts, QList<QByteArray> *out);
     // A line's three fields: telephone up to the first comma, name up to
     // the second (or the end), address the rest, which may hold commas. A
     // line without a comma gives three empty fields.

@@ -210,13 +210,13 @@ SearchHit CitySearch::hit(const Record &r, const TextIndex::Match &m) const
     return h;
 }
 
-SearchHit CitySearch::directoryHit(const TextIndex::Match &m) const
+SearchHit CitySearch::directoryHit(const TextIndex::Match &m, const PhoneEntry &entry)
 {
     SearchHit h;
     h.kind = SearchKind::Directory;
     h.id = int(m.record);
     h.score = m.score;
-    h.entry = m_directory->entry(int(m.record));
+    h.entry = entry;
     h.title = h.entry.name.isEmpty() ? h.entry.telephone : h.entry.name;
     QStringList parts;
     if (!h.entry.telephone.isEmpty())
@@ -255,9 +255,18 @@ SearchResults CitySearch::search(QStringView query, int perKind) const
         SearchGroup group;
         group.kind = SearchKind(k);
         group.count = int(matches.size());
-        for (size_t i = 0; i < keep; ++i)
-            group.hits.append(group.kind == SearchKind::Directory ? directoryHit(matches[i])
-                                                                  : hit(m_records[matches[i].record], matches[i]));
+        if (group.kind == SearchKind::Directory) {
+            // The rows' lines come from the file, all in one reading.
+            std::vector<quint32> records;
+            for (size_t i = 0; i < keep; ++i)
+                records.push_back(matches[i].record);
+            const QList<PhoneEntry> entries = m_directory->entries(records);
+            for (size_t i = 0; i < keep; ++i)
+                group.hits.append(directoryHit(matches[i], entries.value(qsizetype(i))));
+        } else {
+            for (size_t i = 0; i < keep; ++i)
+                group.hits.append(hit(m_records[matches[i].record], matches[i]));
+        }
         out.groups.append(group);
     }
     std::stable_sort(out.groups.begin(), out.groups.end(), [](const SearchGroup &a, const SearchGroup &b) {

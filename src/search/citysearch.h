@@ -84,7 +84,7 @@ private:
     void add(SearchKind kind, int id, int sub = 0);
     void field(quint8 label, const QString &text);
     SearchHit hit(const Record &r, const TextIndex::Match &m) const;
-    SearchHit directoryHit(const TextIndex::Match &m) const;
+    static SearchHit directoryHit(const TextIndex::Match &m, const PhoneEntry &entry);
 
     const CityData &m_doc;
     TextIndex m_index;

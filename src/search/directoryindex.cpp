@@ -49,12 +49,14 @@ void foldBytes(const char *p, const char *e, QByteArray &out)
 std::shared_ptr<const DirectoryIndex> DirectoryIndex::read(const QString &path)
 {
     QByteArray bytes;
-    if (!PhoneLookup::readDirectory(path, &bytes))
+    DirectoryStamp stamp;
+    if (!PhoneLookup::readDirectory(path, &bytes, &stamp))
         return nullptr;
-    return std::make_shared<const DirectoryIndex>(std::move(bytes));
+    return std::make_shared<const DirectoryIndex>(std::move(bytes), path, stamp);
 }
 
-DirectoryIndex::DirectoryIndex(QByteArray bytes) : m_bytes(std::move(bytes))
+DirectoryIndex::DirectoryIndex(QByteArray bytes, const QString &path, const DirectoryStamp &stamp)
+    : m_bytes(std::move(bytes)), m_path(path), m_stamp(stamp)
 {
     m_utf8 = TextCodec::hasUtf8Bom(m_bytes);
     const char *base = m_bytes.constData();
@@ -104,20 +106,48 @@ DirectoryIndex::DirectoryIndex(QByteArray bytes) : m_bytes(std::move(bytes))
     m_index.squeeze();
     m_lineStart.shrink_to_fit();
     m_lineEnd.shrink_to_fit();
+    if (!m_path.isEmpty())
+        m_bytes = QByteArray();
+}
+
+PhoneEntry DirectoryIndex::entryOf(const char *line, qsizetype size) const
+{
+    return PhoneLookup::splitLine(m_utf8 ? QString::fromUtf8(line, size) : TextCodec::decode(line, size, TextCodec::Cp1251));
 }
 
 PhoneEntry DirectoryIndex::entry(int record) const
 {
     if (record < 0 || record >= entryCount())
         return {};
-    const char *p = m_bytes.constData() + m_lineStart[size_t(record)];
-    const qsizetype n = m_lineEnd[size_t(record)] - m_lineStart[size_t(record)];
-    return PhoneLookup::splitLine(m_utf8 ? QString::fromUtf8(p, n) : TextCodec::decode(p, n, TextCodec::Cp1251));
+    return entries({quint32(record)}).value(0);
+}
+
+QList<PhoneEntry> DirectoryIndex::entries(const std::vector<quint32> &records) const
+{
+    QList<PhoneEntry> out(qsizetype(records.size()));
+    QList<QPair<qint64, qint64>> parts;
+    for (const quint32 r : records) {
+        if (r >= m_lineStart.size())
+            return QList<PhoneEntry>(qsizetype(records.size()));
+        parts.append({m_lineStart[r], qint64(m_lineEnd[r]) - m_lineStart[r]});
+    }
+    if (m_path.isEmpty()) {
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            out[i] = entryOf(m_bytes.constData() + parts[i].first, qsizetype(parts[i].second));
+        return out;
+    }
+    QList<QByteArray> lines;
+    if (!PhoneLookup::readDirectoryParts(m_path, m_stamp, parts, &lines))
+        return out;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out[i] = entryOf(lines[i].constData(), lines[i].size());
+    return out;
 }
 
 qsizetype DirectoryIndex::memoryBytes() const
 {
-    return m_index.memoryBytes() + qsizetype((m_lineStart.capacity() + m_lineEnd.capacity()) * sizeof(quint32));
+    return m_index.memoryBytes() + qsizetype((m_lineStart.capacity() + m_lineEnd.capacity()) * sizeof(quint32))
+        + m_bytes.capacity() + m_path.capacity() * qsizetype(sizeof(QChar));
 }
 
 } // namespace moravel

@@ -10,12 +10,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 
 namespace moravel {
 
 SearchSubsystem::SearchSubsystem(CityData &doc, MapView &map, QObject *parent)
-    : QObject(parent), m_doc(doc), m_map(map), m_mapAlive(&map), m_search(doc)
+    : QObject(parent), m_doc(doc), m_map(map), m_mapAlive(&map), m_search(doc), m_idle(new QTimer(this))
 {
+    // A burst of changes (typing in an editor, a drag) rebuilds once.
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(300);
+    connect(m_idle, &QTimer::timeout, this, &SearchSubsystem::rebuildIfStale);
+    // With Auto Save a commit marks nothing modified but records a step or
+    // writes the file.
+    connect(&m_doc, &CityData::modified, this, &SearchSubsystem::changed);
+    connect(&m_doc, &CityData::historyChanged, this, &SearchSubsystem::changed);
     m_searchAction = new QAction(QStringLiteral("Search the City"), this);
     m_searchAction->setObjectName(QStringLiteral("mnSearchCity"));
     m_searchAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_K)});
@@ -52,9 +61,36 @@ void SearchSubsystem::attach(Shell &shell)
 
 void SearchSubsystem::afterLoad(const LoadResult &)
 {
-    m_stale = true;
     closeList(false);
+    changed();
     readDirectory();
+}
+
+void SearchSubsystem::documentRestored()
+{
+    // The directory is the same file: only the records changed.
+    changed();
+}
+
+void SearchSubsystem::beforeWrite()
+{
+    changed();
+}
+
+void SearchSubsystem::changed()
+{
+    m_stale = true;
+    m_idle->start();
+}
+
+void SearchSubsystem::rebuildIfStale()
+{
+    if (!m_stale)
+        return;
+    m_search.rebuild();
+    m_stale = false;
+    if (m_popup && m_popup->isVisible())
+        refresh();
 }
 
 void SearchSubsystem::setField(QLineEdit *field)
@@ -115,8 +151,9 @@ void SearchSubsystem::refresh()
         m_popup->hide();
         return;
     }
-    if (m_stale || !m_popup->isVisible()) {
-        // The records may have changed since the list was last open.
+    // A change not yet indexed is found all the same.
+    if (m_stale) {
+        m_idle->stop();
         m_search.rebuild();
         m_stale = false;
     }

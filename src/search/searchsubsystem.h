@@ -13,6 +13,7 @@
 class QAction;
 class QLineEdit;
 class QThread;
+class QTimer;
 
 namespace moravel {
 
@@ -27,7 +28,9 @@ class Shell;
 // load. The Find box stays the objects' own: Enter with no row chosen and
 // the Find button still run Find. Choosing a row calls what the
 // composition bound for its kind, each an operation of the subsystem the
-// record belongs to.
+// record belongs to. The city's index follows the document: every change,
+// load and undo makes it stale and it is rebuilt shortly after, off the
+// keystrokes.
 class SearchSubsystem : public QObject, public Subsystem
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ public:
 
     void attach(Shell &shell) override;
     void afterLoad(const LoadResult &result) override;
+    void documentRestored() override;
+    void beforeWrite() override;
 
     // The seams the composition binds: the field typed in, where each kind
     // of row goes, and the directory file to read.
@@ -55,6 +60,8 @@ public:
 
     // The list for the field's text now.
     void refresh();
+    // Whether the city's index waits for a rebuild after a change.
+    bool stale() const { return m_stale; }
     void go(const SearchHit &hit);
 
 signals:
@@ -66,6 +73,10 @@ protected:
 
 private:
     void readDirectory();
+    // The records changed: the index is rebuilt once the program is idle,
+    // so that the next keystroke finds it made.
+    void changed();
+    void rebuildIfStale();
     void closeList(bool focusMap);
 
     CityData &m_doc;
@@ -81,6 +92,7 @@ private:
     Go m_go[int(SearchKind::Directory) + 1];
     std::function<QString()> m_directoryFile;
     QPointer<QThread> m_worker;
+    QTimer *m_idle;
     int m_generation = 0;
     bool m_loading = false;
     bool m_stale = true;

@@ -9,8 +9,11 @@
 #include "search/searchfold.h"
 #include "search/textindex.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -88,6 +91,7 @@ private slots:
     void directoryHoldsWhatTheLookupFinds();
     void directoryEntriesAreTheLookupsLines();
     void directoryOnlyFromARegularFile();
+    void directoryRowsAreReadFromTheFile();
     void directoryLoadingIsSaid();
 };
 
@@ -364,6 +368,61 @@ void TestCitySearch::directoryOnlyFromARegularFile()
     const auto directory = DirectoryIndex::read(file);
     QVERIFY(directory);
     QCOMPARE(directory->entryCount(), 6);
+}
+
+// Read from a file, the index keeps where the lines lie, not the file: a
+// row is read again from it, only while it is the regular file indexed.
+void TestCitySearch::directoryRowsAreReadFromTheFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("msvcrt_.dll"));
+    QString text;
+    for (int n = 0; n < 200; ++n)
+        text += QStringLiteral("%1-45-67,Иванов Пётр %1,ул. Садовая %1\r\n").arg(100 + n);
+    const QByteArray bytes = TextCodec::encodeCp1251(text) + directoryBytes();
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const auto directory = DirectoryIndex::read(file);
+    QVERIFY(directory);
+    const DirectoryIndex inMemory(bytes);
+    QCOMPARE(directory->entryCount(), inMemory.entryCount());
+    std::vector<quint32> all;
+    for (int i = 0; i < directory->entryCount(); ++i)
+        all.push_back(quint32(i));
+    const QList<PhoneEntry> read = directory->entries(all);
+    for (int i = 0; i < directory->entryCount(); ++i)
+        QCOMPARE(read.at(i), inMemory.entry(i));
+    QCOMPARE(directory->entry(57).name, QStringLiteral("Иванов Пётр 157"));
+    // Smaller than the texts it finds, as the lookup would hold them.
+    qsizetype texts = 0;
+    for (const PhoneEntry &e : read)
+        texts += (e.telephone.size() + e.name.size() + e.address.size()) * qsizetype(sizeof(QChar));
+    QVERIFY2(directory->memoryBytes() < texts, qPrintable(QStringLiteral("%1 of %2").arg(directory->memoryBytes()).arg(texts)));
+
+    // Another file of the same size put in its place, or the file written
+    // anew: no row shows a line of it.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(TextCodec::encodeCp1251(text.replace(QStringLiteral("Иванов"), QStringLiteral("Петров"))) + directoryBytes());
+    }
+    QCOMPARE(QFileInfo(other).size(), qint64(bytes.size()));
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0);
+    QCOMPARE(directory->entry(57), PhoneEntry());
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("1,Other,x\r\n");
+    }
+    QCOMPARE(directory->entry(57), PhoneEntry());
+    // Nor is a FIFO put there opened.
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    QCOMPARE(directory->entry(57), PhoneEntry());
 }
 
 void TestCitySearch::directoryLoadingIsSaid()

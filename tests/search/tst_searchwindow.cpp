@@ -57,6 +57,9 @@ private slots:
     void goingToEachKind_data();
     void goingToEachKind();
     void clickGoes();
+    void aChangeIsIndexedOffTheKeystrokes_data();
+    void aChangeIsIndexedOffTheKeystrokes();
+    void aChangeWhileTheListIsOpenIsFound();
 
 private:
     void start();
@@ -155,6 +158,7 @@ void TestSearchWindow::start()
     d.RegionCount = 1;
     d.RouteCount = 1;
     d.EventCount = 1;
+    d.CommitChange(QStringLiteral("Search fixture"));
 }
 
 void TestSearchWindow::type(const QString &text)
@@ -383,6 +387,66 @@ void TestSearchWindow::clickGoes()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     QVERIFY(!popup()->isVisible());
     QCOMPARE(m_composition->find<StreetsSubsystem>()->streets().lastHighlighted(), 1);
+}
+
+
+void TestSearchWindow::aChangeIsIndexedOffTheKeystrokes_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::newRow("marked modified") << false;
+    QTest::newRow("auto save") << true;
+}
+
+// A commit, an undo and a redo each make the index stale, and it is made
+// anew while the program is idle, before anyone types: the next search
+// finds the records as they are.
+void TestSearchWindow::aChangeIsIndexedOffTheKeystrokes()
+{
+    QFETCH(bool, autoSave);
+    start();
+    QTRY_VERIFY(!search()->stale());
+    const auto finds = [this](const char *query, const QString &title) {
+        for (const SearchGroup &g : search()->search().search(QString::fromLatin1(query)).groups)
+            for (const SearchHit &h : g.hits)
+                if (h.title == title)
+                    return true;
+        return false;
+    };
+    QVERIFY(finds("bakery", "Bakery"));
+    m_doc->AutoSave = autoSave;
+    m_doc->Objects[2].text = QStringLiteral("Quince Bakery");
+    m_doc->CommitChange(QStringLiteral("Rename"));
+    QVERIFY(search()->stale());
+    QTRY_VERIFY(!search()->stale());
+    QVERIFY(finds("quince", "Quince Bakery"));
+
+    QVERIFY(m_doc->Undo());
+    QVERIFY(search()->stale());
+    QTRY_VERIFY(!search()->stale());
+    QVERIFY(!finds("quince", "Quince Bakery"));
+    QVERIFY(finds("bakery", "Bakery"));
+
+    QVERIFY(m_doc->Redo());
+    QTRY_VERIFY(!search()->stale());
+    QVERIFY(finds("quince", "Quince Bakery"));
+}
+
+// Typed before the idle rebuild, or with the list open, the change is
+// found by the very next keystroke.
+void TestSearchWindow::aChangeWhileTheListIsOpenIsFound()
+{
+    start();
+    type("bak");
+    QVERIFY(popup()->isVisible());
+    QVERIFY(rowOf("Bakery") > 0);
+    m_doc->Objects[2].text = QStringLiteral("Bakewell Shop");
+    m_doc->CommitChange(QStringLiteral("Rename"));
+    type("ew");
+    QVERIFY2(rowOf("Bakewell Shop") > 0, qPrintable(popup()->rowTexts().join('|')));
+    // Undone while the list is open: the idle rebuild shows the list anew.
+    QVERIFY(m_doc->Undo());
+    QTRY_VERIFY(!search()->stale());
+    QCOMPARE(rowOf("Bakewell"), -1);
 }
 
 QTEST_MAIN(TestSearchWindow)
