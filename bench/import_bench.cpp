@@ -23,20 +23,6 @@ using namespace moravel;
 
 namespace {
 
-// `work` is timed; `cleanup` (freeing what it made) is not.
-double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &cleanup = [] {})
-{
-    QList<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.nsecsElapsed() / 1e6;
-        cleanup();
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 
@@ -57,23 +43,24 @@ int main(int argc, char **argv)
 
     const int runs = 5;
     CsvTable parsed;
-    const double parse = medianMs(runs, [&] { parsed = CsvTable::read(table); }, [&] { parsed = CsvTable(); });
+    // Freeing what the last run made is untimed, before each run.
+    const double parse = medianMs(runs, [&] { parsed = CsvTable(); }, [&] { parsed = CsvTable::read(table); });
     // What the import makes outlives the clock: freeing it is no part of an
     // import.
     int added = 0;
     ObjectImport::Plan plan;
     std::unique_ptr<CityData> copy;
     const double import = medianMs(runs, [&] {
+        parsed = CsvTable();
+        plan = ObjectImport::Plan();
+        copy.reset();
+    }, [&] {
         parsed = CsvTable::read(table);
         plan = ObjectImport::plan(doc, parsed, ObjectImport::guess(parsed));
         added = plan.summary.objects;
         copy = std::make_unique<CityData>();
         copy->ObjectTypes = doc.ObjectTypes;
         ObjectImport::apply(*copy, plan);
-    }, [&] {
-        parsed = CsvTable();
-        plan = ObjectImport::Plan();
-        copy.reset();
     });
     out << "CSV of " << added << " objects, " << table.size() / 1024 << " KiB\n";
     out << "parse alone: " << parse << " ms\n";

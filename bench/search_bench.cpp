@@ -41,6 +41,7 @@ public:
     bool iconExists(int n) const override { return m_doc.Objects.has(n) && m_doc.Objects[n].hasIcon; }
     bool iconShown(int n) const override { return iconExists(n); }
     QRectF iconRect(int n) const override { return QRectF(m_doc.Objects[n].objx, m_doc.Objects[n].objy, 32, 32); }
+    void chooseIcon(int) override {}
     void Enlarge(double, double) override {}
     void Blink(double, double, int) override {}
     void setStatusText(const QString &) override {}

@@ -51,12 +51,6 @@ public:
     void reDraw() override {}
 };
 
-double median(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Runs `edit` `runs` times in a row, each after the last one's step, and
 // gives the median time of one.
 double perEdit(int runs, const std::function<void(int)> &edit)
