@@ -336,9 +336,14 @@ private slots:
         QCOMPARE(painted(lazy, shown), painted(full, shown));
         QVERIFY(lazy.heldImageBytes() < bytesOf(QSize(640, 480)) * 3 / 2);
 
-        lazy.HighlightIcon(2);
-        full.HighlightIcon(2);
+        // The ring and the captions go from the part painted.
+        f.doc.ActiveObject = 2;
+        f.doc.Options.objectCaptions = !f.doc.Options.objectCaptions;
+        QVERIFY(lazy.canRedrawIconsOnly());
+        lazy.reDrawIcons();
+        full.reDraw();
         QCOMPARE(painted(lazy, shown), painted(full, shown));
+        QVERIFY(lazy.heldImageBytes() < bytesOf(QSize(640, 480)) * 3 / 2);
         QCOMPARE(painted(lazy, QRect(400, 300, 200, 150)), painted(full, QRect(400, 300, 200, 150)));
         QCOMPARE(lazy.canvasImage(), full.canvasImage());
     }
