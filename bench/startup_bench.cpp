@@ -1,9 +1,12 @@
 // Start-up as a user feels it: the real program, started as a process, from
-// the start to its first painted map, beside a bare Qt window that decodes
-// and shows the same map picture, in the same run. On the largest city the
+// the start to its first painted splash and to its first painted map, beside
+// a bare Qt window that decodes and shows the same map picture, in the same
+// run. The splash holds the map back for its 100 ms on purpose, so on the
+// sample city the map is measured beyond those. On the largest city the
 // data file allows (every count at 32,767, an 8000 x 6000 map) and on the
 // sample city. Also the program's peak resident size at that moment against
-// the document's own peak in `moravel-data check`.
+// the bare window's, and against the document's own peak in
+// `moravel-data check`.
 // Run on demand (offscreen, or under an X server with QT_QPA_PLATFORM=xcb):
 //   cmake --build build --target bench-startup && QT_QPA_PLATFORM=offscreen build/bench/bench-startup
 // A folder made before (moravel-samplecity --large DIR --map --streets 32767
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include <fcntl.h>
@@ -57,6 +61,7 @@ qint64 monotonicNs()
 struct Run
 {
     double ms = -1;          // start to first painted map
+    double splashMs = -1;    // start to first painted splash, for the program
     qint64 peakKb = -1;      // VmHWM at the first paint, or the whole run's peak
     qint64 imageBytes = -1;  // full-size image buffers held at the first paint
     QString error;
@@ -145,7 +150,7 @@ Run spawn(QString program, QStringList args, bool probe)
     }
 
     QByteArray output;
-    qint64 paintedAt = -1;
+    qint64 paintedAt = -1, splashAt = -1;
     bool timedOut = false;
     for (;;) {
         pollfd p{pipeFds[0], POLLIN, 0};
@@ -164,6 +169,9 @@ Run spawn(QString program, QStringList args, bool probe)
         output.append(buffer, got);
         if (const qsizetype peak = output.indexOf("moravel-peak "); peak >= 0 && output.indexOf('\n', peak) >= 0)
             run.peakKb = field(output.mid(peak, output.indexOf('\n', peak) - peak), "peak-kb");
+        if (const qsizetype splash = output.indexOf("moravel-splash-paint ");
+            splashAt < 0 && splash >= 0 && output.indexOf('\n', splash) >= 0)
+            splashAt = field(output.mid(splash, output.indexOf('\n', splash) - splash), "clock-ns");
         const qsizetype line = output.indexOf("moravel-first-paint ");
         if (paintedAt < 0 && line >= 0 && output.indexOf('\n', line) >= 0) {
             const QByteArray report = output.mid(line, output.indexOf('\n', line) - line);
@@ -184,6 +192,8 @@ Run spawn(QString program, QStringList args, bool probe)
         run.error = QStringLiteral("%1 failed:\n%2").arg(program, QString::fromLocal8Bit(output));
     } else if (probe) {
         run.ms = (paintedAt - start) / 1e6;
+        if (splashAt >= 0)
+            run.splashMs = (splashAt - start) / 1e6;
     } else if (run.peakKb < 0) {
         run.error = QStringLiteral("%1 reported no peak:\n%2").arg(program, QString::fromLocal8Bit(output));
     } else {
@@ -205,6 +215,13 @@ struct Series
         QList<Run> sorted = runs;
         std::sort(sorted.begin(), sorted.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
         return sorted.value(sorted.size() / 2);
+    }
+    double medianSplashMs() const
+    {
+        QList<double> ms;
+        for (const Run &run : runs)
+            ms << run.splashMs;
+        return moravel::median(ms);
     }
 };
 
@@ -295,15 +312,27 @@ int main(int argc, char *argv[])
         const Run m = s.median();
         out << s.name << ": " << QString::number(m.ms, 'f', 1) << " ms (runs " << all.join(QLatin1Char(' '))
             << "), peak resident " << m.peakKb / 1024 << " MB";
+        if (m.splashMs >= 0)
+            out << ", splash on screen " << QString::number(s.medianSplashMs(), 'f', 1) << " ms";
         if (m.imageBytes >= 0)
             out << ", full-size images " << m.imageBytes / (1024 * 1024) << " MB";
         out << '\n';
     }
 
-    const double sampleRatio = series[1].median().ms / series[0].median().ms;
+    // The splash's timer holds the map back by its 100 ms on purpose: the
+    // map is measured beyond that, the splash against the bare window.
+    constexpr double kSplashTimerMs = 100;
+    const double sampleBare = series[0].median().ms;
+    // A build that reports no splash misses its goal.
+    const double sampleSplashRatio = series[1].medianSplashMs() >= 0 ? series[1].medianSplashMs() / sampleBare
+                                                                      : std::numeric_limits<double>::infinity();
+    const double sampleMapRatio = (series[1].median().ms - kSplashTimerMs) / sampleBare;
     const double largeRatio = series[3].median().ms / series[2].median().ms;
     out << "largest city: start to painted map / bare window " << QString::number(largeRatio, 'f', 2) << "x\n";
-    out << "sample city: start to painted map / bare window " << QString::number(sampleRatio, 'f', 2) << "x\n";
+    out << "sample city: start to painted splash / bare window " << QString::number(sampleSplashRatio, 'f', 2)
+        << "x\n";
+    out << "sample city: start to painted map less the splash's 100 ms / bare window "
+        << QString::number(sampleMapRatio, 'f', 2) << "x\n";
 
     // Memory: the full-size images are at most the picture and the canvas;
     // the rest of the peak is the document's own, as the data tool holds it.
@@ -326,10 +355,20 @@ int main(int argc, char *argv[])
         << QString::number(rest, 'f', 2) << "x the data tool's peak of " << checkKb / 1024 << " MB ("
         << QString::number(beyondWindow, 'f', 2) << "x beyond a bare window's own)\n";
 
+    // Peak resident size at the first paint, against the bare window's with
+    // the same picture.
+    const double peakRatio = double(series[3].median().peakKb) / double(bare.peakKb);
+    out << "largest city: peak resident at first paint / bare window's " << QString::number(peakRatio, 'f', 2)
+        << "x\n";
+
     BenchGoals goals;
     goals.atMost(QStringLiteral("largest city: start to painted map / bare window"), largeRatio, 1.4,
                  QStringLiteral("x"));
-    goals.atMost(QStringLiteral("sample city: start to painted map / bare window"), sampleRatio, 1.3,
+    goals.atMost(QStringLiteral("sample city: start to painted splash / bare window"), sampleSplashRatio, 1.3,
+                 QStringLiteral("x"));
+    goals.atMost(QStringLiteral("sample city: start to painted map less 100 ms / bare window"), sampleMapRatio,
+                 1.3, QStringLiteral("x"));
+    goals.atMost(QStringLiteral("largest city: peak resident at first paint / bare window's"), peakRatio, 1.6,
                  QStringLiteral("x"));
     goals.atMost(QStringLiteral("largest city: full-size images / (picture + canvas)"),
                  double(images) / double(fullSize), 2, QStringLiteral("x"));

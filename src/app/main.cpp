@@ -93,6 +93,7 @@ int main(int argc, char *argv[])
         opened = window->startUp(launch);
         picture.drop();  // the file chose another map
     });
+    moravel::StartupProbe::watchSplash(&splash);
     splash.show();
     return app.exec();
 }

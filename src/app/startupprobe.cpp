@@ -36,8 +36,8 @@ qint64 peakResidentKb()
 
 } // namespace
 
-StartupProbe::StartupProbe(QWidget *widget, ImageBytes imageBytes)
-    : QObject(widget), m_imageBytes(std::move(imageBytes))
+StartupProbe::StartupProbe(QWidget *widget, ImageBytes imageBytes, bool splash)
+    : QObject(widget), m_imageBytes(std::move(imageBytes)), m_splash(splash)
 {
     widget->installEventFilter(this);
 }
@@ -45,7 +45,13 @@ StartupProbe::StartupProbe(QWidget *widget, ImageBytes imageBytes)
 void StartupProbe::watch(QWidget *widget, ImageBytes imageBytes)
 {
     if (widget && qEnvironmentVariableIsSet(kVariable))
-        new StartupProbe(widget, std::move(imageBytes));
+        new StartupProbe(widget, std::move(imageBytes), false);
+}
+
+void StartupProbe::watchSplash(QWidget *splash)
+{
+    if (splash && qEnvironmentVariableIsSet(kVariable))
+        new StartupProbe(splash, {}, true);
 }
 
 void StartupProbe::report(qint64 imageBytes)
@@ -71,6 +77,11 @@ bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] {
             // The clock first: what the count costs is not the user's wait.
             const qint64 paintedAt = monotonicNs();
+            if (m_splash) {
+                std::fprintf(stderr, "moravel-splash-paint clock-ns=%lld\n", static_cast<long long>(paintedAt));
+                std::fflush(stderr);
+                return;
+            }
             reportAt(paintedAt, m_imageBytes ? m_imageBytes() : 0);
         });
     }

@@ -14,7 +14,11 @@ namespace moravel {
 //     moravel-first-paint clock-ns=<CLOCK_MONOTONIC> vmhwm-kb=<peak resident> images-bytes=<n>
 //
 // and with the value "quit" the program then leaves its event loop, saving
-// nothing. Without the variable it does nothing at all.
+// nothing. A splash watched the same way writes, at its first paint,
+//
+//     moravel-splash-paint clock-ns=<CLOCK_MONOTONIC>
+//
+// and the program goes on. Without the variable it does nothing at all.
 class StartupProbe : public QObject
 {
     Q_OBJECT
@@ -24,6 +28,8 @@ public:
 
     // Watches `widget` when the variable is set; owned by the widget.
     static void watch(QWidget *widget, ImageBytes imageBytes = {});
+    // Watches the splash shown before it.
+    static void watchSplash(QWidget *splash);
     // The line itself, for a program that knows when it has painted.
     static void report(qint64 imageBytes);
 
@@ -31,10 +37,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    StartupProbe(QWidget *widget, ImageBytes imageBytes);
+    StartupProbe(QWidget *widget, ImageBytes imageBytes, bool splash);
     static void reportAt(qint64 clockNs, qint64 imageBytes);
 
     ImageBytes m_imageBytes;
+    bool m_splash = false;
     bool m_reported = false;
 };
 

@@ -6,7 +6,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace moravel {
 
@@ -36,15 +38,16 @@ void MapCanvas::setSize(QSize size)
     // Sizes come one option at a time while a file is read: none of them
     // is allocated until the canvas is used.
     m_image = QImage();
+    dropPatches();
 }
 
 void MapCanvas::allocate() const
 {
     if (m_image.size() == m_size)
         return;
+    dropPatches();
     m_image = QImage(m_size, kFormat);
     m_image.fill(canvasColour());
-    m_copy = QImage();
 }
 
 QImage &MapCanvas::imageToClear()
@@ -52,12 +55,11 @@ QImage &MapCanvas::imageToClear()
     if (m_image.size() != m_size) {
         // A picture of the canvas's size is the cleared canvas: shared, and
         // copied by the first drawing on it.
+        dropPatches();
         if (hasPicture() && m_picture.size() == m_size)
             m_image = m_picture;
-        else {
+        else
             m_image = QImage(m_size, kFormat);  // clear() writes every pixel
-            m_copy = QImage();
-        }
     }
     return m_image;
 }
@@ -65,23 +67,77 @@ QImage &MapCanvas::imageToClear()
 void MapCanvas::setPicture(const QImage &picture)
 {
     m_picture = prepared(picture);
-    m_copy = QImage();
     adoptPicture();
 }
 
-void MapCanvas::adoptCopy()
+void MapCanvas::drawOver(QPoint at, const QImage &pixels)
 {
-    if (m_image.constBits() == m_picture.constBits() && m_image.size() == m_copy.size())
-        m_image = std::move(m_copy);
-    m_copy = QImage();
+    const QRect part = QRect(at, pixels.size()) & QRect(QPoint(), m_size);
+    if (part.isEmpty())
+        return;
+    allocate();
+    // Kept aside up to half a canvas: beyond that its own pixels cost less.
+    if (sharesPicture() && m_patchBytes + pixels.sizeInBytes() <= m_image.sizeInBytes() / 2) {
+        m_patches.append({at, pixels});
+        m_patchBytes += pixels.sizeInBytes();
+        return;
+    }
+    QImage &canvas = image();
+    const qsizetype bytes = qsizetype(part.width()) * qsizetype(sizeof(QRgb));
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(canvas.scanLine(y) + part.left() * qsizetype(sizeof(QRgb)),
+                    pixels.constScanLine(y - at.y()) + (part.left() - at.x()) * qsizetype(sizeof(QRgb)), bytes);
+}
+
+bool MapCanvas::laidOver(const QRect &mapRect) const
+{
+    return std::any_of(m_patches.cbegin(), m_patches.cend(),
+                       [&](const Patch &p) { return QRect(p.at, p.pixels.size()).intersects(mapRect); });
+}
+
+void MapCanvas::paint(QPainter &painter, QPoint at, const QRect &source) const
+{
+    allocate();
+    painter.drawImage(at, m_image, source);
+    for (const Patch &patch : std::as_const(m_patches)) {
+        const QRect over = source & QRect(patch.at, patch.pixels.size());
+        if (!over.isEmpty())
+            painter.drawImage(at + over.topLeft() - source.topLeft(), patch.pixels, over.translated(-patch.at));
+    }
+}
+
+void MapCanvas::applyPatches() const
+{
+    if (m_patches.isEmpty())
+        return;
+    const QList<Patch> patches = std::exchange(m_patches, {});
+    m_patchBytes = 0;
+    const QRect whole(QPoint(), m_image.size());
+    for (const Patch &patch : patches) {
+        const QRect part = QRect(patch.at, patch.pixels.size()) & whole;
+        const qsizetype bytes = qsizetype(part.width()) * qsizetype(sizeof(QRgb));
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_image.scanLine(y) + part.left() * qsizetype(sizeof(QRgb)),
+                        patch.pixels.constScanLine(y - patch.at.y())
+                            + (part.left() - patch.at.x()) * qsizetype(sizeof(QRgb)),
+                        bytes);
+    }
+}
+
+void MapCanvas::dropPatches() const
+{
+    m_patches.clear();
+    m_patchBytes = 0;
 }
 
 void MapCanvas::adoptPicture()
 {
     // Cleared, such a canvas would be the picture anyway; every rebuild
     // starts by clearing it.
-    if (m_image.size() != m_size && hasPicture() && m_picture.size() == m_size)
+    if (m_image.size() != m_size && hasPicture() && m_picture.size() == m_size) {
+        dropPatches();
         m_image = m_picture;
+    }
 }
 
 QImage MapCanvas::prepared(QImage picture)
@@ -105,7 +161,7 @@ QImage MapCanvas::prepared(QImage picture)
 
 qint64 MapCanvas::heldBytes() const
 {
-    qint64 bytes = m_image.sizeInBytes() + m_copy.sizeInBytes();
+    qint64 bytes = m_image.sizeInBytes() + m_patchBytes;
     if (hasPicture() && m_picture.constBits() != m_image.constBits())
         bytes += m_picture.sizeInBytes();
     return bytes;
@@ -141,7 +197,6 @@ bool MapCanvas::loadPicture(const QString &fileName)
     if (picture->isNull())
         return false;
     m_picture = std::move(*picture);
-    m_copy = m_prefetch ? m_prefetch->takeCopy() : QImage();
     adoptPicture();
     return true;
 }

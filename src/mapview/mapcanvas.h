@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -24,7 +25,9 @@ class PicturePrefetch;
 // A map is large (8000 x 6000 is 192 MB), so the canvas costs nothing until
 // it is used: a new size allocates at the first image(), and a canvas that
 // gets a picture of its own size before that shares the picture's pixels
-// until the first drawing on it makes its own copy.
+// until the first drawing on it makes its own copy. Parts laid over such a
+// canvas with drawOver() are kept aside instead, so a start-up that draws
+// only what the screen shows holds one full-size image, not two.
 class MapCanvas
 {
 public:
@@ -42,26 +45,33 @@ public:
     QImage &image()
     {
         allocate();
-        if (!m_copy.isNull())
-            adoptCopy();
+        applyPatches();
         return m_image;
     }
     const QImage &image() const
     {
         allocate();
+        applyPatches();
         return m_image;
     }
+    // Whether the canvas is still its picture's pixels (parts laid over it
+    // aside).
+    bool sharesPicture() const { return hasPicture() && m_image.constBits() == m_picture.constBits(); }
+    // Lays `pixels` over the part of the canvas at `at`; a canvas that still
+    // shares its picture keeps them aside until its pixels are asked for.
+    void drawOver(QPoint at, const QImage &pixels);
+    // Whether a part kept aside reaches into `mapRect`.
+    bool laidOver(const QRect &mapRect) const;
+    // Paints the canvas part `source` with its top left at `at`, without
+    // asking for its pixels.
+    void paint(QPainter &painter, QPoint at, const QRect &source) const;
 
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &picture);
-    void removePicture()
-    {
-        m_picture = QImage();
-        m_copy = QImage();
-    }
+    void removePicture() { m_picture = QImage(); }
     // The bytes of the canvas and picture buffers, a buffer they share once,
-    // and of a copy made ahead not yet taken.
+    // and of the parts laid over it aside.
     qint64 heldBytes() const;
     // Reads a picture whatever its file name says; false (and the picture
     // unchanged) when the file is missing or not a picture.
@@ -83,7 +93,11 @@ public:
 
     // The canvas returns to its picture, or to the canvas colour where there
     // is none.
-    void clear() { clear(imageToClear(), QPoint()); }
+    void clear()
+    {
+        dropPatches();
+        clear(imageToClear(), QPoint());
+    }
     // The Simple map: BackColor from (1, 1) to the far corner, so the top row
     // and left column keep the canvas colour.
     void fillBase(QColor colour) { fillBase(image(), QPoint(), colour); }
@@ -113,17 +127,23 @@ private:
     QImage &imageToClear();
     // A canvas not used since its size changed starts as the picture.
     void adoptPicture();
-    // A canvas about to be drawn on that is still its picture takes the
-    // copy made ahead as its own pixels; the copy goes either way.
-    void adoptCopy();
+    // The parts kept aside go into the canvas's own pixels.
+    void applyPatches() const;
+    void dropPatches() const;
 
     QSize m_size;
     mutable QImage m_image;  // null or of another size until allocated
     QImage m_picture;        // RGB32, composed on the canvas colour
     PicturePrefetch *m_prefetch = nullptr;
-    // Of m_picture's pixels, made ahead; null for none. It goes as soon as
-    // the canvas has pixels of its own.
-    mutable QImage m_copy;
+    struct Patch
+    {
+        QPoint at;
+        QImage pixels;
+    };
+    // Over m_image, in the order laid; they belong to its pixels and go
+    // whenever it is replaced.
+    mutable QList<Patch> m_patches;
+    mutable qint64 m_patchBytes = 0;
 };
 
 } // namespace moravel

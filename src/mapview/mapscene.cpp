@@ -406,27 +406,35 @@ void MapScene::settle(const QRect &mapRect)
 void MapScene::drawPart(const QRect &mapRect)
 {
     m_pyramid.invalidate(mapRect);
-    QImage &canvas = m_canvas.image();
-    const QImage &picture = m_canvas.picture();
-    if (m_canvas.hasPicture() && canvas.constBits() == picture.constBits()) {
-        // Still the picture itself: it is copied only once something is
-        // drawn over it.
-        QImage part(mapRect.size(), canvas.format());
+    if (m_canvas.sharesPicture()) {
+        // Still the picture itself: what differs from it is laid over it,
+        // and the picture is copied only once the whole canvas is wanted.
+        const QImage &picture = m_canvas.picture();
+        QImage part(mapRect.size(), picture.format());
         drawLayers(part, mapRect.topLeft());
         const qsizetype bytes = qsizetype(mapRect.width()) * qsizetype(sizeof(QRgb));
-        const auto line = [&](const QImage &image, int y) {
-            return image.constScanLine(mapRect.top() + y) + mapRect.left() * qsizetype(sizeof(QRgb));
+        const auto same = [&](int y) {
+            return std::memcmp(part.constScanLine(y),
+                               picture.constScanLine(mapRect.top() + y) + mapRect.left() * qsizetype(sizeof(QRgb)),
+                               bytes)
+                   == 0;
         };
-        int y = 0;
-        while (y < part.height() && std::memcmp(part.constScanLine(y), line(canvas, y), bytes) == 0)
-            ++y;
-        if (y == part.height())
-            return;
-        for (; y < part.height(); ++y)
-            std::memcpy(canvas.scanLine(mapRect.top() + y) + mapRect.left() * qsizetype(sizeof(QRgb)),
-                        part.constScanLine(y), bytes);
+        // Rows equal to the picture are left out, unless a part laid over
+        // earlier would show through them.
+        int top = 0, bottom = part.height() - 1;
+        if (!m_canvas.laidOver(mapRect)) {
+            while (top <= bottom && same(top))
+                ++top;
+            while (bottom > top && same(bottom))
+                --bottom;
+            if (top > bottom)
+                return;
+        }
+        m_canvas.drawOver(mapRect.topLeft() + QPoint(0, top),
+                          top == 0 && bottom == part.height() - 1 ? part : part.copy(0, top, part.width(), bottom - top + 1));
         return;
     }
+    QImage &canvas = m_canvas.image();
     const qsizetype stride = canvas.bytesPerLine();
     QImage part(canvas.bits() + mapRect.top() * stride + mapRect.left() * qsizetype(sizeof(QRgb)), mapRect.width(),
                 mapRect.height(), stride, canvas.format());
@@ -654,7 +662,7 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset)
     if (!onCanvas.isEmpty())
         settle(onCanvas.translated(-offset));
     if (!onCanvas.isEmpty())
-        painter.drawImage(onCanvas.topLeft(), m_canvas.image(), onCanvas.translated(-offset));
+        m_canvas.paint(painter, onCanvas.topLeft(), onCanvas.translated(-offset));
     const QRectF mapRect(exposed.translated(-offset));
     auto paintLayer = [&](OverlayLayer layer) {
         for (MapOverlay *overlay : std::as_const(m_overlays))

@@ -4,9 +4,6 @@
 
 #include <QFileInfo>
 
-#include <cstring>
-#include <system_error>
-#include <utility>
 
 namespace moravel {
 
@@ -32,38 +29,10 @@ void PicturePrefetch::start(const QString &fileName)
         return;
     m_file = fileName;
     MapCanvas::allowLargePictures();  // a process-wide setting: not from the worker
-    // The worker touches nothing but its own file, m_picture and m_copy,
-    // which are read only after the join.
-    m_worker = std::thread([this] {
-        // The copy's memory is claimed page by page on a third thread while
-        // the picture decodes: those page faults cost as much as the copy.
-        QImage copy;
-        std::thread claim;
-        m_picture = MapCanvas::readPicture(m_file, [&](QSize size) {
-            if (!size.isValid())
-                return;
-            try {
-                claim = std::thread([&copy, size] {
-                    copy = QImage(size, QImage::Format_RGB32);
-                    copy.fill(0);
-                });
-            } catch (const std::system_error &) {
-                // No third thread: the copy is made after the decode.
-            }
-        });
-        if (claim.joinable())
-            claim.join();
-        if (m_picture.isNull())
-            return;
-        if (copy.size() == m_picture.size() && copy.format() == m_picture.format()
-            && copy.bytesPerLine() == m_picture.bytesPerLine()) {
-            std::memcpy(copy.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-            m_copy = std::move(copy);
-        } else {
-            copy = QImage();
-            m_copy = m_picture.copy();
-        }
-    });
+    // The worker touches nothing but its own file and m_picture, which is
+    // read only after the join. No copy of the pixels is made ahead: the
+    // canvas shares the picture until something is drawn over all of it.
+    m_worker = std::thread([this] { m_picture = MapCanvas::readPicture(m_file); });
 }
 
 void PicturePrefetch::finish()
@@ -80,16 +49,9 @@ std::optional<QImage> PicturePrefetch::take(const QString &fileName)
     finish();
     QImage picture = std::move(m_picture);
     m_picture = QImage();
-    if (fileName != m_file || !(stampOf(fileName) == m_stamp)) {
-        m_copy = QImage();
+    if (fileName != m_file || !(stampOf(fileName) == m_stamp))
         return std::nullopt;
-    }
     return picture;
-}
-
-QImage PicturePrefetch::takeCopy()
-{
-    return std::exchange(m_copy, QImage());
 }
 
 } // namespace moravel

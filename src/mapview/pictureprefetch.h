@@ -33,11 +33,6 @@ public:
     std::optional<QImage> take(const QString &fileName);
     // Waits and lets a picture nobody asked for go.
     void drop() { take(QString()); }
-    // A copy of the pixels of the picture take() gave, made on the worker
-    // too: a canvas that shows the picture at its own size and is drawn on
-    // needs one, and making it costs a full-size image's page faults. Null
-    // once taken or when take() gave nothing.
-    QImage takeCopy();
 
 private:
     struct Stamp
@@ -52,7 +47,6 @@ private:
     QString m_file;
     Stamp m_stamp;
     QImage m_picture;
-    QImage m_copy;
     std::thread m_worker;
     bool m_done = false;
 };

@@ -235,57 +235,117 @@ private slots:
         QCOMPARE(canvas.picture(), direct.picture());
     }
 
-    // The worker copies the picture too: the first drawing on a canvas that
-    // is still its picture takes that copy, and no other is ever held.
-    void copyMadeAheadBecomesTheCanvas()
+    // The worker only decodes: the canvas that takes the picture is it, and
+    // the first drawing on it makes the one copy there ever is.
+    void pictureDecodedAheadIsTheCanvas()
     {
         MapFixture f;
         f.writePreparedMaps(QSize(40, 30));
         const qint64 one = qint64(40) * 30 * 4;
-        // A canvas of `size` that loads the map picture decoded ahead.
-        PicturePrefetch prefetches[3];
-        MapCanvas canvases[3];
-        int used = 0;
-        const auto loaded = [&](QSize size) -> MapCanvas & {
-            PicturePrefetch &prefetch = prefetches[used];
-            MapCanvas &canvas = canvases[used++];
-            prefetch.start(f.path("msfrag.vxd"));
-            canvas.setSize(size);
-            canvas.setPrefetch(&prefetch);
-            if (!canvas.loadPicture(f.path("msfrag.vxd")))
-                qFatal("the prepared map did not load");
-            return canvas;
-        };
-
-        MapCanvas &canvas = loaded(QSize(40, 30));
-        QCOMPARE(canvas.heldBytes(), 2 * one);  // the picture, which the canvas is, and the copy
+        PicturePrefetch prefetch;
+        prefetch.start(f.path("msfrag.vxd"));
+        MapCanvas canvas;
+        canvas.setSize(QSize(40, 30));
+        canvas.setPrefetch(&prefetch);
+        QVERIFY(canvas.loadPicture(f.path("msfrag.vxd")));
+        QCOMPARE(canvas.heldBytes(), one);
+        QVERIFY(canvas.sharesPicture());
         const QImage picture = canvas.picture();
-        const uchar *copyBits = nullptr;
-        {
-            QImage &drawn = canvas.image();
-            QVERIFY(drawn.constBits() != picture.constBits());
-            QCOMPARE(drawn, picture);
-            copyBits = drawn.constBits();
-        }
         canvas.drawRing(QPoint(20, 15), 8);
-        QCOMPARE(canvas.image().constBits(), copyBits);  // drawn in place, not copied again
+        QVERIFY(!canvas.sharesPicture());
         QCOMPARE(canvas.heldBytes(), 2 * one);
-        QCOMPARE(canvas.picture(), picture);
-        canvas.clear();
+        const uchar *own = canvas.image().constBits();
+        canvas.drawRing(QPoint(20, 15), 8);
+        QCOMPARE(canvas.image().constBits(), own);  // drawn in place, not copied again
         QCOMPARE(canvas.image(), picture);
+        QCOMPARE(canvas.picture(), picture);
+    }
 
-        // A canvas of another size never shares the picture: the copy goes.
-        MapCanvas &larger = loaded(QSize(50, 30));
-        larger.clear();
-        QCOMPARE(larger.heldBytes(), qint64(50) * 30 * 4 + one);
+    // Parts laid over a canvas that is still its picture stay aside: it is
+    // painted with them, and its pixels, once asked for, hold them.
+    void partsLaidOverThePicture()
+    {
+        const QImage original = varied(QSize(60, 40));
+        const qint64 one = bytesOf(original.size());
+        MapCanvas canvas;
+        canvas.setSize(original.size());
+        canvas.setPicture(original);
+        const QImage first = solid(QSize(20, 10), Qt::red), second = solid(QSize(10, 30), Qt::blue);
+        canvas.drawOver(QPoint(5, 5), first);
+        canvas.drawOver(QPoint(15, 8), second);  // over a part of the first
+        canvas.drawOver(QPoint(55, 35), first);  // cut off at the edges
+        QVERIFY(canvas.sharesPicture());
+        QCOMPARE(canvas.heldBytes(), one + 2 * first.sizeInBytes() + second.sizeInBytes());
+        QVERIFY(canvas.laidOver(QRect(24, 14, 1, 1)));
+        QVERIFY(!canvas.laidOver(QRect(40, 0, 10, 10)));
 
-        // Another picture set meanwhile: the copy of the old one goes with it.
-        MapCanvas &replaced = loaded(QSize(40, 30));
-        replaced.setPicture(solid(QSize(40, 30), Qt::red));
-        QCOMPARE(replaced.heldBytes(), 2 * one);  // the old picture the canvas still is, the new one
-        replaced.drawRing(QPoint(20, 15), 8);
-        QCOMPARE(replaced.picture(), solid(QSize(40, 30), Qt::red));
-        QCOMPARE(replaced.heldBytes(), 2 * one);
+        QImage expected = original.copy();
+        {
+            QPainter p(&expected);
+            p.drawImage(5, 5, first);
+            p.drawImage(15, 8, second);
+            p.drawImage(55, 35, first);
+        }
+        // Painted in pieces, at an offset, without the canvas copying its picture.
+        QImage painted(original.size() + QSize(7, 3), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        {
+            QPainter p(&painted);
+            canvas.paint(p, QPoint(7, 3), QRect(0, 0, 60, 20));
+            canvas.paint(p, QPoint(7, 23), QRect(0, 20, 60, 20));
+        }
+        QCOMPARE(painted.copy(7, 3, 60, 40), expected);
+        QVERIFY(canvas.sharesPicture());
+
+        QCOMPARE(canvas.image(), expected);
+        QCOMPARE(canvas.picture(), original);
+        QCOMPARE(canvas.heldBytes(), 2 * one);
+        canvas.clear();
+        QCOMPARE(canvas.image(), original);
+    }
+
+    // A start-up that paints only what the screen shows holds the picture
+    // and that part, yet shows what a full rebuild draws, also once the ring
+    // moves off a part laid over the picture.
+    void lazyStartUpHoldsOnePicture()
+    {
+        MapFixture f;
+        f.writePreparedMaps(QSize(640, 480));
+        f.addObject("Shop", "Mill", 100, 100);
+        f.addObject("Shop", "Bakery", 500, 400);
+        f.doc.ActiveObject = 1;
+        f.doc.Options.grid = true;
+        const auto start = [&](MapScene &scene) {
+            scene.setMapSize(QSize(640, 480));
+            scene.icons().rebuild(f.doc);
+            int mt = MapVariants::Default;
+            scene.setMap(mt);
+        };
+        MapScene lazy(f.doc), full(f.doc);
+        start(lazy);
+        start(full);
+        full.reDraw();
+        const auto painted = [](MapScene &scene, const QRect &part) {
+            QImage surface(part.size(), QImage::Format_RGB32);
+            surface.fill(Qt::black);
+            QPainter p(&surface);
+            scene.paint(p, QRect(QPoint(), part.size()), -part.topLeft());
+            return surface;
+        };
+        const QRect shown(40, 40, 200, 150);
+        QCOMPARE(painted(lazy, shown), painted(full, shown));
+        QVERIFY(lazy.heldImageBytes() < bytesOf(QSize(640, 480)) * 3 / 2);
+
+        // The ring and the captions go from the part painted.
+        f.doc.ActiveObject = 2;
+        f.doc.Options.objectCaptions = !f.doc.Options.objectCaptions;
+        QVERIFY(lazy.canRedrawIconsOnly());
+        lazy.reDrawIcons();
+        full.reDraw();
+        QCOMPARE(painted(lazy, shown), painted(full, shown));
+        QVERIFY(lazy.heldImageBytes() < bytesOf(QSize(640, 480)) * 3 / 2);
+        QCOMPARE(painted(lazy, QRect(400, 300, 200, 150)), painted(full, QRect(400, 300, 200, 150)));
+        QCOMPARE(lazy.canvasImage(), full.canvasImage());
     }
 
     void prefetchOfNoPicture()
