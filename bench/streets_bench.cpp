@@ -21,10 +21,12 @@
 #include "streets/streettitlepainter.h"
 #include "support/scriptedplatform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -187,16 +189,48 @@ int main(int argc, char **argv)
     doc.MapType = MapVariants::Default;
     doc.Options.grid = false;
     doc.TitlesDirection = 0;
-    view.show();
+    // What a paint of the window draws: the part of the map it shows.
+    QImage surface(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter p(&surface);
+        scene.paint(p, surface.rect(), view.viewport().offset());
+    };
     QList<double> startupClicks;
     for (int i = 0; i < 21; ++i) {
         QListWidgetItem *item = list->List1()->item(int(random.bounded(list->List1()->count())));
         scene.reDrawLazily();
-        view.repaint();
+        paint();
         startupClicks.append(timeMs([&] {
             list->List1()->setCurrentItem(item);
             list->List1_Click(item);
-            view.repaint();
+            paint();
+        }));
+    }
+
+    // "Grid" and "Object Captions" right after a street click, each from
+    // the start-up state, up to the settled screen.
+    view.rebuildIcons();
+    const auto startUp = [&] {
+        scene.reDrawLazily();
+        paint();
+    };
+    QAction *gridAction = view.actions().grid();
+    QAction *captions = view.actions().captions();
+    QList<double> grids, captionsAfterClick;
+    for (int i = 0; i < 10; ++i) {
+        startUp();
+        grids.append(timeMs([&] {
+            gridAction->trigger();
+            paint();
+        }));
+        startUp();
+        QListWidgetItem *item = list->List1()->item(int(random.bounded(list->List1()->count())));
+        list->List1()->setCurrentItem(item);
+        list->List1_Click(item);
+        paint();
+        captionsAfterClick.append(timeMs([&] {
+            captions->trigger();
+            paint();
         }));
     }
 
@@ -225,6 +259,10 @@ int main(int argc, char **argv)
                 refill, median(clicks), *std::max_element(clicks.begin(), clicks.end()));
     std::printf("street list click after start-up, regions shown: %.1f ms median, %.1f ms max (goal < 16 ms)\n",
                 median(startupClicks), *std::max_element(startupClicks.begin(), startupClicks.end()));
+    std::printf("\"Grid\" on or off after start-up: %.1f ms median, %.1f ms max (goal < 16 ms)\n", median(grids),
+                *std::max_element(grids.begin(), grids.end()));
+    std::printf("\"Object Captions\" after a street click: %.1f ms median, %.1f ms max (goal < 16 ms)\n",
+                median(captionsAfterClick), *std::max_element(captionsAfterClick.begin(), captionsAfterClick.end()));
     std::fflush(stdout);
 
     BenchGoals goals;
@@ -243,6 +281,9 @@ int main(int argc, char **argv)
     goals.below(QStringLiteral("street list click, median"), median(clicks), 30, QStringLiteral(" ms"));
     goals.below(QStringLiteral("street list click after start-up, median"), median(startupClicks), 16,
                 QStringLiteral(" ms"));
+    goals.below(QStringLiteral("\"Grid\" after start-up, median"), median(grids), 16, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("\"Object Captions\" after a street click, max"),
+                *std::max_element(captionsAfterClick.begin(), captionsAfterClick.end()), 16, QStringLiteral(" ms"));
     QTextStream out(stdout);
     return goals.finish(out);
 }
