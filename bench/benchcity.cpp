@@ -1,5 +1,10 @@
 #include "benchcity.h"
 
+#include "benchgoals.h"
+
+#include <algorithm>
+#include <cstring>
+
 #include "citydatabuilder.h"
 #include "iconpainter.h"
 #include "mappainter.h"
@@ -136,6 +141,14 @@ QString BenchCity::writeFolder(const QString &folder, bool withMap) const
             return writer.errorString();
     }
     return {};
+}
+
+double plainCopyMs(const QImage &picture, int runs)
+{
+    QImage target(picture.size(), picture.format());
+    target.fill(0);  // its pages are there before the first timing
+    const size_t bytes = size_t(std::min(picture.sizeInBytes(), target.sizeInBytes()));
+    return median(timesMs(runs, [&] { std::memcpy(target.bits(), picture.constBits(), bytes); }));
 }
 
 } // namespace moravel

@@ -64,4 +64,9 @@ private:
     QString m_error;
 };
 
+// The baseline of the drawing benchmarks: one plain copy of `picture` into
+// an image of its own, in ms (median of `runs`). The canvas' own clear()
+// cannot stand in: a cleared canvas shares its picture and copies nothing.
+double plainCopyMs(const QImage &picture, int runs = 7);
+
 } // namespace moravel

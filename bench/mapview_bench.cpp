@@ -484,6 +484,9 @@ int main(int argc, char **argv)
     doc.MapType = 1;  // a prepared map: the picture is the base layer
     scene.canvas().clear();
     const double rssCanvas = residentMb("VmRSS:");
+    // The cleared canvas still shares the picture: its own copy, made by
+    // the first drawing, is the canvas and not one of the caches.
+    const qint64 heldAtStart = scene.heldImageBytes();
 
     view.rebuildIcons();
     scene.reDraw();  // first run measures caption widths and fills the caches
@@ -540,7 +543,8 @@ int main(int argc, char **argv)
     const double canvasMb = kMapSide * double(kMapSide) * 4 / (1024 * 1024);
 
     const double redrawRatio = median(redraw) / copy;
-    const double icons = rssEnd - rssCanvas;
+    const double canvasGrowth = double(scene.heldImageBytes() - heldAtStart) / (1024 * 1024);
+    const double icons = rssEnd - rssCanvas - canvasGrowth;
     std::printf("map %d x %d, %d icons of %d types, captions and grid on\n", kMapSide, kMapSide, doc.ObjectCount,
                 doc.ObjectTypes.upper());
     std::printf("plain copy of the base picture:  %7.1f ms (drawImage %.1f ms)\n", copy, drawImage);
@@ -557,8 +561,9 @@ int main(int argc, char **argv)
     const double moveMs = moveNs / 1e6 / kMoves;
     std::printf("pointer move with hit test:      %7.4f ms mean over %d moves, %d over icons (goal < 0.1 ms)\n",
                 moveMs, kMoves, overIcons);
-    std::printf("memory: canvas + base %.0f MB measured (%.0f MB expected), icons and caches %.1f MB (goal < 40 MB)\n",
-                rssCanvas - rssStart, 2 * canvasMb, icons);
+    std::printf("memory: canvas + base %.0f MB measured (%.0f MB expected), icons and caches %.1f MB (goal < 40 MB),"
+                " the canvas' own copy %.0f MB apart\n",
+                rssCanvas - rssStart, 2 * canvasMb, icons, canvasGrowth);
     std::printf("peak resident %.0f MB\n", peak);
     std::fflush(stdout);
 

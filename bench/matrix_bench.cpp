@@ -122,7 +122,7 @@ int main(int argc, char **argv)
         for (qint16 r : matrix[i].r)
             links += r != 0;
 
-    const double copy = median(timesMs(9, [&] { scene.canvas().clear(); }));
+    const double copy = plainCopyMs(scene.canvas().picture(), 9);
 
     // DeleteDot(1): the rules and the markers, which is all it does besides
     // the rebuild; the whole command with its rebuild for comparison.

@@ -13,6 +13,7 @@
 #include "mapview/mapvariants.h"
 #include "mapview/mapview.h"
 #include "platform/shell.h"
+#include "regions/regionpainter.h"
 #include "platform/toolwindow.h"
 #include "streets/mstreets.h"
 #include "streets/streetpainter.h"
@@ -20,10 +21,12 @@
 #include "streets/streettitlepainter.h"
 #include "support/scriptedplatform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -111,7 +114,7 @@ int main(int argc, char **argv)
     scene.canvas().setPicture(city.mapPicture());
     doc.MapType = MapVariants::Default;
     scene.canvas().clear();
-    const double copy = median(timesMs(7, [&] { scene.canvas().clear(); }));
+    const double copy = plainCopyMs(scene.canvas().picture());
 
     QImage &canvas = scene.canvas().image();
     RenderTarget target{canvas, QPoint(), true};
@@ -177,6 +180,60 @@ int main(int argc, char **argv)
         }));
     }
 
+    // The click as the user meets it: after start-up the canvas is the
+    // picture with regions, drawn only where it was shown; the click ends
+    // when the screen has settled again.
+    RegionPainter regions;
+    scene.pipeline().add(RedrawSlot::Regions, QStringLiteral("regions"),
+                         [&](RenderTarget &t) { regions.DrawRegions(t.image, t.origin, doc); });
+    doc.MapType = MapVariants::Default;
+    doc.Options.grid = false;
+    doc.TitlesDirection = 0;
+    // What a paint of the window draws: the part of the map it shows.
+    QImage surface(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter p(&surface);
+        scene.paint(p, surface.rect(), view.viewport().offset());
+    };
+    QList<double> startupClicks;
+    for (int i = 0; i < 21; ++i) {
+        QListWidgetItem *item = list->List1()->item(int(random.bounded(list->List1()->count())));
+        scene.reDrawLazily();
+        paint();
+        startupClicks.append(timeMs([&] {
+            list->List1()->setCurrentItem(item);
+            list->List1_Click(item);
+            paint();
+        }));
+    }
+
+    // "Grid" and "Object Captions" right after a street click, each from
+    // the start-up state, up to the settled screen.
+    view.rebuildIcons();
+    const auto startUp = [&] {
+        scene.reDrawLazily();
+        paint();
+    };
+    QAction *gridAction = view.actions().grid();
+    QAction *captions = view.actions().captions();
+    QList<double> grids, captionsAfterClick;
+    for (int i = 0; i < 10; ++i) {
+        startUp();
+        grids.append(timeMs([&] {
+            gridAction->trigger();
+            paint();
+        }));
+        startUp();
+        QListWidgetItem *item = list->List1()->item(int(random.bounded(list->List1()->count())));
+        list->List1()->setCurrentItem(item);
+        list->List1_Click(item);
+        paint();
+        captionsAfterClick.append(timeMs([&] {
+            captions->trigger();
+            paint();
+        }));
+    }
+
     const double redrawRatio = median(redraw) / copy;
     std::printf("map %d x %d, %d dots, %d link slots (%d links), %d streets, %d entries (%.1f a street)\n", kMapSide,
                 kMapSide, doc.Matrix.upper(), links, links / 2, doc.Streets.upper(), entries,
@@ -200,6 +257,12 @@ int main(int argc, char **argv)
                 *std::max_element(redraw.begin(), redraw.end()), redrawRatio);
     std::printf("street list: refill %.1f ms (goal < 30 ms), click %.1f ms median, %.1f ms max (goal < 30 ms)\n",
                 refill, median(clicks), *std::max_element(clicks.begin(), clicks.end()));
+    std::printf("street list click after start-up, regions shown: %.1f ms median, %.1f ms max (goal < 16 ms)\n",
+                median(startupClicks), *std::max_element(startupClicks.begin(), startupClicks.end()));
+    std::printf("\"Grid\" on or off after start-up: %.1f ms median, %.1f ms max (goal < 16 ms)\n", median(grids),
+                *std::max_element(grids.begin(), grids.end()));
+    std::printf("\"Object Captions\" after a street click: %.1f ms median, %.1f ms max (goal < 16 ms)\n",
+                median(captionsAfterClick), *std::max_element(captionsAfterClick.begin(), captionsAfterClick.end()));
     std::fflush(stdout);
 
     BenchGoals goals;
@@ -216,6 +279,11 @@ int main(int argc, char **argv)
                  QStringLiteral("x"));
     goals.below(QStringLiteral("street list refill"), refill, 30, QStringLiteral(" ms"));
     goals.below(QStringLiteral("street list click, median"), median(clicks), 30, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("street list click after start-up, median"), median(startupClicks), 16,
+                QStringLiteral(" ms"));
+    goals.below(QStringLiteral("\"Grid\" after start-up, median"), median(grids), 16, QStringLiteral(" ms"));
+    goals.below(QStringLiteral("\"Object Captions\" after a street click, max"),
+                *std::max_element(captionsAfterClick.begin(), captionsAfterClick.end()), 16, QStringLiteral(" ms"));
     QTextStream out(stdout);
     return goals.finish(out);
 }

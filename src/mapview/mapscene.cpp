@@ -137,6 +137,7 @@ void MapScene::clearCanvas()
 // Whatever not-xor marks were on the canvas are gone with it.
 void MapScene::forgetMarks()
 {
+    m_markAreas.clear();
     m_highlighted = 0;
     m_ringDrawn = false;
     emit canvasCleared();
@@ -259,6 +260,9 @@ void MapScene::reDrawIcons()
     const bool hadRing = m_ringDrawn;
     const QPoint oldCentre = m_ringCentre;
     const int oldRadius = m_ringRadius;
+    // The marks go as with a rebuild: where they lie is drawn again.
+    for (const QRect &r : std::as_const(m_markAreas))
+        markUnsettled(r);
     forgetMarks();
     m_pipeline.runScreenSteps(RedrawSlot::Captions);
 
@@ -392,14 +396,39 @@ void MapScene::settle(const QRect &mapRect)
     // the last caption over a pixel wins either way. The squares of the
     // first box take all there is to draw, so those of the second lying
     // inside it are left with nothing.
-    if (!redraw.isEmpty()) {
-        drawPart(area(redraw));
-        settled(redraw);
-    }
-    if (!add.isEmpty()) {
-        addCaptions(area(add));
-        settled(add);
-    }
+    // A mark lies on settled squares only and would be drawn over: there the
+    // squares of the kind go in runs along each row instead.
+    const auto marked = [&](const QRect &r) {
+        for (const QRect &m : std::as_const(m_markAreas))
+            if (m.intersects(r))
+                return true;
+        return false;
+    };
+    const auto drawBox = [&](const Box &b, Tile kind, const auto &draw) {
+        if (b.isEmpty())
+            return;
+        if (!marked(area(b))) {
+            draw(area(b));
+            settled(b);
+            return;
+        }
+        for (int row = b.top; row <= b.bottom; ++row)
+            for (int column = b.left; column <= b.right;) {
+                if (m_tiles.at(qsizetype(row) * m_tileColumns + column) != kind) {
+                    ++column;
+                    continue;
+                }
+                int end = column;
+                while (end < b.right && m_tiles.at(qsizetype(row) * m_tileColumns + end + 1) == kind)
+                    ++end;
+                const Box run{column, end, row, row};
+                draw(area(run));
+                settled(run);
+                column = end + 1;
+            }
+    };
+    drawBox(redraw, Redraw, [this](const QRect &r) { drawPart(r); });
+    drawBox(add, AddCaptions, [this](const QRect &r) { addCaptions(r); });
 }
 
 // The layers of a rebuild, with the ring, straight into a part of the canvas.
@@ -500,6 +529,23 @@ QRect MapScene::ringArea(QPoint centre, int radius) const
 void MapScene::FilterObjects()
 {
     m_icons.FilterObjects(m_doc, m_doc.Options.special);
+}
+
+void MapScene::drawMark(const QList<QRect> &areas, const std::function<void(QImage &)> &draw)
+{
+    runPendingReDraw();
+    // Not-xor needs the pixels under the mark as they should be; the rest
+    // of the canvas may wait.
+    QRect all;
+    for (const QRect &r : areas) {
+        settle(r);
+        all |= r;
+    }
+    draw(m_canvas.image());
+    for (const QRect &r : areas)
+        m_pyramid.invalidate(r);
+    m_markAreas += areas;
+    emit changed(all);
 }
 
 void MapScene::HighlightIcon(int n)

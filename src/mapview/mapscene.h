@@ -97,6 +97,12 @@ public:
     int highlightedIcon() const { return m_highlighted; }
     void InvertCanvas();
     void StampIcons();
+    // A temporary not-xor mark (a street highlight) drawn by `draw` over the
+    // canvas as it is: only the parts under `areas`, which must hold every
+    // pixel it touches, are brought up to date first. The scene keeps the
+    // areas, so a later change of the icons alone draws them again (without
+    // the mark, as a rebuild would) instead of rebuilding the whole canvas.
+    void drawMark(const QList<QRect> &areas, const std::function<void(QImage &)> &draw);
 
     bool invertMap() const { return m_invertMap; }
     void setInvertMap(bool on);
@@ -193,6 +199,7 @@ private:
     bool m_drawnByOthers = false;  // canvas() was asked for during a rebuild
     bool m_canvasInverted = false;
     QList<CaptionPainter::Placed> m_captionLayout;  // the captions on the canvas
+    QList<QRect> m_markAreas;  // under the marks drawn by drawMark() since the canvas was cleared
     bool m_drawingPart = false;
     bool m_reDrawPending = false;
     QList<Tile> m_tiles;

@@ -73,7 +73,9 @@ void MapView::connectActions()
     connect(m_actions.invertMap(), &QAction::triggered, this, &MapView::invertCommand);
     connect(m_actions.grid(), &QAction::triggered, this, [this](bool on) {
         m_doc.Options.grid = on;
-        reDrawFromMenu();
+        // Drawn as it is painted, as "Refresh" is: the grid lies over every
+        // part of the map.
+        m_scene.reDrawLazily();
     });
     connect(m_actions.special(), &QAction::triggered, this,
             [this](bool on) { toggleIconSwitch(&m_doc.Options.special, on); });

@@ -4,13 +4,17 @@
 #include "routerules.h"
 
 #include "document/citydata.h"
+#include "mapview/mapscene.h"
 #include "mapview/mapview.h"
 
 namespace moravel {
 
 void RouteHighlight::paint(const RouteFigure &figure)
 {
-    RoutePainter::draw(m_map.canvas(), figure);
+    // A mark over the canvas as it is: the rest of the map is not rebuilt
+    // for it.
+    m_map.scene().drawMark(RoutePainter::areas(figure),
+                           [&figure](QImage &canvas) { RoutePainter::draw(canvas, figure); });
     m_map.update();
 }
 

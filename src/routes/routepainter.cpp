@@ -175,6 +175,18 @@ QList<QList<QPointF>> RoutePainter::clipped(const QList<MapPoint> &corners, cons
     return pieces;
 }
 
+QList<QRect> RoutePainter::areas(const RouteFigure &figure)
+{
+    // As far as a joint or cap of the width reaches, as boundsFor() assumes.
+    const int margin = 4 * figure.width + 8;
+    QList<QRect> areas;
+    for (qsizetype k = 1; k < figure.corners.size(); ++k) {
+        const MapPoint a = figure.corners.at(k - 1), b = figure.corners.at(k);
+        areas += QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized().adjusted(-margin, -margin, margin, margin);
+    }
+    return areas;
+}
+
 void RoutePainter::draw(QImage &image, QPoint origin, const RouteFigure &figure)
 {
     if (figure.corners.size() < 2 || image.isNull())

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 
 namespace moravel {
 
@@ -27,6 +28,8 @@ public:
     // nothing.
     static void draw(QImage &image, QPoint origin, const RouteFigure &figure);
     static void draw(QImage &image, const RouteFigure &figure) { draw(image, QPoint(), figure); }
+    // Rectangles holding every pixel draw() touches, one a leg of the route.
+    static QList<QRect> areas(const RouteFigure &figure);
 
     // The route under construction: a line of width 2 from a new corner back
     // to the one before it in the route's colour, and a circle of radius 3

@@ -253,6 +253,17 @@ void StreetPainter::drawLines(QImage &canvas, const QList<QLine> &lines, const S
         p.drawLine(l);
 }
 
+QList<QRect> StreetPainter::lineAreas(const QList<QLine> &lines, const StreetPen &pen)
+{
+    // Half the pen on each side, and a pixel of antialiasing and rounding.
+    const int m = pen.width / 2 + 2;
+    QList<QRect> areas;
+    areas.reserve(lines.size());
+    for (const QLine &l : lines)
+        areas += QRect(l.p1(), l.p2()).normalized().adjusted(-m, -m, m, m);
+    return areas;
+}
+
 void StreetPainter::HighlightStreet(QImage &canvas, const CityData &doc, const QString &text, const StreetPen &pen)
 {
     if (text.isEmpty())

@@ -33,6 +33,8 @@ public:
     // One figure per line, so that drawing the same lines again under
     // not-xor removes them.
     static void drawLines(QImage &canvas, const QList<QLine> &lines, const StreetPen &pen);
+    // Rectangles holding every pixel drawLines() touches, one a line.
+    static QList<QRect> lineAreas(const QList<QLine> &lines, const StreetPen &pen);
 
     // A street is started: a small red circle at every dot.
     static void drawBuildingDots(QImage &canvas, const CityData &doc);

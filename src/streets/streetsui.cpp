@@ -155,11 +155,19 @@ void StreetsUi::chooseTitles(int direction)
 void StreetsUi::showStreet(int street)
 {
     const StreetPen pen = StreetPen::highlight();
-    QImage &canvas = m_map.canvas();
-    if (m_last != 0)
-        StreetPainter::drawLines(canvas, m_lastLines, pen);  // takes the previous highlight off
     const QList<QLine> lines = StreetPainter::streetLines(m_doc, street);
-    StreetPainter::drawLines(canvas, lines, pen);
+    // A mark over the canvas as it is: the rest of the map is not rebuilt
+    // for it.
+    QList<QRect> areas = StreetPainter::lineAreas(lines, pen);
+    if (m_last != 0)
+        areas += StreetPainter::lineAreas(m_lastLines, pen);
+    const bool hadLast = m_last != 0;
+    const QList<QLine> lastLines = m_lastLines;
+    m_map.scene().drawMark(areas, [&](QImage &canvas) {
+        if (hadLast)
+            StreetPainter::drawLines(canvas, lastLines, pen);  // takes the previous highlight off
+        StreetPainter::drawLines(canvas, lines, pen);
+    });
     m_map.update();
     const int d = StreetRules::middleDot(m_doc, street);
     if (d != 0)

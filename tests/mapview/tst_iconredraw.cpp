@@ -66,6 +66,8 @@ enum Step {
     Rebuild,        // a full rebuild ("Refresh")
     LazyRebuild,    // a full rebuild drawn as painted (start-up, Open, a map variant, "Refresh")
     Navigator,      // a full rebuild with "Update Navigator" on: its copy
+    Highlight,      // a street of the street list highlighted over the canvas as it is
+    GridSwitch,     // "Grid" toggled: a full rebuild drawn as painted
 };
 
 // The Simple map in white, of the given size.
@@ -130,6 +132,10 @@ private slots:
             << 0 << 2 << true << QList<int>{Captions, LazyRebuild, Captions, Ring, LazyRebuild, Navigator};
         QTest::newRow("lazy rebuild inverted, strategic")
             << 5 << 1 << false << QList<int>{InvertOn, LazyRebuild, Ring, Captions, InvertOn, LazyRebuild};
+        QTest::newRow("street highlights, then captions and the ring")
+            << 1 << 1 << true << QList<int>{Highlight, Highlight, Captions, Highlight, Ring, Special, Highlight};
+        QTest::newRow("grid switched, then a highlight and captions")
+            << 0 << 2 << true << QList<int>{GridSwitch, Highlight, Captions, GridSwitch, Highlight, InvertOn, Highlight};
         QTest::newRow("lazy rebuild, icons stretched, Navigator copy")
             << 1 << 0 << true << QList<int>{Captions, LazyRebuild, Stretch, Navigator, LazyRebuild, Ring, Captions};
     }
@@ -150,6 +156,8 @@ private slots:
             << 1 << 0 << false << QList<int>{Ring, Mark, LazyRebuild, Ring};
         QTest::newRow("picture, inverted, Navigator copy")
             << 1 << 2 << true << QList<int>{InvertOn, Captions, Navigator, LazyRebuild, Ring};
+        QTest::newRow("picture, highlights before the rest is drawn")
+            << 1 << 1 << false << QList<int>{Highlight, Highlight, Captions, GridSwitch, Highlight, Captions, Highlight};
         QTest::newRow("strategic over a picture file")
             << 5 << 1 << true << QList<int>{Captions, Ring, LazyRebuild, Special};
     }
@@ -203,6 +211,9 @@ private:
         QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
 
         int other = active;
+        int street = 0;
+        QList<QLine> lastLines;  // the highlight on the canvas, gone with a rebuild as in the street list
+        connect(&lazy.scene, &MapScene::canvasCleared, this, [&lastLines] { lastLines.clear(); });
         bool stretched = false;
         bool lazyRan = false;
         for (int i = 0; i < steps.size(); ++i) {
@@ -249,6 +260,30 @@ private:
                     p.setPen(QPen(Qt::red, 4));
                     p.drawLine(0, 0, 1900, 1400);
                 }
+                break;
+            case Highlight: {
+                // What the street list does: the old highlight off, the next on.
+                const StreetPen pen = StreetPen::highlight();
+                street = street % f.doc.Streets.upper() + 1;
+                const QList<QLine> lines = StreetPainter::streetLines(f.doc, street);
+                QVERIFY(!lines.isEmpty());
+                const bool couldRedrawIcons = lazy.scene.canRedrawIconsOnly();
+                const auto draw = [&](QImage &canvas) {
+                    StreetPainter::drawLines(canvas, lastLines, pen);
+                    StreetPainter::drawLines(canvas, lines, pen);
+                };
+                lazy.scene.drawMark(StreetPainter::lineAreas(lastLines, pen) + StreetPainter::lineAreas(lines, pen),
+                                    draw);
+                draw(full.scene.canvas().image());
+                QCOMPARE(lazy.scene.canRedrawIconsOnly(), couldRedrawIcons);
+                lastLines = lines;
+                break;
+            }
+            case GridSwitch:
+                f.doc.Options.grid = !f.doc.Options.grid;
+                lazy.scene.reDrawLazily();
+                full.scene.reDraw();
+                lazyRan = lazyRan || lazy.scene.hasUnsettledParts();
                 break;
             case Rebuild:
                 lazy.scene.reDraw();
@@ -403,9 +438,60 @@ private slots:
 
     void rebuildFromAClosingMenuWaits()
     {
-        // "Grid" from a menu that is closing: the rebuild waits for the
-        // event loop, so the menu goes first; a reader meanwhile gets the
-        // rebuilt canvas all the same. Triggered otherwise, it runs at once.
+        // "Invert Map" off from a menu that is closing: the rebuild waits
+        // for the event loop, so the menu goes first; a reader meanwhile
+        // gets the rebuilt canvas all the same. Triggered otherwise, it
+        // runs at once.
+        MapFixture f;
+        simpleWhiteMap(f, QSize(600, 400));
+        ScriptedPlatform platform;
+        MapView view(f.doc, platform);
+        QMenu menu;
+        view.addViewMenuItems(&menu);
+        view.reDraw();
+        const QImage plain = view.canvas();
+        QAction *invert = view.actions().invertMap();
+        const QMenu *holder = nullptr;
+        for (QObject *o : invert->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                holder = m;
+        QVERIFY(holder);
+        const auto turnOn = [&] {
+            QTest::qWait(1);
+            invert->trigger();  // inverting draws nothing anew
+            QCOMPARE(view.scene().canvasImage().pixel(10, 10), qRgb(0, 0, 0));
+        };
+
+        turnOn();
+        const QImage inverted = view.canvas();
+        emit const_cast<QMenu *>(holder)->aboutToHide();
+        invert->trigger();
+        QVERIFY(view.scene().reDrawPending());
+        QImage surface(200, 100, QImage::Format_RGB32);
+        {
+            QPainter p(&surface);
+            view.scene().paint(p, surface.rect(), QPoint());
+        }
+        QCOMPARE(surface, inverted.copy(0, 0, 200, 100));  // painted as it was
+        QCOMPARE(view.canvas(), plain);
+        QVERIFY(!view.scene().reDrawPending());
+
+        turnOn();
+        emit const_cast<QMenu *>(holder)->aboutToHide();
+        invert->trigger();
+        QTRY_VERIFY(!view.scene().reDrawPending());  // the event loop ran it
+        QCOMPARE(view.scene().canvasImage(), plain);
+
+        turnOn();
+        invert->trigger();  // no menu closing: at once
+        QVERIFY(!view.scene().reDrawPending());
+        QCOMPARE(view.scene().canvasImage(), plain);
+    }
+
+    void gridIsDrawnAsItIsPainted()
+    {
+        // "Grid" is a full rebuild drawn where the map is painted or read,
+        // from a menu or not: nothing for the window to wait for.
         MapFixture f;
         simpleWhiteMap(f, QSize(600, 400));
         ScriptedPlatform platform;
@@ -415,33 +501,13 @@ private slots:
         view.reDraw();
         const QImage plain = view.canvas();
         QAction *grid = view.actions().grid();
-        const QMenu *holder = nullptr;
-        for (QObject *o : grid->associatedObjects())
-            if (auto *m = qobject_cast<QMenu *>(o))
-                holder = m;
-        QVERIFY(holder);
-
-        emit const_cast<QMenu *>(holder)->aboutToHide();
         grid->trigger();
-        QVERIFY(view.scene().reDrawPending());
-        QImage surface(200, 100, QImage::Format_RGB32);
-        {
-            QPainter p(&surface);
-            view.scene().paint(p, surface.rect(), QPoint());
-        }
-        QCOMPARE(surface, plain.copy(0, 0, 200, 100));  // painted as it was
-        QCOMPARE(view.canvas().pixel(237, 100), qRgb(0, 255, 0));
-        QVERIFY(!view.scene().reDrawPending());
-
-        emit const_cast<QMenu *>(holder)->aboutToHide();
-        grid->trigger();
-        QTRY_VERIFY(!view.scene().reDrawPending());  // the event loop ran it
-        QCOMPARE(view.scene().canvasImage(), plain);
-
-        QTest::qWait(1);
-        grid->trigger();  // no menu closing: at once
+        QVERIFY(view.scene().hasUnsettledParts());
         QVERIFY(!view.scene().reDrawPending());
         QCOMPARE(view.scene().canvasImage().pixel(237, 100), qRgb(0, 255, 0));
+        grid->trigger();
+        QVERIFY(view.scene().hasUnsettledParts());
+        QCOMPARE(view.scene().canvasImage(), plain);
     }
 };
 

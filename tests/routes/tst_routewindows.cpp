@@ -357,21 +357,32 @@ private slots:
     {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("A") << QStringList{"Metro A"} << QStringList{"Metro A"};
-        QTest::newRow("A, A") << QStringList{"Metro A", "Metro A"} << QStringList{};
-        QTest::newRow("A, A, A") << QStringList{"Metro A", "Metro A", "Metro A"} << QStringList{"Metro A"};
-        QTest::newRow("A, B") << QStringList{"Metro A", "Bus B"} << QStringList{"Bus B"};
+        // Right after start-up the canvas is drawn only where it is painted.
+        QTest::addColumn<bool>("lazy");
+        QTest::newRow("A") << QStringList{"Metro A"} << QStringList{"Metro A"} << false;
+        QTest::newRow("A, A") << QStringList{"Metro A", "Metro A"} << QStringList{} << false;
+        QTest::newRow("A, A, A") << QStringList{"Metro A", "Metro A", "Metro A"} << QStringList{"Metro A"} << false;
+        QTest::newRow("A, B") << QStringList{"Metro A", "Bus B"} << QStringList{"Bus B"} << false;
         // The second click removed A: B shows alone, A does not come back.
-        QTest::newRow("A, A, B") << QStringList{"Metro A", "Metro A", "Bus B"} << QStringList{"Bus B"};
-        QTest::newRow("A, B, A") << QStringList{"Metro A", "Bus B", "Metro A"} << QStringList{"Metro A"};
+        QTest::newRow("A, A, B") << QStringList{"Metro A", "Metro A", "Bus B"} << QStringList{"Bus B"} << false;
+        QTest::newRow("A, B, A") << QStringList{"Metro A", "Bus B", "Metro A"} << QStringList{"Metro A"} << false;
+        QTest::newRow("A, B after start-up") << QStringList{"Metro A", "Bus B"} << QStringList{"Bus B"} << true;
+        QTest::newRow("A, A, A after start-up")
+            << QStringList{"Metro A", "Metro A", "Metro A"} << QStringList{"Metro A"} << true;
     }
     void highlights()
     {
         QFETCH(QStringList, clicks);
         QFETCH(QStringList, shown);
+        QFETCH(bool, lazy);
         ListSetup s;
+        if (lazy)
+            s.view->scene().reDrawLazily();
         for (const QString &c : clicks)
             s.click(c);
+        // The clicks drew over the canvas as it was: the rest still waits.
+        if (lazy)
+            QVERIFY(s.view->scene().hasUnsettledParts());
         QImage expected = s.base;
         for (const QString &t : shown)
             RoutePainter::draw(expected, RouteFigure::of(s.doc.Routes[RouteRules::FindRoute(s.doc, t)]));

@@ -272,6 +272,36 @@ private slots:
         QCOMPARE(m.canvas(), highlighted(map, m.doc, 1));
     }
 
+    // Right after start-up the canvas is drawn only where it is shown: a
+    // click draws the highlight over it as it is, and a change of the icons
+    // alone afterwards still needs no full rebuild.
+    void clickLeavesTheRestOfALazyCanvasUndrawn()
+    {
+        StreetMap m(QSize(3000, 2000));
+        const int a = m.dot(1000, 1000), b = m.dot(1238, 1000), c = m.dot(1238, 1400);
+        addStreet(m.doc, QStringLiteral("Oak"), {a, b});
+        addStreet(m.doc, QStringLiteral("Elm"), {b, c});
+        m.doc.Options.grid = true;  // something for the parts to draw
+        m.view->reDraw();
+        m.showList();
+        const QImage map = m.canvas();
+
+        m.view->scene().reDrawLazily();
+        QVERIFY(m.view->scene().hasUnsettledParts());
+        m.clickEntry(1);
+        m.clickEntry(2);
+        QVERIFY(m.view->scene().hasUnsettledParts());
+        QVERIFY(m.view->scene().canRedrawIconsOnly());
+        QCOMPARE(m.view->scene().canvasImage(), highlighted(map, m.doc, 2));
+
+        // "Object Captions" then takes the highlight off as a rebuild would.
+        m.view->reDrawIcons();
+        QCOMPARE(m.ui->lastHighlighted(), 0);
+        QCOMPARE(m.view->scene().canvasImage(), map);
+        m.clickEntry(1);
+        QCOMPARE(m.view->scene().canvasImage(), highlighted(map, m.doc, 1));
+    }
+
     // Entries carry their numbers: of two streets of one name each entry
     // measures, highlights and thickens its own.
     void twoStreetsOfOneName()
