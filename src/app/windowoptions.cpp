@@ -115,7 +115,9 @@ QRect WindowOptions::onScreen(const QRect &frame, const QList<QRect> &screens, b
     qint64 onScreens = 0;
     for (const QRect &part : shown)
         onScreens += area(part);
-    if (2 * onScreens >= area(frame))
+    // A window that can be resized is wholly shown (its status bar at the
+    // bottom included); one that cannot needs half of it on a screen.
+    if (resizable ? onScreens >= area(frame) : 2 * onScreens >= area(frame))
         return frame;
 
     // The screen it overlaps most, else the one nearest to its centre.
