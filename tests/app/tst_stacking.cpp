@@ -7,12 +7,15 @@
 #include "mapview/navigator.h"
 #include "mapview/navigatorimage.h"
 #include "mapview/navigatorsubsystem.h"
+#include "objects/objectsearchui.h"
 #include "objects/objectssubsystem.h"
+#include "objects/viewer.h"
 #include "platform/toolwindow.h"
 #include "support/mainfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -178,12 +181,13 @@ private slots:
     {
         m_app = std::make_unique<MainFixture>();
         m_nav = &m_app->add<NavigatorSubsystem>();
-        m_app->add<ObjectsSubsystem>();
+        m_objects = &m_app->add<ObjectsSubsystem>();
     }
     void cleanup() { m_app.reset(); }
 
     void doubleClicksKeepTheToolWindowsOnTop();
     void navigatorReopenedAfterItsCloseBoxIsOnTop();
+    void viewerStaysAboveTheMainWindow();
 
 private:
     void start()
@@ -201,6 +205,14 @@ private:
         const QPoint at = picture->rect().center();
         QTest::mouseClick(picture, Qt::LeftButton, {}, at);
         QTest::mouseDClick(picture, Qt::LeftButton, {}, at);
+    }
+    // Mapped above the main window, and still so a moment later.
+    void staysAboveMain(const QWidget *w)
+    {
+        for (int round = 0; round < 2; ++round) {
+            QTRY_VERIFY_WITH_TIMEOUT(mapped(w) && above(w, &m_app->main), 3000);
+            QTest::qWait(400);
+        }
     }
     // Every shown tool window is mapped above the main window, its mark on,
     // and stays so once the window manager has done what it will.
@@ -220,6 +232,7 @@ private:
 
     std::unique_ptr<MainFixture> m_app;
     NavigatorSubsystem *m_nav = nullptr;
+    ObjectsSubsystem *m_objects = nullptr;
 };
 
 void TestStacking::doubleClicksKeepTheToolWindowsOnTop()
@@ -257,6 +270,33 @@ void TestStacking::navigatorReopenedAfterItsCloseBoxIsOnTop()
 
     m_nav->mnNavigate()->trigger();
     toolsOnTop({&m_nav->navigatorTool(), &objects()});
+}
+
+// The main window activated, and a message box of it shown (the phone
+// directory's answer to a second Find), leave the viewer in front of it.
+void TestStacking::viewerStaysAboveTheMainWindow()
+{
+    start();
+    m_app->doc.Objects[1].images = QStringList{QStringLiteral("mill.jpg")};
+    Viewer *viewer = m_objects->search().viewer();
+    viewer->open(1);
+    staysAboveMain(viewer);
+
+    m_app->main.raise();
+    m_app->main.activateWindow();
+    staysAboveMain(viewer);
+
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Moravel"), QStringLiteral("Name: Mill"),
+                    QMessageBox::Ok, &m_app->main);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(mapped(&box), 3000);
+    staysAboveMain(viewer);
+    box.close();
+    staysAboveMain(viewer);
 }
 
 int main(int argc, char **argv)
