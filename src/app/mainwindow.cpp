@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace moravel {
 
@@ -314,23 +315,31 @@ void Main::showEvent(QShowEvent *event)
     }
     if (event->spontaneous() || m_toolsRaised)
         return;
+    // Shown anew once this window is on screen: the window manager ignores
+    // a mere raise of a window it mapped before its owner.
     m_toolsRaised = true;
-    QTimer::singleShot(0, this, [this] {
-        for (ToolWindow *tool : m_tools) {
-            QWidget *w = tool ? tool->window() : nullptr;
-            if (w && w->isVisible()) {
-                w->hide();
-                tool->show();
-            }
-        }
-    });
+    m_showAgainWhenExposed = true;
 }
 
 bool Main::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_handle && event->type() == QEvent::Expose && m_raiseWhenExposed && m_handle->isExposed()) {
-        m_raiseWhenExposed = false;
-        raiseToolsSoon();
+    if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()) {
+        if (m_showAgainWhenExposed) {
+            m_showAgainWhenExposed = false;
+            m_raiseWhenExposed = false;
+            QTimer::singleShot(0, this, [this] {
+                for (ToolWindow *tool : m_tools) {
+                    QWidget *w = tool ? tool->window() : nullptr;
+                    if (w && w->isVisible()) {
+                        w->hide();
+                        tool->show();
+                    }
+                }
+            });
+        } else if (m_raiseWhenExposed) {
+            m_raiseWhenExposed = false;
+            raiseToolsSoon();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -373,7 +382,8 @@ void Main::changeEvent(QEvent *event)
     bool handedOver = false;
     for (ToolWindow *tool : m_tools)
         handedOver = handedOver || (tool && tool->standsAlone());
-    if (handedOver && !minimised && !event->spontaneous()) {
+    const bool wasMinimised = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
+    if (!minimised && wasMinimised && !event->spontaneous()) {
         m_backState = windowState();
         m_backSince.start();
     }

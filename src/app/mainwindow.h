@@ -131,6 +131,7 @@ private:
     QList<Subsystem *> m_subsystems;
     bool m_toolsRaised = false;
     bool m_raiseWhenExposed = false;
+    bool m_showAgainWhenExposed = false;
     QPointer<QWindow> m_handle;  // watched for its exposure
     // Back from the Navigator: the state asked for, and since when. The
     // window manager may still report the state it withdrew the window in.

@@ -171,6 +171,24 @@ bool above(const QWidget *upper, const QWidget *lower)
     return u >= 0 && l >= 0 && u > l;
 }
 
+QString describe(const QList<const QWidget *> &windows)
+{
+    QStringList out;
+    for (const QWidget *w : windows)
+        if (w)
+            out << QStringLiteral("%1 %2 visible %3 state %4 wm %5")
+                       .arg(w->windowTitle())
+                       .arg(xid(w), 0, 16)
+                       .arg(w->isVisible())
+                       .arg(int(w->windowState()))
+                       .arg(xprop({QStringLiteral("-id"), QString::number(xid(w)), QStringLiteral("WM_STATE")})
+                                .simplified());
+    QStringList order;
+    for (WId id : stacking())
+        order << QString::number(id, 16);
+    return out.join(QStringLiteral("; ")) + QStringLiteral(" stacking ") + order.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestStacking : public QObject
@@ -186,6 +204,7 @@ private slots:
     void cleanup() { m_app.reset(); }
 
     void doubleClicksKeepTheToolWindowsOnTop();
+    void navigatorReopenedAfterItsCloseBoxIsOnTop_data();
     void navigatorReopenedAfterItsCloseBoxIsOnTop();
     void viewerStaysAboveTheMainWindow();
 
@@ -223,7 +242,7 @@ private:
             for (ToolWindow *tool : tools) {
                 QWidget *w = tool->window();
                 QVERIFY(w);
-                QTRY_VERIFY_WITH_TIMEOUT(mapped(w) && above(w, main), 3000);
+                QTRY_VERIFY2_WITH_TIMEOUT(mapped(w) && above(w, main), qPrintable(describe({w, main})), 3000);
                 QVERIFY(tool->toggle()->isChecked());
             }
             QTest::qWait(400);
@@ -250,17 +269,29 @@ void TestStacking::doubleClicksKeepTheToolWindowsOnTop()
         QTest::qWait(300);
 
         doubleClickNavigator();
-        QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 3000);
+        QTRY_VERIFY2_WITH_TIMEOUT(mapped(&m_app->main), qPrintable(describe({&m_app->main, navigator()})), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(m_app->main.isMaximized(), 2000);
         toolsOnTop({nav, &objects()});
     }
 }
 
+void TestStacking::navigatorReopenedAfterItsCloseBoxIsOnTop_data()
+{
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("minimised by a double-click") << true;
+    QTest::newRow("minimised by the window manager") << false;
+}
+
 void TestStacking::navigatorReopenedAfterItsCloseBoxIsOnTop()
 {
+    QFETCH(bool, byDoubleClick);
     start();
-    doubleClickNavigator();
-    QTRY_VERIFY_WITH_TIMEOUT(mapped(navigator()) && !m_app->main.isVisible(), 3000);
+    if (byDoubleClick)
+        doubleClickNavigator();
+    else
+        m_app->main.setWindowState(Qt::WindowMinimized);  // the window manager iconifies it
+    QTRY_VERIFY2_WITH_TIMEOUT(mapped(navigator()) && !m_app->main.isVisible(),
+                              qPrintable(describe({&m_app->main, navigator()})), 3000);
     QTest::qWait(300);
     QVERIFY(navigator()->close());
     QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 3000);
