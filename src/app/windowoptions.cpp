@@ -74,7 +74,11 @@ bool WindowOptions::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_main && (m_pendingOuterWidth > 0 || m_pendingOuterHeight > 0)) {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
+        // The frame may be learnt only after the window was placed (a window
+        // the manager had to push back onto a small screen): its first paint
+        // or activation comes after.
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint
+            || type == QEvent::WindowActivate) {
             const QSize extra = frameExtra(m_main);
             if (m_main->isVisible() && !extra.isNull() && mainWindowNormal()) {
                 QSize size = m_main->size();

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
@@ -207,6 +208,7 @@ private slots:
     void navigatorReopenedAfterItsCloseBoxIsOnTop_data();
     void navigatorReopenedAfterItsCloseBoxIsOnTop();
     void viewerStaysAboveTheMainWindow();
+    void storedWindowLargerThanTheScreenFitsIt();
 
 private:
     void start()
@@ -328,6 +330,25 @@ void TestStacking::viewerStaysAboveTheMainWindow()
     staysAboveMain(viewer);
     box.close();
     staysAboveMain(viewer);
+}
+
+// Once the window manager has framed it, the whole window, the status bar
+// at its bottom included, is on the screen.
+void TestStacking::storedWindowLargerThanTheScreenFitsIt()
+{
+    QVERIFY(m_app->startUp(city("Large", {"Mill"},
+                                {"p_mainwindowstate=0", "p_mainwindowwidth=21000", "p_mainwindowheight=18000",
+                                 "p_mainwindowleft=600", "p_mainwindowtop=600"})));
+    m_app->main.show();
+    QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 5000);
+    const QRect screen = m_app->main.screen()->availableGeometry();
+    QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(m_app->main.frameGeometry()),
+                              qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                             .arg(m_app->main.frameGeometry().x())
+                                             .arg(m_app->main.frameGeometry().y())
+                                             .arg(m_app->main.frameGeometry().width())
+                                             .arg(m_app->main.frameGeometry().height())),
+                              3000);
 }
 
 int main(int argc, char **argv)
