@@ -155,6 +155,17 @@ void CityDataBuilder::fill(const CityModel &model, const QDate &day, CityData &d
     v.toolY[ViewOptions::Navigator] = (kWindowTop + 70) * kTwips;
     v.toolX[ViewOptions::ObjectList] = (kWindowLeft + 20) * kTwips;
     v.toolY[ViewOptions::ObjectList] = (kWindowTop + 90) * kTwips;
+    // The lists open beside the map, one below another's title bar, rather
+    // than on top of each other and of the menu bar; on a narrower screen
+    // the program pulls them back onto it.
+    const ViewOptions::Tool lists[] = {ViewOptions::StreetList, ViewOptions::RegionList, ViewOptions::RouteList,
+                                       ViewOptions::TypeList, ViewOptions::EventList};
+    int listTop = kWindowTop;
+    for (const ViewOptions::Tool tool : lists) {
+        v.toolX[tool] = (kWindowLeft + kWindowWidth + 8) * kTwips;
+        v.toolY[tool] = listTop * kTwips;
+        listTop += 130;
+    }
     v.toolShown[ViewOptions::Navigator] = true;
     v.toolShown[ViewOptions::ObjectList] = true;
     v.mapWidth = model.width;

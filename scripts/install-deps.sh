@@ -7,6 +7,9 @@ set -eu
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev xvfb xauth fonts-dejavu-core"
 # The map layout writes SVG; its test reads the PDF's text back with pdftotext.
 PACKAGES="$PACKAGES qt6-svg-dev poppler-utils"
+# The stacking test runs the windows under a window manager and reads its
+# stacking order with xprop.
+PACKAGES="$PACKAGES openbox x11-utils"
 # The install test validates the desktop entry; cpack's Debian package
 # computes its dependencies with dpkg-shlibdeps, which needs file.
 PACKAGES="$PACKAGES desktop-file-utils dpkg-dev file"

@@ -27,6 +27,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace moravel {
 
@@ -356,17 +358,49 @@ void Main::closeEvent(QCloseEvent *event)
 void Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (QWindow *handle = windowHandle(); handle && handle != m_handle) {
+        handle->installEventFilter(this);
+        m_handle = handle;
+    }
     if (event->spontaneous() || m_toolsRaised)
         return;
+    // Shown anew once this window is on screen: the window manager ignores
+    // a mere raise of a window it mapped before its owner.
     m_toolsRaised = true;
-    QTimer::singleShot(0, this, [this] {
-        for (ToolWindow *tool : m_tools) {
-            QWidget *w = tool ? tool->window() : nullptr;
-            if (w && w->isVisible()) {
-                w->hide();
-                tool->show();
-            }
+    m_showAgainWhenExposed = true;
+}
+
+bool Main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()) {
+        if (m_showAgainWhenExposed) {
+            m_showAgainWhenExposed = false;
+            m_raiseWhenExposed = false;
+            QTimer::singleShot(0, this, [this] {
+                for (ToolWindow *tool : m_tools) {
+                    QWidget *w = tool ? tool->window() : nullptr;
+                    if (w && w->isVisible()) {
+                        w->hide();
+                        tool->show();
+                    }
+                }
+            });
+        } else if (m_raiseWhenExposed) {
+            m_raiseWhenExposed = false;
+            raiseToolsSoon();
         }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Main::raiseToolsSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isMinimized() || !isVisible())
+            return;
+        for (ToolWindow *tool : m_tools)
+            if (tool)
+                tool->raiseAgain();
     });
 }
 
@@ -374,14 +408,41 @@ void Main::showEvent(QShowEvent *event)
 void Main::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Activated, the window manager put this window on top of its own tool
+    // windows, which stay above it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        raiseToolsSoon();
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange)
         return;
+    // A report of the state the window was withdrawn in, arriving after it
+    // was shown again, is not the user's: the state asked for stands.
+    constexpr qint64 kSettleMs = 1500;
+    if (event->spontaneous() && m_backSince.isValid() && m_backSince.elapsed() < kSettleMs
+        && windowState() != m_backState) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(m_backState);
+            show();
+        });
+        return;
+    }
     const bool minimised = windowState() & Qt::WindowMinimized;
     bool handedOver = false;
+    for (ToolWindow *tool : m_tools)
+        handedOver = handedOver || (tool && tool->standsAlone());
+    const bool wasMinimised = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
+    if (!minimised && wasMinimised && !event->spontaneous()) {
+        m_backState = windowState();
+        m_backSince.start();
+    }
+    // Back from the Navigator: this window is shown first, so that the tool
+    // windows given back to it have an owner on screen.
+    if (handedOver && !minimised)
+        setVisible(true);
     for (ToolWindow *tool : m_tools) {
         if (!tool)
             continue;
-        handedOver = handedOver || tool->standsAlone();
         if (minimised)
             tool->suspend();
         else
@@ -389,9 +450,13 @@ void Main::changeEvent(QEvent *event)
         handedOver = handedOver || tool->standsAlone();
     }
     // A tool window that stays (the Navigator) takes this window's place
-    // while it is minimised, and gives it back on restore.
-    if (handedOver)
-        setVisible(!minimised);
+    // while it is minimised.
+    if (handedOver && minimised)
+        setVisible(false);
+    if (!minimised) {
+        m_raiseWhenExposed = true;
+        raiseToolsSoon();
+    }
 }
 
 void Main::SetAsDefault()

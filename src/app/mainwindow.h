@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <array>
@@ -18,6 +19,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
+class QWindow;
 
 namespace moravel {
 
@@ -101,9 +103,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void afterLoad(const LoadResult &result);
+    // The shown tool windows back on top, once the window manager has
+    // finished with this window: it stacks a window it maps or activates
+    // above the others, after any raise asked for in the meantime.
+    void raiseToolsSoon();
     void createMenus();
     // Alt and the first letter of a menu bar title opens that menu, the
     // desktop's keyboard way in; the titles themselves stay as written.
@@ -129,6 +136,13 @@ private:
     std::unique_ptr<RecoverySaver> m_recovery;
     QList<Subsystem *> m_subsystems;
     bool m_toolsRaised = false;
+    bool m_raiseWhenExposed = false;
+    bool m_showAgainWhenExposed = false;
+    QPointer<QWindow> m_handle;  // watched for its exposure
+    // Back from the Navigator: the state asked for, and since when. The
+    // window manager may still report the state it withdrew the window in.
+    Qt::WindowStates m_backState;
+    QElapsedTimer m_backSince;
     bool m_ending = false;  // the window closed for good: the program ends
     std::array<QPointer<ToolWindow>, ViewOptions::ToolCount> m_tools;
     std::array<std::function<void()>, ViewOptions::ToolCount> m_refreshList;

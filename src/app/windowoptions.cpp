@@ -74,7 +74,11 @@ bool WindowOptions::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_main && (m_pendingOuterWidth > 0 || m_pendingOuterHeight > 0)) {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
+        // The frame may be learnt only after the window was placed (a window
+        // the manager had to push back onto a small screen): its first paint
+        // or activation comes after.
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint
+            || type == QEvent::WindowActivate) {
             const QSize extra = frameExtra(m_main);
             if (m_main->isVisible() && !extra.isNull() && mainWindowNormal()) {
                 QSize size = m_main->size();
@@ -115,7 +119,9 @@ QRect WindowOptions::onScreen(const QRect &frame, const QList<QRect> &screens, b
     qint64 onScreens = 0;
     for (const QRect &part : shown)
         onScreens += area(part);
-    if (2 * onScreens >= area(frame))
+    // A window that can be resized is wholly shown (its status bar at the
+    // bottom included); one that cannot needs half of it on a screen.
+    if (resizable ? onScreens >= area(frame) : 2 * onScreens >= area(frame))
         return frame;
 
     // The screen it overlaps most, else the one nearest to its centre.

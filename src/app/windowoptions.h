@@ -53,8 +53,9 @@ public:
     static int toTwips(int pixels, double dpi);
 
     // Where a window with the outer rectangle `frame` goes, given the screens'
-    // available areas: where it is while at least half of it lies on them;
-    // otherwise inside the nearest area, shrunk to it when `resizable`.
+    // available areas: where it is while it lies wholly on them (at least
+    // half of it when not `resizable`); otherwise inside the area it overlaps
+    // most, or the nearest, shrunk to it when `resizable`.
     static QRect onScreen(const QRect &frame, const QList<QRect> &screens, bool resizable);
     // The available areas of the screens there are now.
     static QList<QRect> availableScreens();

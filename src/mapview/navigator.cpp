@@ -178,9 +178,11 @@ void Navigator::switchForms()
         raise();
     } else {
         // The main window hands over to this one as it goes (Main's own
-        // handling), and leaves the screen.
-        m_main->setWindowState(m_main->windowState() | Qt::WindowMinimized);
+        // handling). It leaves the screen first and is minimised only then:
+        // iconified by the window manager and then withdrawn, it would hear
+        // of the iconic state late, after it was shown again.
         m_main->hide();
+        m_main->setWindowState(m_main->windowState() | Qt::WindowMinimized);
     }
 }
 

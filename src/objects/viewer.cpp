@@ -14,11 +14,18 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 
 namespace moravel {
 
-Viewer::Viewer(CityData &doc, QWidget *parent) : QWidget(parent, Qt::Window), m_doc(doc)
+// Owned by the main window as a dialog is, so that the window manager keeps
+// it above the main window (a plain window is raised under it whenever the
+// main window or a message box of it comes up), with the buttons of a window.
+Viewer::Viewer(CityData &doc, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint),
+      m_doc(doc)
 {
     setObjectName(QStringLiteral("Viewer"));
     setWindowTitle(QStringLiteral("View"));
@@ -128,14 +135,16 @@ void Viewer::placeOverOwner()
     move(frame.topLeft());
 }
 
-// A window of its own (in the task bar), yet above the main window that
-// owns it, as an owned window is: the window system keeps only dialogs and
-// tool windows above their parents, so the viewer comes back in front
-// whenever the main window is activated.
+// Where the window manager does not keep owned windows above their owner,
+// the viewer comes back in front whenever the main window is activated:
+// after the manager raised it on the click that activated it.
 bool Viewer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && isVisible() && !isMinimized())
-        raise();
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMinimized())
+                raise();
+        });
     return QWidget::eventFilter(watched, event);
 }
 

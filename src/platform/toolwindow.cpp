@@ -60,6 +60,19 @@ void ToolWindow::show()
     syncMark();
 }
 
+void ToolWindow::raiseAgain()
+{
+    if (!m_window || !m_window->isVisible() || m_suspended)
+        return;
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    if (m_standsAlone)
+        m_window->raise();
+    else
+        m_platform.KeepOnTop(m_window, true);
+    syncMark();
+}
+
 void ToolWindow::hide()
 {
     m_suspended = false;

@@ -44,6 +44,9 @@ public:
     bool suspended() const { return m_suspended; }
     // Shown, or only suspended.
     bool shown() const;
+    // A shown window once more on top of its owner, and on screen if the
+    // window manager took it down (with an owner that was not yet mapped).
+    void raiseAgain();
 
     // A window that stays when its owner is minimised (the Navigator takes
     // the main window's place): suspend() then shows it standing alone, a

@@ -299,7 +299,13 @@ void TestMain::onScreen_data()
     // A wide screen with a panel at the bottom, and a second one to its right.
     const QList<QRect> two{QRect(0, 0, 1600, 970), QRect(1600, 0, 1280, 1024)};
     QTest::newRow("on the screen") << QRect(100, 100, 600, 400) << one << true << QRect(100, 100, 600, 400);
-    QTest::newRow("half off stays") << QRect(500, 100, 600, 400) << one << true << QRect(500, 100, 600, 400);
+    QTest::newRow("half off comes in") << QRect(500, 100, 600, 400) << one << true << QRect(200, 100, 600, 400);
+    QTest::newRow("half off, fixed size, stays") << QRect(500, 100, 600, 400) << one << false << QRect(500, 100, 600, 400);
+    // The sample city's window on a small screen: the status bar was below it.
+    const QList<QRect> small{QRect(0, 0, 1024, 570)};
+    QTest::newRow("taller than a small screen") << QRect(40, 40, 1024, 720) << small << true << QRect(0, 0, 1024, 570);
+    QTest::newRow("wider than a small screen") << QRect(40, 40, 1200, 300) << small << true << QRect(0, 40, 1024, 300);
+    QTest::newRow("bottom below a small screen") << QRect(40, 300, 800, 400) << small << true << QRect(40, 170, 800, 400);
     QTest::newRow("mostly off the right") << QRect(600, 100, 600, 400) << one << true << QRect(200, 100, 600, 400);
     QTest::newRow("far away") << QRect(10000, 9000, 600, 400) << one << true << QRect(200, 400, 600, 400);
     QTest::newRow("far up and left") << QRect(-5000, -3000, 600, 400) << one << true << QRect(0, 0, 600, 400);
@@ -335,7 +341,8 @@ void TestMain::mainWindowPulledOnScreen_data()
     QTest::newRow("from a wider desktop") << 150000 << 1500 << 9000 << 6000 << QRect(200, 100, 600, 400);
     QTest::newRow("above the screen") << 1500 << -6000 << 9000 << 6000 << QRect(100, 0, 600, 400);
     QTest::newRow("larger than the screen") << 0 << 0 << 60000 << 30000 << QRect(0, 0, 800, 800);
-    QTest::newRow("mostly on the screen") << 6000 << 1500 << 9000 << 6000 << QRect(400, 100, 600, 400);
+    // Wholly shown, the status bar and its Find box included.
+    QTest::newRow("partly off the right edge") << 6000 << 1500 << 9000 << 6000 << QRect(200, 100, 600, 400);
 }
 
 void TestMain::mainWindowPulledOnScreen()

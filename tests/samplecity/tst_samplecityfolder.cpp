@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace moravel;
@@ -71,6 +72,7 @@ class TestSampleCityFolder : public QObject
 private slots:
     void initTestCase();
     void loadsCleanly();
+    void listWindowsStandApartBesideTheMap();
     void roundTripsByteForByte();
     void counts();
     void fillStylesAndRouteTypesDiffer();
@@ -134,6 +136,21 @@ void TestSampleCityFolder::loadsCleanly()
     QCOMPARE(m_doc.Options.mapHeight, 1800);
     QCOMPARE(m_doc.Options.mainWindowWidth % 15, 0);
     QVERIFY(m_doc.Options.mainWindowWidth >= 640 * 15);
+}
+
+// Opened one after another, the lists neither cover one another's title
+// bars nor the main window's menu bar.
+void TestSampleCityFolder::listWindowsStandApartBesideTheMap()
+{
+    const ViewOptions &o = m_doc.Options;
+    const QList<ViewOptions::Tool> lists{ViewOptions::StreetList, ViewOptions::RegionList, ViewOptions::RouteList,
+                                         ViewOptions::TypeList, ViewOptions::EventList};
+    const int mainRight = o.mainWindowLeft + o.mainWindowWidth;
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        QVERIFY2(o.toolX[lists[i]] >= mainRight, qPrintable(QString::number(lists[i])));
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY(std::abs(o.toolY[lists[i]] - o.toolY[lists[j]]) >= 60 * 15);
+    }
 }
 
 void TestSampleCityFolder::roundTripsByteForByte()
