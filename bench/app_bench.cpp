@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the document commands on the large city, in an application
 // folder with its icons and Default Map, headless. Start-up, closing and the
 // backup copy are waits the user sees, each within a second; the file-type

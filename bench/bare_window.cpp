@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up benchmark's yardstick: a bare Qt window that decodes a map
 // picture and shows it, nothing more. With MORAVEL_FIRST_PAINT=quit it
 // reports its first paint as the program does and quits.

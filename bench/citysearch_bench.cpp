@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search as the user types, over a city with 32,767 of every record
 // and a phone directory of 100,000 lines: each keystroke's list beside a
 // plain scan of the same texts, the index's build beside one reading of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads and saves a city at the limits of the data format, timed against
 // wc -l and cp on the same file; runs moravel-data check, resave and
 // geojson on the largest city, timed against wc -l, cp followed by sync and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event costs on the large city (32,767 objects on an 8,000 x 6,000 map):
 // the clock with 10,000 events, 100 of them due in one minute at 100
 // objects and the rest spread over two years, ticked by the scripted clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objects from CSV on the largest city: the table of its 32,767 objects
 // read back into the city without them, against reading the table alone.
 // The rules (titles, types, texts) may cost at most twice the parse on top.

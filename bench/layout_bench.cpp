@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map layout on the largest city: the PDF layout of the whole 8000 x
 // 6000 map (streets, regions, street titles, grid, captions and 32,767
 // icons) beside the whole map as a bitmap file, with the SVG and a 150 dpi

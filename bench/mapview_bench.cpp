@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Map view costs on a big synthetic city: the full rebuild against one plain
 // copy of the map picture, one paint of a 1600 x 1000 viewport while panning,
 // a pointer move with its hit test, and the memory the icons take. Then, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Node matrix costs on the large city (32,767 dots in a grid linked both
 // ways, 5,000 streets) on a 6000 x 6000 map, against one plain copy of the
 // base picture in the same run: deleting dot 1 with every later dot

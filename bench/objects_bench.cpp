@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object editing rules on a city at the limits: 32,767 objects, one
 // object with 32,767 units, 2,000 types in the menus. Each is one user
 // action, so each should answer within 100 ms, as a response that feels

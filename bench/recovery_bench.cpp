@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery file on the largest city the data format allows: how long
 // the main thread is held per write (the windows' options collected, the
 // snapshot taken, the writer started), what the first edit during a write

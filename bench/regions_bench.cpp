@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Region costs on the map view benchmark's city (a 6,000 x 6,000 picture and
 // 32,767 icons) with 1,000 star regions of 20 corners, 180-300 px across,
 // fill styles 0-7 in turn: the Regions layer on a map picture and on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Route costs on the map view benchmark's city (a 6,000 x 6,000 picture and
 // 32,767 icons) with 1,000 routes of 30 corners, steps up to +-100 px,
 // widths 1-10: drawing every route once against one plain copy of the

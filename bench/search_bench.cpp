@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding objects and people on a city at the limits: 32,767 objects with
 // two units each (Latin and Cyrillic text), 5,000 streets and a phone
 // directory of 100,000 Windows-1251 lines. Run on demand:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as a user feels it: the real program, started as a process, from
 // the start to its first painted splash and to its first painted map, beside
 // a bare Qt window that decodes and shows the same map picture, in the same

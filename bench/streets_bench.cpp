@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Street costs on the large city (32,767 dots in a grid linked both ways,
 // 5,000 streets of about 12 dots, Latin and Cyrillic names, thickness 0-3)
 // on a 6000 x 6000 map, against one plain copy of the base picture in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history on the largest city, every count at 32,767: what
 // recording a step adds to an edit (the edit with CommitChange against the
 // same edit that only marks the document modified, the copy the next edit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the input bytes are a data file. Whatever the reader
 // accepts, the writer must write in a form the reader accepts again, and
 // saving and reloading must settle on the same bytes.

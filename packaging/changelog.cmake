@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian changelog and the AppStream release list from the
 # changelog a person keeps, CHANGELOG.md:
 #   ## 1.5.0 (2027-01-03)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DPROGRAM=file -DOUTPUT=file [-DOBJCOPY=objcopy] [-DARGUMENTS=text] -P fingerprint.cmake
 #
 # Writes a hash of what PROGRAM does into OUTPUT, and touches OUTPUT only when

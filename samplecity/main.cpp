@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moravel-samplecity: generates the sample city's application folder and the
 // pictures the program embeds; on demand also a large city for benchmarks.
 #include "appfolderwriter.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with clang, AddressSanitizer and UBSan into ./build-asan
 # (or $MORAVEL_ASAN_BUILD_DIR) and runs every test there. A leak, a memory
 # error or undefined behaviour fails the test that meets it. Clang, since the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the data file fuzz target with clang and runs it for SECONDS
 # (default 60) from the test data files. Inputs it finds worth keeping go to
 # build-fuzz/corpus, a failing input to build-fuzz/artifacts.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, when missing.
 #   ./scripts/install-deps.sh          the build, the program and the tests
 #   ./scripts/install-deps.sh clang    also clang and its sanitizer runtimes

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package in ./build (or $MORAVEL_BUILD_DIR) and checks
 # what it holds: dependencies computed from the Qt libraries the programs
 # link, the installed layout, and what Debian's validators say of the

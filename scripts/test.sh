@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test headless. Benchmarks (label "bench") are never
 # part of it.
 set -eu

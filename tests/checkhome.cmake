@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the test runs in the home ctest made for the tests.
 foreach(variable HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR)
     string(FIND "$ENV{${variable}}" "${EXPECTED}/" at)

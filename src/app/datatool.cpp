@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moravel-data: checks, rewrites, queries and exports data files with the
 // same reader, writer and rules as the program, and no display.
 #include "datatool.h"

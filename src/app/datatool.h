@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared plumbing of moravel-data: one table of subcommands, the program's
 // own loader, and output written so that a failure leaves the previous file.
 #pragma once

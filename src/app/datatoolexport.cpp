@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands that write the city in open formats other programs read.
 #include "datatool.h"
 

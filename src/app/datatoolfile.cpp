@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands that check and rewrite the data file itself.
 #include "datatool.h"
 

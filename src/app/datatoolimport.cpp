@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands that read records from other programs' files into a city.
 #include "datatool.h"
 

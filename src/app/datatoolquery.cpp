@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands that ask the city what the windows would show: Find's matches
 // and the phone directory, the lengths and areas of the lists, and the
 // event list under a day filter. Each calls the rule its window calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main: the main window, with the menus, the map view in the middle and the status bar.
 #include "mainwindow.h"
 #include "moravel/version.h"

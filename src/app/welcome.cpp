@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Welcome: the splash window shown while the city loads, which is also the About window.
 #include "welcome.h"
 #include "moravel/version.h"

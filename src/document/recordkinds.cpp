@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each kind of record the reader fills: its element names (its key rows)
 // and the function that applies one line of it to the document. A row
 // marked as text has its value decoded ahead, on the parsing thread; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EDesc: the labels of announced events, drawn on the map beside their places.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EventV: the "Events" tool window, the events by day with add, edit and delete.
 #include "eventv.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmAddEvent: the dialog that adds or edits one event.
 #include "frmaddevent.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigator: the overview window, the whole city small with the rectangle the map view shows.
 #include "navigator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoomer: the magnifier window ("Map View"), the neighbourhood of a map point enlarged.
 #include "zoomer.h"
 

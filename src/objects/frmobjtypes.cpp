@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmObjTypes: the "Object Types" tool window, the types with a visibility mark each.
 #include "frmobjtypes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmUnit: the "Unit Properties" dialog of one unit housed in an object.
 #include "frmunit.h"
 

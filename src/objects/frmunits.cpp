@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmUnits: the "Units" dialog, the units housed in one object.
 #include "frmunits.h"
 

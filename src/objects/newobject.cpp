@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NewObject: the small dialog that names an object type and picks its icon.
 #include "newobject.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "objectdraft.h"
 
 #include "document/records.h"

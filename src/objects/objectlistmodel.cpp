@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "objectlistmodel.h"
 
 #include "platform/plaintext.h"

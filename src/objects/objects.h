@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objects: the "Objects" tool window, the objects listed by type and text filter.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ObjProp: the "Object Properties" dialog of one object (type, title, contacts, link, pictures).
 #include "objprop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Viewer: the image viewer window, an object's photographs one at a time.
 #include "viewer.h"
 

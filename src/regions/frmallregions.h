@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmAllRegions: the "Regions" tool window, the regions with a visibility check box each.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmRegions: the region properties dialog (title, colour, fill) of a new or existing region.
 #pragma once
 

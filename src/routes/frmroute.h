@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmRoute: the "Route" dialog of a new or existing route (title, number, type, colour, width).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmRoutes: the "Routes" tool window, the routes by type with show, change and delete.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dMatrix: the dot window, one dot of the street network with its links and photographs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List5: the one-item "Delete" pop-up of a dot marker, drawn on the map, not a window.
 #include "list5.h"
 

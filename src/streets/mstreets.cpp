@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mStreets: the "Streets" tool window, the street list with rename, delete and thickness.
 #include "mstreets.h"
 

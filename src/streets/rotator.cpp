@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotator: writes text at an angle, as street titles run along their streets.
 #include "rotator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "streetimagestrip.h"
 
 #include "document/citydata.h"

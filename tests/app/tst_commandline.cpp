@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command lines of the program and the data tool: help, version, wrong
 // use, and the data file part passed on as typed.
 #include "app/programoptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assembled program: the map view and the objects subsystem inside the
 // main window, started on a small city.
 #include "app/composition.h"

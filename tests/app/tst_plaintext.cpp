@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user typed is shown as typed wherever the program shows it:
 // message boxes, labels and tooltips, which Qt would otherwise read as HTML
 // whenever the text looks like it.

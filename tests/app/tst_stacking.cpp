@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window stacking as a window manager does it: the tests start their own X
 // server and window manager, run the main window with the Navigator and the
 // object list on it, and read the manager's stacking order. The offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer for tst_killedsaving to kill: saves the two cities of
 // killedwriter.h to the file in turn, through the program's writer, until it
 // is stopped. "ready" on standard output once it is about to write, then the

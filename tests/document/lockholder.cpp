@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second window, as far as the lock of a data file goes: takes the lock of
 // the file named on the command line, says "locked" (or why not) and holds
 // it until its standard input closes or it is killed.

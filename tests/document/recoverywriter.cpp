@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery writer on its own, for a test that kills it: writes the
 // recovery of the data file named on the command line again and again,
 // alternating two whole cities, and says "ready" once the first is there.

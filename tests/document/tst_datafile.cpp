@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing whole data files: the worked example, golden edge
 // cases, every failure kind, the code page and safe writes.
 #include "document/citydata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moravel-data find, measure and events on small cities whose answers are
 // worked out by hand: Find's walk and the phone directory, lengths and
 // areas at 238 pixels to the kilometre, the day filters around a month end

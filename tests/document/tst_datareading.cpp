@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reader accepts as a data file and how it takes the bytes apart:
 // line ends, encodings, files that are no data file, files that are no
 // regular file or change while read, and the limits of long lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the writer replaces a data file: through a short-named temporary file
 // beside it, or in place when the folder allows no new file, and what it
 // says when it cannot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moravel-data command line: counts, canonical rewrites, failures and
 // usage errors with their exit codes.
 #include "support/interruptedsave.h"

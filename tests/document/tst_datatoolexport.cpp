@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moravel-data geojson, ics and csv as a script runs them: a small data
 // file in, the open formats out, and every exit code with what it leaves
 // behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line grammar and the number conversions of the data file.
 #include "document/fileformat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an in-place write keeps so that a kill cannot leave a file part new
 // and part old without a word (the copy and the marker, found again at the
 // next open, put back or kept aside), and what a write removes of the

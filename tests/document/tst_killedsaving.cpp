@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed at any moment (SIGKILL or SIGTERM, a real process): the
 // data file is then the old or the new file whole, or an unfinished
 // in-place write is marked and putting back its kept copy repairs it; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the types say about a tag's icon, asked of the one rule and of the
 // document's per-tag question, which must give the same answer.
 #include "document/citydata.h"

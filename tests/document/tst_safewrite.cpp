@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the program replaces a user's file: what a failure leaves
 // (the old file, no temporary file, a reason naming the path) and the
 // streaming form the picture writers use.

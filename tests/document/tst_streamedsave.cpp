@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file is written to disk as it is made; the bytes must be those
 // of the text made whole in memory, whatever the encoding turns out to be
 // and wherever the text crosses the writer's chunks.

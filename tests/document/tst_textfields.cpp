@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the data file holds, put through the real writer and reader:
 // a text the rule takes comes back exactly, and a text it refuses really
 // would not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Edit menu in the assembled program: Undo and Redo named after the
 // step, the history window, and what the windows show after an undo.
 #include "app/composition.h"

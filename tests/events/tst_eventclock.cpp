@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event clock: due events announced beside their places' icons and in
 // the Navigator during their minute, and nothing of them after it.
 #include "eventfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event dialog and its three callers: "Add" and "Edit" of the event list
 // and "Set New Event" on an object, through the one EventBuffer.
 #include "eventfixture.h"

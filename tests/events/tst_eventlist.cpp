@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event list window: the day filters, the refill after Add and on
 // activation, Edit and Delete from the chosen entry, the details and the
 // move to the event's place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event rules without a window: the name tables, adding, finding and
 // deleting, the day filters, the due rule, dates through the data file, the
 // announced events and the place lookup. Also run under time zones far from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The events inside the main window: Window > "Events" and its mark, the
 // list's place in the data file, "Set New Event" on an object's pop-up and
 // a due event of a file announced beside its object. The composition's

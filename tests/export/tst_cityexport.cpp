@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The city in open formats: GeoJSON read back with Qt's JSON parser, the
 // calendar unfolded and unescaped, the spreadsheet table parsed by a small
 // RFC 4180 reader of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GeoJSON export streamed to a device, against the whole text made in
 // memory, on generated cities; and its numbers against the export's own
 // rules for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Events from iCalendar files: folding and escapes undone, start times
 // turned into local time, places matched to objects, and the event rules.
 #include "document/citydata.h"

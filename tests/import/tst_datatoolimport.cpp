@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moravel-data import-objects and import-events as a script runs them: the
 // generated city's own export read back into it, and every exit code with
 // what it leaves behind.

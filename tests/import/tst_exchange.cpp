@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export, File > Import and dropped files in the assembled program:
 // the file dialogs scripted, the import dialog driven through its boxes.
 #include "app/composition.h"

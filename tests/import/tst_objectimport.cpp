@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objects and units from spreadsheet tables: the table as RFC 4180 reads it,
 // the columns the header names, the rules a typed object keeps, and a city's
 // own export read back into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A map view on a small city for the Navigator, the Zoomer and the map's

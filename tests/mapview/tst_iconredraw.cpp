@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rebuild after the icons' visibility or their captions changed draws only
 // where captions or the ring change, and only when that part is painted or
 // read. Every sequence here runs on two scenes of one document, one with the

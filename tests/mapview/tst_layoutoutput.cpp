@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map layout from a map view: the PDF read back as text, the SVG read
 // back as XML, the PNG at its resolution, the printer and the file dialogs
 // through the scripted platform, and the dialog's choices and preview.

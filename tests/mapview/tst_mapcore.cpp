@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Map view rules that need no window: number text, the position display,
 // the viewport arithmetic, the icon grid and the blink.
 #include "mapview/blinker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map layout's page drawn on a bare picture: the scale bar against the
 // map's scale at the picture's resolution, the legend against the types
 // shown, the north arrow, and the map picture made band by band.

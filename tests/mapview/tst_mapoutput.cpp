@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map leaving the program: the printed page (painted into a picture, and
 // once into a PDF), the JPEG of the view, the bitmap of the whole map and
 // the clipboard, with the scripted platform's dialogs and messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas and its layers drawn on a bare image: raster operations, the
 // map variants, the rebuild order, grid, captions, ring, icons and stamps,
 // and the clipping of far segments the painters share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the other subsystems ask of the map: the mode query, overlays with
 // their release, hover and layers, double-clicks during a drawing mode,
 // partial rebuilds, forgotten marks, the view's moves, and the same layers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A big city's start-up: the canvas that shares its picture until something
 // is drawn on it, the map picture decoded ahead of the load, the guess of
 // which picture that is, and icon visibility worked out per type.

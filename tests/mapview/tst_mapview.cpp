@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map widget driven as the user drives it: menus, dialogs through the
 // scripted platform, dragging, keys, icons, the pop-up and the modes.
 #include "cityview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoomed main map driven as the user drives it: Ctrl+wheel about the
 // pointer, the keys and the View menu entries, Fit Map, the status text,
 // presses reaching the modes and the icons at the right map point, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icon sizes read from picture headers agree with the pictures the map
 // loads, so that code without a display places icons where the map does.
 #include "document/citydata.h"

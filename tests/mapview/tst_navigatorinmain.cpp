@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Navigator, the Zoomer, printing and pictures inside the main window:
 // their menu entries and status bar button, the Navigator's place and
 // visibility in the data file, and the Navigator standing in for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures behind the Navigator, the Zoomer and the map's files, on bare
 // images: ripples, dots and the canvas copy, icon stamps outside the canvas,
 // the magnified view and the whole-map bitmap written band by band.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the Navigator, the Zoomer and the printed page, and the
 // names pictures are saved under: plain numbers, no window.
 #include "mapview/navigatorgeometry.h"

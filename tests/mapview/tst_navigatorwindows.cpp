@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Navigator and the Zoomer on a map view, driven as the user drives
 // them: presses and drags in the overview, the forms switching, the dots
 // following the focus, and the magnifier following the map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom of the main map without a window: the steps, the conversion
 // between viewport and map pixels at every step, clamping, zooming about a
 // point, and the p_zoom option in the data file.

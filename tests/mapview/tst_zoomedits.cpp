@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing on the zoomed main map with the object and street subsystems
 // wired to it: an object placed and moved with the mouse at 1/2, 1/4 and 2
 // lands where the pointer was, in the document and in the data file, and

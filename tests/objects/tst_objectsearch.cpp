@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search rules without a window: which field holds a text, the title
 // lookup, the object list's filters and the Find command's steps.
 #include "fakesearchview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object subsystem wired to a real map view, as the main window wires
 // it: placing, moving, the icon pop-up and the double-click on the map.
 #include "mapview/mapview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phone directory without a window: reading and matching its lines, the
 // transliteration of addresses and the choice of the streets they name.
 #include "fakesearchview.h"

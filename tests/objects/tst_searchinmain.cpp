@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search inside the main window: the Find box in the bottom bar, the
 // object list under Window > "Objects" with its place in the data file,
 // and both across loads.

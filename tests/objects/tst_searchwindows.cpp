@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search windows on a real map view: the Find box, the object list, the
 // phone lookup's street marks on the canvas and the image viewer, driven by
 // real mouse and key events.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs packaging/changelog.cmake on a CHANGELOG.md fixture: with EXPECTED
 # the Debian changelog and the release list must be those files; without it
 # the conversion must fail and say why.

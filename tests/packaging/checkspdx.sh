@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/spdx.sh on a small repository of its own: --check lists the
 # sources without the licence line and fails, a run adds it (below a "#!"
 # line, in each language's comment, keeping the mode), and then --check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every option and command the programs' --help lists is in their manual
 // page, so that the page cannot fall behind the program.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regions on the canvas: the scan-line fill against the hit test, the eight
 // styles under both raster operations, colour 0, titles and any target.
 #include "regionfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The region rules: hit test, area, bounds, the lookups of the list and the
 // changes to the Regions array.
 #include "regionfixture.h"

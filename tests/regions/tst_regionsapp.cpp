@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The regions inside the main window: the list travels in the data file,
 // the file's regions are drawn at start-up, and a load ends drawing.
 #include "regionfixture.h"

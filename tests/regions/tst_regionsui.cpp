@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing regions with the mouse, the properties dialog, the region list,
 // hover and double-click on a map view, through real presses.
 #include "regionsuifixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routes on the canvas: not-xor figures at their clamped widths, clipped
 // far corners, and drawing a route with real presses on a map view.
 #include "routefixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route rules and the route under construction, without a window.
 #include "routecity.h"
 

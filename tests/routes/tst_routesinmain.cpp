@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The routes inside the assembled main window: their menu entries, the
 // route list's place and visibility in the data file, a load while a route
 // is drawn, and a corner pressed at the map's edge surviving a save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route dialog and the route list: their texts and rules, the list's
 // filter, clicks that highlight and measure, "Delete" and "Change".
 #include "routefixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures embedded through moravel_assets are really linked into a
 // program that links the library, at the sizes the windows expect.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open formats of the sample city put each object where the map shows
 // its icon: the tool, without a display, against the icon layer on the
 // generator's own icon pictures.

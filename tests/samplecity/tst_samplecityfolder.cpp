@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated application folder: the data file loads and round-trips,
 // every file it names is there, the network is consistent, the pictures
 // and the phone directory are what the program expects, and the generator

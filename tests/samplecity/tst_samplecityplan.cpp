@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The city model behind the generated folder: street names the phone
 // lookup can spell, the network builder's crossings and cuts, and the large
 // benchmark city up to the data file's limits.

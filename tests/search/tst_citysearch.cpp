@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The city search without a window: folding, matching and ranking, every
 // kind of record, the counts per kind and the phone directory's index
 // against the lookup's own reading of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The city search in the assembled program: typing in the Find box shows
 // the grouped list, Up/Down/Enter/Escape and a click, each kind going
 // where its own list goes, the directory read after a load, and Find

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A map view on a plain white Simple map with a few dots, a stand-in for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text "Count First-Second" prints: kilometres and whole metres of the
 // straight line between the two points.
 #include "streets/distancemeasure.h"

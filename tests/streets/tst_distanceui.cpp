@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The distance between two points on a real map view: the pop-up entries
 // chosen with the mouse, the markers, and the line and texts drawn into the
 // canvas.

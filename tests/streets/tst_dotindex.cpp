@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the dot markers lie: the marker under a point and the markers in a
 // painted part, whatever coordinates a file holds.
 #include "streets/dotindex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The click's marks are stamped from cached pixels: they must be the pixels
 // the painter itself draws with the canvas pen and font.
 #include "streets/matrixpainter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The matrix edits without a window: links, added and deleted dots with
 // every number that refers to them, and the dot dialog's write-back.
 #include "document/citydata.h"

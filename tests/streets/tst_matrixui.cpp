@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The node matrix on a real map view: the Tools commands, markers under
 // real mouse events, the chain of links, the "Delete" pop-up, adding dots
 // while expanding, the dot dialog, and every number that goes stale when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The matrix queries and the map scale other subsystems build on.
 #include "document/citydata.h"
 #include "streets/mapscale.h"

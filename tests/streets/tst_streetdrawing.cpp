@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Streets on the canvas: the network of the drawn maps, the highlight, and
 // the titles with their glyph caches.
 #include "streetfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which street photographs of a dot show, and where their thumbnails go.
 #include "document/citydata.h"
 #include "streets/streetimagestrip.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Street photographs on a real map view: the switch, the strip a press
 // shows, the mode that consumes nothing, the large photograph and its
 // presses, and the switch travelling in the data file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The street network and the street titles drawn into a part of the map
 // give exactly the pixels of drawing the whole map: what lies outside the
 // part is passed over, never what reaches into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Street rules without a window: building with the mouse, the queries, the
 // names, renaming, deleting, thickness and the file round trip.
 #include "streetfixture.h"

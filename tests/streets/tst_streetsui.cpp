@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Streets on a real map view: building with the mouse, the street list
 // window with its highlight, and the "Street Titles" menu.
 #include "streetmap.h"

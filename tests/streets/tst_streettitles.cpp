@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title layout and the geometry it rests on, without a window.
 #include "streetfixture.h"
 
