@@ -123,6 +123,9 @@ void SearchSubsystem::readDirectory()
         return;
     auto result = std::make_shared<std::shared_ptr<const DirectoryIndex>>();
     QThread *worker = QThread::create([path, result] { *result = DirectoryIndex::read(path); });
+    // Owned here, so that a read whose end was never heard (a newer one
+    // waited for it) goes with the subsystem.
+    worker->setParent(this);
     connect(worker, &QThread::finished, this, [this, worker, result, generation] {
         if (m_worker == worker)
             m_worker = nullptr;
