@@ -10,7 +10,11 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh clang
 BUILD="${MORAVEL_ASAN_BUILD_DIR:-build-asan}"
 # The build runs the sample city generator, so the options hold for it too.
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+# LeakSanitizer does not scan the thread-local storage of loaded libraries
+# (use_tls=0): with clang 14 on this glibc it crashes on the stale entry an
+# unloaded Qt image plugin (the SVG one) leaves there. What system libraries
+# keep only there is suppressed in tests/lsan.supp.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:use_tls=0:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp"
 # The kill test's saves are slower here: fewer kills keep it under a minute.
 export MORAVEL_KILLS_PER_PATH="${MORAVEL_KILLS_PER_PATH:-150}"
