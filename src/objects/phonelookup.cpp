@@ -123,30 +123,6 @@ QString text(Span s, TextCodec::Encoding encoding)
     return TextCodec::decode(reinterpret_cast<const char *>(s.p), s.size(), encoding);
 }
 
-// Calls `line` with each line of [p, e) until it returns true. CR LF, LF
-// and CR end a line; a last line needs no end.
-template <class F>
-void eachLine(const Byte *p, const Byte *e, F line)
-{
-    while (p < e) {
-        const auto *lf = static_cast<const Byte *>(std::memchr(p, '\n', size_t(e - p)));
-        const Byte *end = lf ? lf : e;
-        const auto *cr = static_cast<const Byte *>(std::memchr(p, '\r', size_t(end - p)));
-        const Byte *next;
-        if (cr) {
-            next = cr + 1;
-            if (next == lf)
-                ++next;
-            end = cr;
-        } else {
-            next = lf ? lf + 1 : e;
-        }
-        if (line(p, end))
-            return;
-        p = next;
-    }
-}
-
 } // namespace
 
 PhoneLookup::PhoneLookup(const CityData &doc, StreetMarks &marks) : m_doc(doc), m_marks(marks)
@@ -290,7 +266,7 @@ PhoneEntry PhoneLookup::findIn(const QByteArray &bytes, const QString &query)
     PhoneEntry found;
 
     if (TextCodec::hasUtf8Bom(bytes)) {
-        eachLine(p + 3, e, [&](const Byte *b, const Byte *end) {
+        PhoneLookup::eachLine(p + 3, e, [&](const Byte *b, const Byte *end) {
             const PhoneEntry entry =
                 splitLine(QString::fromUtf8(reinterpret_cast<const char *>(b), end - b));
             const bool match = (!entry.name.isEmpty() && TextMatch::containsUppered(entry.name, upperQuery))
@@ -302,7 +278,7 @@ PhoneEntry PhoneLookup::findIn(const QByteArray &bytes, const QString &query)
         return found;
     }
 
-    eachLine(p, e, [&](const Byte *b, const Byte *end) {
+    PhoneLookup::eachLine(p, e, [&](const Byte *b, const Byte *end) {
         Fields f;
         if (!split(b, end, f))
             return false;

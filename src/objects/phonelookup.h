@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
+
 namespace moravel {
 
 class CityData;
@@ -74,6 +76,30 @@ public:
     // the second (or the end), address the rest, which may hold commas. A
     // line without a comma gives three empty fields.
     static PhoneEntry splitLine(QStringView line);
+    // Calls `line(begin, end)` with each line of [p, e) until it returns
+    // true. CR LF, LF and CR end a line; a last line needs no end. The
+    // directory's lines as the lookup and the city search read them.
+    template <class Char, class F>
+    static void eachLine(const Char *p, const Char *e, F line)
+    {
+        while (p < e) {
+            const auto *lf = static_cast<const Char *>(std::memchr(p, '\n', size_t(e - p)));
+            const Char *end = lf ? lf : e;
+            const auto *cr = static_cast<const Char *>(std::memchr(p, '\r', size_t(end - p)));
+            const Char *next;
+            if (cr) {
+                next = cr + 1;
+                if (next == lf)
+                    ++next;
+                end = cr;
+            } else {
+                next = lf ? lf + 1 : e;
+            }
+            if (line(p, end))
+                return;
+            p = next;
+        }
+    }
 
     // Marks every street named in the address and centres the map on each
     // in turn, so on the last one. A street whose name was marked since the

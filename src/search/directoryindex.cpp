@@ -61,24 +61,11 @@ DirectoryIndex::DirectoryIndex(QByteArray bytes, const QString &path, const Dire
 {
     m_utf8 = TextCodec::hasUtf8Bom(m_bytes);
     const char *base = m_bytes.constData();
-    const char *p = base + (m_utf8 ? 3 : 0);
-    const char *e = base + m_bytes.size();
+    const char *first = base + (m_utf8 ? 3 : 0);
+    const char *last = base + m_bytes.size();
     m_index.reserve(m_bytes.size() + m_bytes.size() / 8, m_bytes.size() / 12, m_bytes.size() / 40);
     QByteArray folded;
-    while (p < e) {
-        // CR LF, LF and CR end a line, as the lookup reads it.
-        const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(e - p)));
-        const char *end = lf ? lf : e;
-        const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
-        const char *next;
-        if (cr) {
-            next = cr + 1;
-            if (next == lf)
-                ++next;
-            end = cr;
-        } else {
-            next = lf ? lf + 1 : e;
-        }
+    PhoneLookup::eachLine(first, last, [&](const char *p, const char *end) {
         const char *c1 = static_cast<const char *>(std::memchr(p, ',', size_t(end - p)));
         if (c1) {
             m_lineStart.push_back(quint32(p - base));
@@ -102,8 +89,8 @@ DirectoryIndex::DirectoryIndex(QByteArray bytes, const QString &path, const Dire
                 m_index.addFolded(Telephone, folded.constData(), folded.size());
             }
         }
-        p = next;
-    }
+        return false;
+    });
     m_index.squeeze();
     m_lineStart.shrink_to_fit();
     m_lineEnd.shrink_to_fit();
