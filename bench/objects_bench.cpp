@@ -6,6 +6,7 @@
 //   cmake --build build --target bench-objects && build/bench/bench-objects
 #include "benchcity.h"
 #include "benchgoals.h"
+#include "noicons.h"
 
 #include "objects/objectmenus.h"
 #include "objects/objecteditor.h"
@@ -29,22 +30,6 @@
 using namespace moravel;
 
 namespace {
-
-class NoIcons : public ObjectIcons
-{
-public:
-    QSize pictureSize(const QString &) const override { return QSize(32, 32); }
-    QString iconPicture(int) const override { return QString(); }
-    void createIcon(int, const QString &) override {}
-    void destroyIcon(int) override {}
-    void setIconPicture(int, const QString &) override {}
-    void updateIcon(int) override {}
-    void setIconHidden(int, bool) override {}
-    void highlightIcon(int) override {}
-    void setCanvasPointer(const QString &) override {}
-    void endDrag() override {}
-    void reDraw() override {}
-};
 
 class Confirm : public ObjectPropertiesEditor
 {

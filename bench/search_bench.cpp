@@ -5,6 +5,7 @@
 //   cmake --build build --target bench-search && QT_QPA_PLATFORM=offscreen build/bench/bench-search
 #include "benchcity.h"
 #include "benchgoals.h"
+#include "noicons.h"
 
 #include "document/citydata.h"
 #include "document/textcodec.h"
@@ -50,22 +51,6 @@ public:
 
 private:
     const CityData &m_doc;
-};
-
-class NoIcons : public ObjectIcons
-{
-public:
-    QSize pictureSize(const QString &) const override { return QSize(32, 32); }
-    QString iconPicture(int) const override { return QString(); }
-    void createIcon(int, const QString &) override {}
-    void destroyIcon(int) override {}
-    void setIconPicture(int, const QString &) override {}
-    void updateIcon(int) override {}
-    void setIconHidden(int, bool) override {}
-    void highlightIcon(int) override {}
-    void setCanvasPointer(const QString &) override {}
-    void endDrag() override {}
-    void reDraw() override {}
 };
 
 // The same fields as the match walks, compared as they are.

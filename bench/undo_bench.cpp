@@ -9,6 +9,7 @@
 //   cmake --build build --target bench-undo && QT_QPA_PLATFORM=offscreen build/bench/bench-undo
 #include "benchcity.h"
 #include "benchgoals.h"
+#include "noicons.h"
 
 #include "app/composition.h"
 #include "app/mainwindow.h"
@@ -35,22 +36,6 @@
 using namespace moravel;
 
 namespace {
-
-class NoIcons : public ObjectIcons
-{
-public:
-    QSize pictureSize(const QString &) const override { return QSize(32, 32); }
-    QString iconPicture(int) const override { return QString(); }
-    void createIcon(int, const QString &) override {}
-    void destroyIcon(int) override {}
-    void setIconPicture(int, const QString &) override {}
-    void updateIcon(int) override {}
-    void setIconHidden(int, bool) override {}
-    void highlightIcon(int) override {}
-    void setCanvasPointer(const QString &) override {}
-    void endDrag() override {}
-    void reDraw() override {}
-};
 
 // Runs `edit` `runs` times in a row, each after the last one's step, and
 // gives the median time of one.
