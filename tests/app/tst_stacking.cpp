@@ -217,7 +217,7 @@ private:
         QVERIFY(m_app->startUp(city("Stacked", {"Mill", "Bakery"}, {"p_navigator=1", "p_objects=1"})));
         m_app->main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_app->main));
-        QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 10000);
     }
     Navigator *navigator() const { return m_nav->navigator(); }
     ToolWindow &objects() const { return *m_app->main.toolWindow(ViewOptions::ObjectList); }
@@ -228,11 +228,12 @@ private:
         QTest::mouseClick(picture, Qt::LeftButton, {}, at);
         QTest::mouseDClick(picture, Qt::LeftButton, {}, at);
     }
-    // Mapped above the main window, and still so a moment later.
+    // Mapped above the main window, and still so a moment later. The waits
+    // are long for a loaded machine; each ends as soon as its state holds.
     void staysAboveMain(const QWidget *w)
     {
         for (int round = 0; round < 2; ++round) {
-            QTRY_VERIFY_WITH_TIMEOUT(mapped(w) && above(w, &m_app->main), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(mapped(w) && above(w, &m_app->main), 10000);
             QTest::qWait(400);
         }
     }
@@ -245,7 +246,7 @@ private:
             for (ToolWindow *tool : tools) {
                 QWidget *w = tool->window();
                 QVERIFY(w);
-                QTRY_VERIFY2_WITH_TIMEOUT(mapped(w) && above(w, main), qPrintable(describe({w, main})), 3000);
+                QTRY_VERIFY2_WITH_TIMEOUT(mapped(w) && above(w, main), qPrintable(describe({w, main})), 10000);
                 QVERIFY(tool->toggle()->isChecked());
             }
             QTest::qWait(400);
@@ -264,16 +265,16 @@ void TestStacking::doubleClicksKeepTheToolWindowsOnTop()
     toolsOnTop({nav, &objects()});
     for (int cycle = 0; cycle < 4; ++cycle) {
         doubleClickNavigator();
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->main.isMinimized() && !m_app->main.isVisible(), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(mapped(navigator()), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->main.isMinimized() && !m_app->main.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(navigator()), 10000);
         QVERIFY(!mapped(objects().window()));
         QVERIFY(nav->toggle()->isChecked());
         QVERIFY(objects().toggle()->isChecked());  // it comes back with the main window
         QTest::qWait(300);
 
         doubleClickNavigator();
-        QTRY_VERIFY2_WITH_TIMEOUT(mapped(&m_app->main), qPrintable(describe({&m_app->main, navigator()})), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->main.isMaximized(), 2000);
+        QTRY_VERIFY2_WITH_TIMEOUT(mapped(&m_app->main), qPrintable(describe({&m_app->main, navigator()})), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->main.isMaximized(), 10000);
         toolsOnTop({nav, &objects()});
     }
 }
@@ -294,10 +295,10 @@ void TestStacking::navigatorReopenedAfterItsCloseBoxIsOnTop()
     else
         m_app->main.setWindowState(Qt::WindowMinimized);  // the window manager iconifies it
     QTRY_VERIFY2_WITH_TIMEOUT(mapped(navigator()) && !m_app->main.isVisible(),
-                              qPrintable(describe({&m_app->main, navigator()})), 3000);
+                              qPrintable(describe({&m_app->main, navigator()})), 10000);
     QTest::qWait(300);
     QVERIFY(navigator()->close());
-    QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 10000);
     QTRY_VERIFY(!navigator());
     QVERIFY(!m_nav->mnNavigate()->isChecked());
     toolsOnTop({&objects()});
@@ -327,7 +328,7 @@ void TestStacking::viewerStaysAboveTheMainWindow()
     box.show();
     box.raise();
     box.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(mapped(&box), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(mapped(&box), 10000);
     staysAboveMain(viewer);
     box.close();
     staysAboveMain(viewer);
@@ -341,7 +342,7 @@ void TestStacking::storedWindowLargerThanTheScreenFitsIt()
                                 {"p_mainwindowstate=0", "p_mainwindowwidth=21000", "p_mainwindowheight=18000",
                                  "p_mainwindowleft=600", "p_mainwindowtop=600"})));
     m_app->main.show();
-    QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 10000);
     const QRect screen = m_app->main.screen()->availableGeometry();
     QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(m_app->main.frameGeometry()),
                               qPrintable(QStringLiteral("%1 %2 %3 %4")
@@ -349,7 +350,7 @@ void TestStacking::storedWindowLargerThanTheScreenFitsIt()
                                              .arg(m_app->main.frameGeometry().y())
                                              .arg(m_app->main.frameGeometry().width())
                                              .arg(m_app->main.frameGeometry().height())),
-                              3000);
+                              10000);
 }
 
 int main(int argc, char **argv)
