@@ -38,6 +38,8 @@ EditSubsystem::EditSubsystem(CityData &doc, Platform &platform, MapView &map, QO
             return w;
         },
         this);
+    // No key of the data file holds its place; it keeps it while the program runs.
+    m_historyTool->setKeepsPlace(true);
 
     connect(&m_doc, &CityData::historyChanged, this, &EditSubsystem::syncActions);
     // A figure may have been started since the last step: the entries say

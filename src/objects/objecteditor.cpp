@@ -143,7 +143,10 @@ void ObjectEditor::StartMoveObject()
 void ObjectEditor::MoveActiveObjectTo(float x, float y)
 {
     const int n = m_data.ActiveObject;
-    if (m_moving && isLiveObject(n)) {
+    const bool moving = m_moving;
+    // Moving ends before the step is made, so Undo is offered for it at once.
+    endMoving();
+    if (moving && isLiveObject(n)) {
         const QSize size = m_icons.pictureSize(m_icons.iconPicture(n));
         CityObject &o = m_data.Objects[n];
         o.objx = cornerFor(x, size.width());
@@ -153,7 +156,6 @@ void ObjectEditor::MoveActiveObjectTo(float x, float y)
         m_data.CommitChange(QStringLiteral("Move Object \"%1\"").arg(o.text));
         m_icons.reDraw();
     }
-    endMoving();
 }
 
 void ObjectEditor::endMoving()
