@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace moravel {
 
@@ -53,8 +54,13 @@ void ToolWindow::show()
     m_suspended = false;
     // Shown again, or made anew after the close box, the window manager
     // would place it afresh; the client area as it was is asked for instead.
-    if (m_keepsPlace && m_keptPlace.isValid() && !w->isVisible())
+    if (m_keepsPlace && m_keptPlace.isValid() && !w->isVisible()) {
         w->setGeometry(m_keptPlace);
+        // The same place is no change to the widget; the native window is
+        // told it was chosen, or the manager places it anew when mapped.
+        if (QWindow *native = w->windowHandle())
+            native->setGeometry(m_keptPlace);
+    }
     w->show();
     // Standing alone it is on top already; keeping it on top of the owner
     // would hand it back to the minimised window.
