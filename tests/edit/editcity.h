@@ -10,8 +10,9 @@
 namespace moravel::test {
 
 // Two bakeries, the first with two units and an event held there; dots 1-3
-// in a row under the street "Sadovaya" and dot 4 apart and unlinked; the
-// region "Market" and the route "Line 7", all on a 700 by 600 map.
+// along the street "Sadovaya", which bends at 2, and dot 4 apart and
+// unlinked; the region "Market" and the route "Line 7", all on a 700 by 600
+// map.
 inline void writeEditCity(const QString &file)
 {
     CityData doc;
@@ -36,6 +37,7 @@ inline void writeEditCity(const QString &file)
         doc.Matrix[d].dx = float(100 * d);
         doc.Matrix[d].dy = 300;
     }
+    doc.Matrix[2].dy = 260;  // the street bends there
     doc.Matrix[4].dx = 200;
     doc.Matrix[4].dy = 200;
     doc.Streets.reset(1);

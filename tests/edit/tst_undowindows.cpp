@@ -121,7 +121,7 @@ struct App
     QString markers() const
     {
         QStringList out;
-        for (QPointF p : {QPointF(100, 300), QPointF(200, 300), QPointF(300, 300), QPointF(200, 200),
+        for (QPointF p : {QPointF(100, 300), QPointF(200, 260), QPointF(300, 300), QPointF(200, 200),
                           QPointF(450, 150)})
             out << QString::number(matrix().markers().markerAt(p));
         // Drawn while linking and by a full redraw in colours of their own.
@@ -273,6 +273,7 @@ class TestUndoWindows : public QObject
 private slots:
     void undoRestoresTheWindow_data();
     void undoRestoresTheWindow();
+    void eventDetailsNeverShowAnUndoneEdit();
 };
 
 void TestUndoWindows::undoRestoresTheWindow_data()
@@ -302,7 +303,7 @@ void TestUndoWindows::undoRestoresTheWindow_data()
                         a.selectStreet(QStringLiteral("Sadovaya"));
                     },
                     [](App &a) {
-                        a.click(QPointF(200, 300), Qt::RightButton);
+                        a.click(QPointF(200, 260), Qt::RightButton);
                         QVERIFY(a.matrix().deleteList().isShown());
                         a.click(QPointF(a.matrix().deleteList().rect().center()));
                     },
@@ -364,7 +365,7 @@ void TestUndoWindows::undoRestoresTheWindow_data()
                                             }}
                                 << "New Street \"Pochtovaya\"";
 
-    auto regionRows = [](App &a) { return rows(a.regionList()->list()).join(QLatin1Char('|')); };
+    auto regionRows = [](App &a) { return rowsWithChecks(a.regionList()->list()).join(QLatin1Char('|')); };
     QTest::newRow("new region") << EditKind{[](App &a) { a.regionList(); },
                                             [](App &a) {
                                                 a.regions().modalRunner().setHandler([](QDialog &d) {
@@ -478,7 +479,7 @@ void TestUndoWindows::undoRestoresTheWindow_data()
                     [](App &a) { return a.icons(); }}
         << "New Object \"Bakery Pyshka\"";
 
-    auto typeRows = [](App &a) { return rows(a.typeList()->list()).join(QLatin1Char('|')); };
+    auto typeRows = [](App &a) { return rowsWithChecks(a.typeList()->list()).join(QLatin1Char('|')); };
     QTest::newRow("new type") << EditKind{[](App &a) { a.typeList(); },
                                           [](App &a) {
                                               a.inTypeDialog(QStringLiteral("Cafe"));
@@ -494,7 +495,10 @@ void TestUndoWindows::undoRestoresTheWindow_data()
                                              typeRows}
                                  << "Change Type \"Reserve\"";
 
-    auto eventRows = [](App &a) { return a.eventList()->titles().join(QLatin1Char('|')); };
+    auto eventRows = [](App &a) {
+        EventV *list = a.eventList();
+        return list->titles().join(QLatin1Char('|')) + QStringLiteral(" / ") + list->info()->text();
+    };
     QTest::newRow("add event") << EditKind{[](App &a) { a.eventList(); },
                                            [](App &a) {
                                                a.inEventDialog(QStringLiteral("Harvest"));
@@ -539,6 +543,30 @@ void TestUndoWindows::undoRestoresTheWindow()
     app.edit().redoAction()->trigger();
     QCOMPARE(kind.shows(app), edited);
     QCOMPARE(app.edit().undoAction()->text(), QStringLiteral("Undo ") + step);
+}
+
+// The details under the event list belong to the event clicked; after an
+// undo they show that event as it is again, or nothing.
+void TestUndoWindows::eventDetailsNeverShowAnUndoneEdit()
+{
+    App app;
+    EventV *list = app.eventList();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    auto clickFirst = [list] {
+        const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, row.center());
+    };
+    clickFirst();
+    app.inEventDialog(QStringLiteral("Bread market"));
+    list->editButton()->click();
+    clickFirst();
+    QVERIFY(list->info()->text().startsWith(QStringLiteral("Event: Bread market\n")));
+
+    app.edit().undoAction()->trigger();
+    QCOMPARE(list->titles(), QStringList{QStringLiteral("Bread fair")});
+    QVERIFY2(!list->info()->text().contains(QStringLiteral("Bread market")), qPrintable(list->info()->text()));
+    clickFirst();
+    QVERIFY(list->info()->text().startsWith(QStringLiteral("Event: Bread fair\n")));
 }
 
 QTEST_MAIN(TestUndoWindows)
