@@ -143,10 +143,7 @@ void ObjectEditor::StartMoveObject()
 void ObjectEditor::MoveActiveObjectTo(float x, float y)
 {
     const int n = m_data.ActiveObject;
-    const bool moving = m_moving;
-    // Moving ends before the step is made, so Undo is offered for it at once.
-    endMoving();
-    if (moving && isLiveObject(n)) {
+    if (m_moving && isLiveObject(n)) {
         const QSize size = m_icons.pictureSize(m_icons.iconPicture(n));
         CityObject &o = m_data.Objects[n];
         o.objx = cornerFor(x, size.width());
@@ -156,6 +153,7 @@ void ObjectEditor::MoveActiveObjectTo(float x, float y)
         m_data.CommitChange(QStringLiteral("Move Object \"%1\"").arg(o.text));
         m_icons.reDraw();
     }
+    endMoving();
 }
 
 void ObjectEditor::endMoving()

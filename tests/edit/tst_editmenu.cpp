@@ -64,6 +64,7 @@ private slots:
     void undoHistoryGoesBackToAnyStep();
     void undoHistoryKeepsItsPlace();
     void noUndoWhileAFigureIsBuilt();
+    void undoOfferedAgainOnceTheFigureEnds();
     void noUndoWhileAnObjectIsMoved();
     void openStartsAnEmptyHistory();
     void deletedInItsListWindowAndUndone_data();
@@ -243,6 +244,31 @@ void TestEditMenu::noUndoWhileAFigureIsBuilt()
     // The shortcut's command itself refuses too.
     edit().mnUndo_Click();
     QVERIFY(m_doc->Objects[2].text.isEmpty());
+}
+
+// The menu opened while a street was begun shows Undo disabled; the street
+// dropped, Ctrl+Z works at once, without the menu opened again.
+void TestEditMenu::undoOfferedAgainOnceTheFigureEnds()
+{
+    start();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    deleteObject(2);
+    QAction *newStreet = actionNamed(m_main->toolsMenu(), QStringLiteral("New/Close Street"));
+    QVERIFY(newStreet);
+    m_platform->queueInput(QStringLiteral("Pochtovaya"));
+    newStreet->trigger();
+    QVERIFY(mapView().drawingModeOn());
+    emit edit().editMenu()->aboutToShow();
+    QVERIFY(!edit().undoAction()->isEnabled());
+    emit edit().editMenu()->aboutToHide();
+
+    newStreet->trigger();  // closed without a dot: no street, no step
+    QVERIFY(!mapView().drawingModeOn());
+    QCOMPARE(m_doc->history().count(), 1);
+    m_main->activateWindow();
+    QTest::keyClick(m_main.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(m_doc->Objects[2].text, QStringLiteral("Bakery Bulka"));
 }
 
 void TestEditMenu::noUndoWhileAnObjectIsMoved()
