@@ -138,4 +138,21 @@ void CaptionPainter::drawLayout(QImage &canvas, const QList<Placed> &all, QPoint
             drawCaption(canvas, all.at(i), origin, b * band, qMin(h, (b + 1) * band));
 }
 
+void CaptionPainter::drawLayout(QPainter &painter, const QList<Placed> &all, const QRect &mapRect)
+{
+    painter.save();
+    QFont font = captionFont();
+    font.setStyleStrategy(QFont::PreferDefault);  // hard edges are for the canvas's pixels
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QColor box = MapCanvas::canvasColour();
+    for (const Placed &c : all) {
+        if (!area(c).intersects(mapRect))
+            continue;
+        painter.fillRect(QRect(c.x, c.y, c.width, m_height), box);
+        painter.drawText(QPointF(c.pen, c.y + m_ascent), c.title);
+    }
+    painter.restore();
+}
+
 } // namespace moravel

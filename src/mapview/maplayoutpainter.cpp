@@ -2,6 +2,7 @@
 #include "maplayoutpainter.h"
 
 #include "calibration.h"
+#include "iconstamps.h"
 #include "layoutmappicture.h"
 #include "mapscene.h"
 
@@ -125,8 +126,22 @@ MapLayoutPainter::Parts MapLayoutPainter::paint(QPainter &painter, MapScene &sce
         // As many picture pixels as the device has in that place, never more
         // than the map part itself has.
         const QSize pixels = painter.deviceTransform().mapRect(parts.map).size().toSize();
-        const QImage map = LayoutMapPicture::render(scene, m_content.mapRect, pixels);
+        // An inverted map inverts every layer's pixels, which vectors cannot
+        // follow: it stays one picture.
+        const bool vectors = m_content.vectors && !scene.invertMap();
+        const QImage map = LayoutMapPicture::render(scene, m_content.mapRect, pixels, vectors);
         painter.drawImage(parts.map, map);
+        if (vectors) {
+            // Map pixels onto the map's place, as the picture is drawn.
+            painter.save();
+            painter.setClipRect(parts.map, Qt::IntersectClip);
+            painter.translate(parts.map.topLeft());
+            painter.scale(parts.map.width() / m_content.mapRect.width(), parts.map.height() / m_content.mapRect.height());
+            painter.translate(-QPointF(m_content.mapRect.topLeft()));
+            scene.renderVectors(painter, m_content.mapRect);
+            IconStamps::paint(scene.icons(), painter, m_content.mapRect);
+            painter.restore();
+        }
         QPainterPath frame;
         frame.addRect(parts.map);
         painter.strokePath(frame, line);

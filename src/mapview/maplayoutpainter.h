@@ -33,6 +33,9 @@ public:
         QRect mapRect;  // the part of the map shown, in map pixels
         QList<MapLegend::Entry> legend;
         std::optional<double> north;  // degrees clockwise from up; none: no arrow
+        // Streets, regions and the texts as paths and text over the map
+        // picture (vector files), not in its pixels.
+        bool vectors = false;
     };
     // Where each part went, in the painter's coordinates.
     struct Parts

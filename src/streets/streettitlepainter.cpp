@@ -5,6 +5,7 @@
 #include "mapview/redrawpipeline.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +104,36 @@ void StreetTitlePainter::DrawStreetTitles(RenderTarget &target, const CityData &
             }
         }
     }
+}
+
+void StreetTitlePainter::DrawStreetTitles(VectorTarget &target, const CityData &doc)
+{
+    const int direction = doc.TitlesDirection;
+    if (direction != 1 && direction != 2)
+        return;
+    const int reach = titleReach();
+    const QRectF near = QRectF(target.mapRect).adjusted(-reach, -reach, reach, reach);
+    TitleGlyphs &glyphs = direction == 2 ? m_rlabel.glyphs() : m_upright;
+    QPainter &painter = target.painter;
+    painter.save();
+    painter.setFont(glyphs.textFont());
+    painter.setPen(textColour());
+    for (int s = 1; s <= doc.Streets.upper(); ++s) {
+        m_chars.clear();
+        StreetTitleLayout::layout(doc, s, direction, m_chars, near);
+        for (const TitleChar &ch : std::as_const(m_chars)) {
+            if (ch.c == QLatin1Char(' '))
+                continue;
+            if (direction == 2) {
+                glyphs.drawText(painter, ch.at, ch.c, ch.angle);
+            } else {
+                // Upright characters sit on whole pixels, as on the canvas.
+                const QPointF at(std::nearbyint(float(ch.at.x())), std::nearbyint(float(ch.at.y())));
+                glyphs.drawText(painter, at, ch.c, 0);
+            }
+        }
+    }
+    painter.restore();
 }
 
 } // namespace moravel
