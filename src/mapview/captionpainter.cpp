@@ -3,9 +3,11 @@
 
 #include "iconlayer.h"
 #include "mapcanvas.h"
+#include "vectortext.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -140,19 +142,22 @@ void CaptionPainter::drawLayout(QImage &canvas, const QList<Placed> &all, QPoint
 
 void CaptionPainter::drawLayout(QPainter &painter, const QList<Placed> &all, const QRect &mapRect)
 {
-    painter.save();
     QFont font = captionFont();
     font.setStyleStrategy(QFont::PreferDefault);  // hard edges are for the canvas's pixels
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QColor box = MapCanvas::canvasColour();
+    // The boxes as one path, the titles as one run over them: every title
+    // stays readable where boxes overlap, and the page gets two figures
+    // instead of two for each caption.
+    QPainterPath boxes;
+    VectorText text(painter, font);
     for (const Placed &c : all) {
         if (!area(c).intersects(mapRect))
             continue;
-        painter.fillRect(QRect(c.x, c.y, c.width, m_height), box);
-        painter.drawText(QPointF(c.pen, c.y + m_ascent), c.title);
+        boxes.addRect(c.x, c.y, c.width, m_height);
+        text.add(QPointF(c.pen, c.y + m_ascent), c.title);
     }
-    painter.restore();
+    boxes.setFillRule(Qt::WindingFill);
+    painter.fillPath(boxes, MapCanvas::canvasColour());
+    text.flush();
 }
 
 } // namespace moravel

@@ -2,6 +2,7 @@
 #include "maplayoutpainter.h"
 
 #include "calibration.h"
+#include "captionpainter.h"
 #include "iconstamps.h"
 #include "layoutmappicture.h"
 #include "mapscene.h"
@@ -62,6 +63,14 @@ double MapLayoutPainter::barKilometres(double unitsPerKm, double longest)
                 return step * power;
         power /= 10;
     }
+}
+
+double MapLayoutPainter::mapTextPoints(const Parts &parts, double dpi) const
+{
+    if (m_content.mapRect.isEmpty() || !(dpi > 0))
+        return 0;
+    const double unitsPerMapPixel = parts.map.width() / m_content.mapRect.width();
+    return CaptionPainter::captionFont().pixelSize() * unitsPerMapPixel * 72.0 / dpi;
 }
 
 QString MapLayoutPainter::kilometresText(double km)
@@ -127,8 +136,11 @@ MapLayoutPainter::Parts MapLayoutPainter::paint(QPainter &painter, MapScene &sce
         // than the map part itself has.
         const QSize pixels = painter.deviceTransform().mapRect(parts.map).size().toSize();
         // An inverted map inverts every layer's pixels, which vectors cannot
-        // follow: it stays one picture.
-        const bool vectors = m_content.vectors && !scene.invertMap();
+        // follow, and a map shown too small for its texts to be read gains
+        // nothing from them but a file many times the size: either stays
+        // one picture.
+        const bool vectors = m_content.vectors && !scene.invertMap()
+                             && mapTextPoints(parts, device ? device->logicalDpiX() : 96) >= MinVectorTextPoints;
         const QImage map = LayoutMapPicture::render(scene, m_content.mapRect, pixels, vectors);
         painter.drawImage(parts.map, map);
         if (vectors) {

@@ -50,6 +50,10 @@ public:
         int legendRows = 0;  // entries shown; the rest are counted on a last line
     };
 
+    // Vector files draw the map's lines and texts as vectors only when its
+    // captions come out at least this large on the page.
+    static constexpr double MinVectorTextPoints = 3;
+
     explicit MapLayoutPainter(Content content);
     const Content &content() const { return m_content; }
 
@@ -64,6 +68,9 @@ public:
     // whose bar is at most `longest` units, at `unitsPerKm`.
     static double barKilometres(double unitsPerKm, double longest);
     static QString kilometresText(double km);
+    // The size in points the map's captions have on a page of `dpi` with
+    // the parts placed so.
+    double mapTextPoints(const Parts &parts, double dpi) const;
 
 private:
     Content m_content;

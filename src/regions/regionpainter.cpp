@@ -8,6 +8,7 @@
 #include "mapview/mapcanvas.h"
 #include "mapview/mapvariants.h"
 #include "mapview/redrawpipeline.h"
+#include "mapview/vectortext.h"
 #include "mapview/segmentclip.h"
 
 #include <QFontMetrics>
@@ -420,12 +421,14 @@ void RegionPainter::DrawRegions(VectorTarget &target, const CityData &doc)
     }
     QFont font = RegionTitlePainter::titleFont();
     font.setStyleStrategy(QFont::PreferDefault);  // hard edges are for the canvas's pixels
-    p.setFont(font);
     const int ascent = QFontMetrics(RegionTitlePainter::titleFont()).ascent();
-    forEachTitle(target.mapRect, doc, [&](qint64 left, qint64 top, const QString &title, QColor colour) {
-        p.setPen(colour);
-        p.drawText(QPointF(double(left), double(top + ascent)), title);
-    });
+    {
+        VectorText text(p, font);
+        forEachTitle(target.mapRect, doc, [&](qint64 left, qint64 top, const QString &title, QColor colour) {
+            text.setColour(colour);
+            text.add(QPointF(double(left), double(top + ascent)), title);
+        });
+    }
     p.restore();
 }
 

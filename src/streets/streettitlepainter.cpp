@@ -3,9 +3,9 @@
 
 #include "document/citydata.h"
 #include "mapview/redrawpipeline.h"
+#include "mapview/vectortext.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -113,11 +113,12 @@ void StreetTitlePainter::DrawStreetTitles(VectorTarget &target, const CityData &
         return;
     const int reach = titleReach();
     const QRectF near = QRectF(target.mapRect).adjusted(-reach, -reach, reach, reach);
-    TitleGlyphs &glyphs = direction == 2 ? m_rlabel.glyphs() : m_upright;
-    QPainter &painter = target.painter;
-    painter.save();
-    painter.setFont(glyphs.textFont());
-    painter.setPen(textColour());
+    const TitleGlyphs &glyphs = direction == 2 ? m_rlabel.glyphs() : m_upright;
+    // Each character's baseline lies the glyphs' ascent below its cell's
+    // corner, turned with it, as the cached glyphs place it.
+    const QPointF baseline(0, glyphs.ascent());
+    VectorText text(target.painter, glyphs.textFont());
+    text.setColour(textColour());
     for (int s = 1; s <= doc.Streets.upper(); ++s) {
         m_chars.clear();
         StreetTitleLayout::layout(doc, s, direction, m_chars, near);
@@ -125,15 +126,14 @@ void StreetTitlePainter::DrawStreetTitles(VectorTarget &target, const CityData &
             if (ch.c == QLatin1Char(' '))
                 continue;
             if (direction == 2) {
-                glyphs.drawText(painter, ch.at, ch.c, ch.angle);
+                text.add(ch.at, baseline, QStringView(&ch.c, 1), -ch.angle);
             } else {
                 // Upright characters sit on whole pixels, as on the canvas.
                 const QPointF at(std::nearbyint(float(ch.at.x())), std::nearbyint(float(ch.at.y())));
-                glyphs.drawText(painter, at, ch.c, 0);
+                text.add(at, baseline, QStringView(&ch.c, 1));
             }
         }
     }
-    painter.restore();
 }
 
 } // namespace moravel

@@ -191,17 +191,4 @@ QFont TitleGlyphs::textFont() const
     return font;
 }
 
-void TitleGlyphs::drawText(QPainter &painter, QPointF at, QChar c, int angle) const
-{
-    if (angle == 0) {
-        painter.drawText(at + QPointF(0, m_ascent), QString(c));
-        return;
-    }
-    const QTransform before = painter.transform();
-    painter.translate(at);
-    painter.rotate(-angle);
-    painter.drawText(QPointF(0, m_ascent), QString(c));
-    painter.setTransform(before);
-}
-
 } // namespace moravel

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QList>
 #include <QPoint>
-#include <QPointF>
 #include <QRgb>
 
 #include <array>
@@ -13,7 +12,6 @@
 #include <vector>
 
 class QImage;
-class QPainter;
 
 namespace moravel {
 
@@ -38,11 +36,10 @@ public:
     // Puts character c with its cell's top left corner at pixel `at` of the
     // image, turned `angle` degrees counter-clockwise, in `colour`.
     void draw(QImage &image, QPoint at, QChar c, int angle, QRgb colour);
-    // The same character as text on a painter (map pixels), placed and
-    // turned as the cached glyph is, in the painter's pen and textFont().
-    void drawText(QPainter &painter, QPointF at, QChar c, int angle) const;
-    // The font for drawText(): the glyphs' face without the canvas's hard edges.
+    // The glyphs' face for vector pages, without the canvas's hard edges,
+    // and how far below a cell's corner its baseline lies.
     QFont textFont() const;
+    int ascent() const { return m_ascent; }
 
     // The glyphs made so far and the memory they take.
     int glyphCount() const { return int(m_glyphs.size()); }

@@ -22,6 +22,9 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <functional>
+
 using namespace moravel;
 using namespace moravel::test;
 
@@ -34,11 +37,11 @@ struct VectorCity
     StreetsSubsystem &streets = app.add<StreetsSubsystem>();
     RegionsSubsystem &regions = app.add<RegionsSubsystem>();
 
-    VectorCity()
+    explicit VectorCity(QSize map = QSize(1000, 800))
     {
         CityData &doc = app.doc;
-        doc.Options.mapWidth = 1000;
-        doc.Options.mapHeight = 800;
+        doc.Options.mapWidth = map.width();
+        doc.Options.mapHeight = map.height();
         doc.MapType = 0;
         doc.BackColor = 0x00ffffff;
         doc.TitlesDirection = 1;
@@ -56,7 +59,7 @@ struct VectorCity
         addRegion(QStringLiteral("Hidden Yard"), {{200, 200}, {300, 200}, {300, 300}}, 0, false, 0xff0000);
         addType(doc, QStringLiteral("School"), QString());
         addObject(doc, QStringLiteral("School"), QStringLiteral("Town Hall"), 300, 300);
-        app.view().scene().setMapSize(QSize(1000, 800));
+        app.view().scene().setMapSize(map);
         app.view().rebuildIcons();
         app.view().reDraw();
     }
@@ -165,6 +168,8 @@ private slots:
     void svgHasVectorsAtTheirPlaces();
     void pdfHasTheTexts();
     void pictureUnderTheVectorsLeavesThemOut();
+    void unreadableTextsStayOnePicture_data();
+    void unreadableTextsStayOnePicture();
     void pipelineRunsVectorPartsApart();
 };
 
@@ -296,6 +301,37 @@ void TestLayoutVectors::pictureUnderTheVectorsLeavesThemOut()
         MapLayoutPainter(city.layout().content(city.settings())).place(QRectF(QPointF(), page), 150 / 25.4);
     const QPointF inTown = parts.map.topLeft() + QPointF(750, 150) * (parts.map.width() / 1000.0);
     QCOMPARE(png.pixel(inTown.toPoint()), qRgb(255, 0, 0));
+}
+
+void TestLayoutVectors::unreadableTextsStayOnePicture_data()
+{
+    QTest::addColumn<QSize>("map");
+    QTest::addColumn<bool>("vectors");
+    // On A4 landscape the captions come out at about 6,800 / width points.
+    QTest::newRow("1000 wide, 6.8 pt") << QSize(1000, 800) << true;
+    QTest::newRow("2000 wide, 3.4 pt") << QSize(2000, 1600) << true;
+    QTest::newRow("2400 wide, 2.8 pt") << QSize(2400, 1920) << false;
+    QTest::newRow("8000 wide, 0.9 pt") << QSize(8000, 6400) << false;
+}
+
+// A whole map so large that its texts are specks on the page stays one
+// picture, as the PNG has it; large enough, its lines and texts are vectors.
+void TestLayoutVectors::unreadableTextsStayOnePicture()
+{
+    QFETCH(QSize, map);
+    QFETCH(bool, vectors);
+    VectorCity city(map);
+    QString error;
+    const QList<SvgShape> shapes = shapesOf(city.layout().svg(city.settings()), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto has = [&](const std::function<bool(const SvgShape &)> &what) {
+        return std::any_of(shapes.begin(), shapes.end(), what);
+    };
+    QCOMPARE(has([](const SvgShape &s) { return s.stroke == u"#ffe1ff"; }), vectors);
+    QCOMPARE(has([](const SvgShape &s) { return s.text == u"Town Hall"; }), vectors);
+    QCOMPARE(has([](const SvgShape &s) { return s.text == u"Old Town"; }), vectors);
+    // The furniture is text either way.
+    QVERIFY(has([](const SvgShape &s) { return s.text == u"Riverside"; }));
 }
 
 void TestLayoutVectors::pipelineRunsVectorPartsApart()
