@@ -9,6 +9,8 @@
 #include "document/citydata.h"
 #include "document/textfields.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -56,13 +58,15 @@ frmRegions::frmRegions(const CityData &doc, Platform &platform, QWidget *parent)
     grid->addWidget(ok, 4, 1);
     grid->addWidget(cancel, 4, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    m_styles->setFixedHeight(150);
+    // Every fill style in view at the user's font.
+    m_styles->setFixedHeight(FontSize::textArea(*m_styles, 0, RegionRules::FillStyleCount).height());
 
     connect(ok, &QPushButton::clicked, this, &frmRegions::okClicked);
     connect(cancel, &QPushButton::clicked, this, &frmRegions::cancelClicked);
     connect(color, &QPushButton::clicked, this, &frmRegions::colorClicked);
     connect(m_styles, &QListWidget::currentRowChanged, this, &frmRegions::styleChosen);
     paintPreview();
+    orderTabsByLayout(*this);
 }
 
 QString frmRegions::title() const
