@@ -32,6 +32,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,6 +193,8 @@ class TestWindowLayouts : public QObject
 private slots:
     void fitsTheFont_data();
     void fitsTheFont();
+    void fillStylesAllInView_data();
+    void fillStylesAllInView();
     void tabFollowsTheLayout_data();
     void tabFollowsTheLayout();
     void escapeCancels_data();
@@ -218,6 +222,29 @@ void TestWindowLayouts::fitsTheFont()
     QVERIFY(w);
     const QStringList cut = cutControls(*w) + cutLabels(*w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+}
+
+void TestWindowLayouts::fillStylesAllInView_data()
+{
+    QTest::addColumn<qreal>("points");
+    for (qreal points : {9.0, 11.0, 14.0})
+        QTest::addRow("%g pt", points) << points;
+}
+
+// The region dialog's list of fill styles is as high as its rows: all of
+// them in view, none to scroll to.
+void TestWindowLayouts::fillStylesAllInView()
+{
+    QFETCH(qreal, points);
+    AppFont font(points);
+    Program p;
+    QWidget *w = open(p, windowNamed(QStringLiteral("New Region")).make);
+    QVERIFY(w);
+    auto *styles = w->findChild<QListWidget *>(QStringLiteral("List1"));
+    QVERIFY(styles);
+    QCOMPARE(styles->count(), 8);
+    QCOMPARE(styles->verticalScrollBar()->maximum(), 0);
+    QVERIFY(styles->viewport()->rect().contains(styles->visualItemRect(styles->item(7))));
 }
 
 void TestWindowLayouts::tabFollowsTheLayout_data()
