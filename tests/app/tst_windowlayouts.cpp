@@ -39,7 +39,6 @@
 #include <QTest>
 
 #include <algorithm>
-
 #include <functional>
 #include <memory>
 
@@ -61,7 +60,7 @@ struct Program
     ObjectTypeRules typeRules{doc, platform, nullptr};
     MapLayoutPrinter printer{platform, composition->mapView()};
     CityEvent eventBuffer;
-    std::vector<std::unique_ptr<QWidget>> made;
+    std::vector<std::unique_ptr<QWidget>> made;  // last, so gone before the main window
 
     Program()
     {
@@ -69,10 +68,6 @@ struct Program
         Main::Launch launch;
         launch.appFolder = dir.path();
         main.startUp(launch);
-    }
-    ~Program()
-    {
-        made.clear();
     }
     QWidget *tool(ViewOptions::Tool id) { return main.toolWindow(id)->ensure(); }
     template <class W>
@@ -116,8 +111,8 @@ QList<Window> windows()
         {"Event", [](Program &p) { return p.own(new frmAddEvent(p.doc, p.platform, p.eventBuffer, &p.main)); }, true},
         {"Import",
          [](Program &p) {
-             return p.own(new ImportDialog(p.doc, p.platform, p.dir.filePath("shops.csv"),
-                                           CsvTable::read("title,type,x,y,contacts\r\nBaker,School,40,50,123\r\n"), &p.main));
+             const CsvTable table = CsvTable::read("title,type,x,y,contacts\r\nBaker,School,40,50,123\r\n");
+             return p.own(new ImportDialog(p.doc, p.platform, p.dir.filePath("shops.csv"), table, &p.main));
          },
          true},
         {"Print Layout", [](Program &p) { return p.own(new MapLayoutDialog(p.printer, &p.main)); }, true},
@@ -155,7 +150,8 @@ QStringList cutLabels(QWidget &window)
         for (const QString &line : lines)
             width = std::max(width, m.horizontalAdvance(line));
         const QSize need(width, m.height() + m.lineSpacing() * int(lines.size() - 1));
-        const QRect room = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+        const int margin = label->margin();
+        const QRect room = label->contentsRect().marginsRemoved(QMargins(margin, margin, margin, margin));
         if (need.width() > room.width() || need.height() > room.height())
             cut << QStringLiteral("\"%1\" %2x%3 needs %4x%5")
                        .arg(label->text())
@@ -251,25 +247,41 @@ void TestWindowLayouts::tabFollowsTheLayout_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("order");  // from the first control, once round
-    QTest::newRow("Events") << QStringLiteral("Events") << QStringList{"Combo1", "List1", "cmdDelete", "cmdEdit", "cmdAdd"};
+    QTest::newRow("Events") << QStringLiteral("Events")
+        << QStringList{"Combo1", "List1", "cmdDelete", "cmdEdit", "cmdAdd"};
     QTest::newRow("Objects") << QStringLiteral("Objects") << QStringList{"Combo1", "List1", "Text1"};
-    QTest::newRow("Streets") << QStringLiteral("Streets") << QStringList{"List1", "Text1", "Command2", "Command1", "Combo1"};
+    QTest::newRow("Streets") << QStringLiteral("Streets")
+        << QStringList{"List1", "Text1", "Command2", "Command1", "Combo1"};
     QTest::newRow("Regions") << QStringLiteral("Regions") << QStringList{"List1"};
     QTest::newRow("Routes") << QStringLiteral("Routes") << QStringList{"Combo1", "List1", "Command1", "Command2"};
     QTest::newRow("Object Types") << QStringLiteral("Object Types") << QStringList{"QListWidget"};
     QTest::newRow("Undo History") << QStringLiteral("Undo History") << QStringList{"QListWidget"};
     QTest::newRow("Map View") << QStringLiteral("Map View") << QStringList{"Combo1"};
     QTest::newRow("Viewer") << QStringLiteral("Viewer") << QStringList{"Combo1"};
-    QTest::newRow("Matrix") << QStringLiteral("Matrix") << QStringList{"tInd", "tX", "tY", "tRelated", "Text4", "tStreets", "Command4"};
-    QTest::newRow("Object Properties") << QStringLiteral("Object Properties") << QStringList{"tag", "title", "description", "contacts", "UNITS", "related", "browse", "images", "delete", "Add...", "thumbnail", "This object is special", "OK", "Close"};
+    QTest::newRow("Matrix") << QStringLiteral("Matrix")
+        << QStringList{"tInd", "tX", "tY", "tRelated", "Text4", "tStreets", "Command4"};
+    QTest::newRow("Object Properties") << QStringLiteral("Object Properties")
+        << QStringList{"tag", "title", "description", "contacts", "UNITS", "related", "browse", "images", "delete",
+                       "Add...", "thumbnail", "This object is special", "OK", "Close"};
     QTest::newRow("Units") << QStringLiteral("Units") << QStringList{"QListWidget", "Add", "Show", "Remove", "Close"};
-    QTest::newRow("Unit") << QStringLiteral("Unit") << QStringList{"title", "appt", "tel", "email", "fax", "Save", "Close"};
+    QTest::newRow("Unit") << QStringLiteral("Unit")
+        << QStringList{"title", "appt", "tel", "email", "fax", "Save", "Close"};
     QTest::newRow("Object Type") << QStringLiteral("Object Type") << QStringList{"name", "icon", "Ok", "Cancel"};
-    QTest::newRow("New Region") << QStringLiteral("New Region") << QStringList{"Text1", "List1", "Color", "Ok", "Cancel"};
-    QTest::newRow("Route") << QStringLiteral("Route") << QStringList{"Text1", "Text2", "Text3", "Combo1", "Command1", "Text4", "Text5", "Check1", "Command2", "Command3"};
-    QTest::newRow("Event") << QStringLiteral("Event") << QStringList{"txtTitle", "txtFocalPoint", "txtDescription", "optNow", "cmbPlace", "cmbDay", "cmbMonth", "cmbYear", "cmbHour", "cmbMinute", "chkAdvanced", "chkUrgent", "cmdAdd", "cmdCancel"};
-    QTest::newRow("Import") << QStringLiteral("Import") << QStringList{"QTableWidget", "Title", "Type", "Description", "Contacts (phones)", "Web page or file", "Thumbnail", "Special (0 or 1)", "Photographs (one a line)", "X (map pixels)", "Y (map pixels)", "Longitude", "Latitude", "Units...", "QPlainTextEdit", "OK", "Cancel"};
-    QTest::newRow("Print Layout") << QStringLiteral("Print Layout") << QStringList{"Visible map", "Title", "Page size", "Orientation", "PNG resolution", "Print...", "PDF...", "SVG...", "PNG...", "Close"};
+    QTest::newRow("New Region") << QStringLiteral("New Region")
+        << QStringList{"Text1", "List1", "Color", "Ok", "Cancel"};
+    QTest::newRow("Route") << QStringLiteral("Route")
+        << QStringList{"Text1", "Text2", "Text3", "Combo1", "Command1", "Text4", "Text5", "Check1", "Command2",
+                       "Command3"};
+    QTest::newRow("Event") << QStringLiteral("Event")
+        << QStringList{"txtTitle", "txtFocalPoint", "txtDescription", "optNow", "cmbPlace", "cmbDay", "cmbMonth",
+                       "cmbYear", "cmbHour", "cmbMinute", "chkAdvanced", "chkUrgent", "cmdAdd", "cmdCancel"};
+    QTest::newRow("Import") << QStringLiteral("Import")
+        << QStringList{"QTableWidget", "Title", "Type", "Description", "Contacts (phones)", "Web page or file",
+                       "Thumbnail", "Special (0 or 1)", "Photographs (one a line)", "X (map pixels)",
+                       "Y (map pixels)", "Longitude", "Latitude", "Units...", "QPlainTextEdit", "OK", "Cancel"};
+    QTest::newRow("Print Layout") << QStringLiteral("Print Layout")
+        << QStringList{"Visible map", "Title", "Page size", "Orientation", "PNG resolution", "Print...", "PDF...",
+                       "SVG...", "PNG...", "Close"};
 }
 
 // Tab from the first control walks the controls as the layout shows them,
