@@ -48,26 +48,34 @@ Palette paletteFor(MapPainter::Style style)
             p.mainStreet = QColor(240, 224, 178);
             p.ring = QColor(232, 204, 150);
             p.text = QColor(60, 44, 30);
+            // Ageing darkens the paper: woods and water start lighter so
+            // that the region titles over them still stand out.
+            p.forest = QColor(232, 244, 218);
+            p.forestTree = QColor(204, 226, 188);
+            p.water = QColor(184, 216, 240);
+            p.park = QColor(216, 236, 196);
+            p.parkTree = QColor(178, 212, 162);
+            p.industry = QColor(232, 228, 234);
         }
         break;
     case MapPainter::Style::Sharper:
         p = Palette{QColor(250, 248, 238), QColor(244, 236, 216),
-                    {QColor(222, 178, 150), QColor(210, 164, 140), QColor(230, 190, 158), QColor(200, 172, 156)},
-                    QColor(120, 84, 64), QColor(170, 220, 140), QColor(90, 160, 80), QColor(150, 200, 120),
-                    QColor(60, 130, 60), QColor(236, 236, 170), QColor(236, 224, 196), QColor(200, 190, 210),
-                    QColor(120, 180, 235), QColor(30, 90, 170), QColor(70, 60, 50), QColor(255, 255, 255),
+                    {QColor(230, 196, 172), QColor(222, 184, 164), QColor(236, 204, 178), QColor(214, 190, 176)},
+                    QColor(120, 84, 64), QColor(170, 220, 140), QColor(90, 160, 80), QColor(184, 222, 156),
+                    QColor(110, 170, 100), QColor(236, 236, 170), QColor(236, 224, 196), QColor(222, 214, 230),
+                    QColor(150, 198, 240), QColor(30, 90, 170), QColor(70, 60, 50), QColor(255, 255, 255),
                     QColor(255, 232, 120), QColor(252, 180, 70), QColor(255, 255, 255), QColor(60, 56, 52),
                     QColor(20, 20, 20), QColor(255, 255, 255), QColor(190, 110, 90), QColor(0, 0, 0),
                     QColor(255, 255, 255, 230), QColor(90, 60, 50), QColor(10, 60, 140), QColor(20, 20, 20)};
         p.edgeWidth = 1.4;
         break;
     case MapPainter::Style::Night:
-        p = Palette{QColor(14, 18, 28), QColor(22, 27, 40),
-                    {QColor(44, 50, 64), QColor(40, 45, 58), QColor(50, 56, 70), QColor(36, 40, 52)},
-                    QColor(62, 70, 88), QColor(20, 44, 32), QColor(30, 64, 44), QColor(16, 36, 26),
-                    QColor(24, 54, 36), QColor(30, 34, 26), QColor(48, 46, 52), QColor(34, 32, 44),
-                    QColor(10, 26, 52), QColor(40, 70, 120), QColor(8, 10, 16), QColor(150, 120, 70),
-                    QColor(214, 160, 70), QColor(240, 180, 70), QColor(96, 84, 66), QColor(30, 34, 44),
+        p = Palette{QColor(8, 10, 18), QColor(12, 15, 24),
+                    {QColor(26, 30, 40), QColor(24, 27, 36), QColor(30, 34, 44), QColor(22, 24, 32)},
+                    QColor(40, 46, 60), QColor(7, 19, 13), QColor(11, 28, 19), QColor(6, 15, 10),
+                    QColor(10, 24, 16), QColor(16, 18, 14), QColor(28, 27, 32), QColor(15, 14, 22),
+                    QColor(6, 14, 32), QColor(28, 48, 86), QColor(4, 5, 9), QColor(96, 78, 46),
+                    QColor(150, 112, 50), QColor(170, 128, 50), QColor(56, 50, 40), QColor(18, 20, 28),
                     QColor(120, 124, 140), QColor(30, 32, 40), QColor(90, 70, 90), QColor(220, 226, 240),
                     QColor(10, 12, 20, 220), QColor(150, 150, 180), QColor(110, 150, 220), QColor(120, 124, 140)};
         break;

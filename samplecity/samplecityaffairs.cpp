@@ -72,24 +72,24 @@ void SampleCityAffairs::addRegions(CityModel &model)
     // One of each fill style, 0 to 7; the solid one (0) goes to the hidden
     // region, as it would hide a shown region's title, written in the same
     // colour. Titles are written in their region's
-    // colour on the paper maps and on the night map alike: every colour is
-    // of about a sixth of white's luminance, as far from the light maps as
-    // from the dark one. Old Town is the quarter north of Central Square and
+    // colour on the paper maps and on the night map alike: each colour's
+    // luminance is the geometric middle of the lightest and the darkest
+    // ground under its title, so that it stands out by 3:1 on both. Old Town is the quarter north of Central Square and
     // South Bank lies east of Riverside Park, so that the titles stand apart.
     const QList<PlanRegion> regions = {
-        {QStringLiteral("Central Square"), 0xE00000, 5, true, corners(shapeOf("Central Square"))},
-        {QStringLiteral("Old Town"), 0xC05400, 1, true,
+        {QStringLiteral("Central Square"), 0xE30000, 5, true, corners(shapeOf("Central Square"))},
+        {QStringLiteral("Old Town"), 0xBE5300, 1, true,
          corners(block("Lesnaya", "Sovetskaya", "Tsentralnaya", "Pochtovaya"))},
-        {QStringLiteral("Station District"), 0x3264F0, 2, true,
+        {QStringLiteral("Station District"), 0x2F5FE4, 2, true,
          corners(block("Jeleznodorojnaya", "Sovetskaya", "Severnaya", "Mostovaya"))},
-        {QStringLiteral("Industrial Zone"), 0x6E6E80, 3, true,
+        {QStringLiteral("Industrial Zone"), 0x69697B, 3, true,
          corners(block("Jeleznodorojnaya", "Kuznechnaya", "Severnaya", "Parkovaya"))},
-        {QStringLiteral("University Campus"), 0x9638F0, 4, true,
+        {QStringLiteral("University Campus"), 0x8D34E3, 4, true,
          corners(block("Sadovaya", "Parkovaya", "Shkolnaya", "Torgovaya"))},
-        {QStringLiteral("South Bank"), 0x8A6C00, 0, false,
+        {QStringLiteral("South Bank"), 0x7A6000, 0, false,
          corners(block("Beregovaya", "Goncharnaya", "Rechnaya", "Sovetskaya"))},
-        {QStringLiteral("Riverside Park"), 0x008400, 6, true, corners(shapeOf("Riverside Park"))},
-        {QStringLiteral("North Woods"), 0x007A7A, 7, true, corners(shapeOf("North Woods"))},
+        {QStringLiteral("Riverside Park"), 0x007E00, 6, true, corners(shapeOf("Riverside Park"))},
+        {QStringLiteral("North Woods"), 0x007676, 7, true, corners(shapeOf("North Woods"))},
     };
     for (PlanRegion r : regions) {
         // Corners on the map's edge would read as "no corner" elsewhere.

@@ -2,6 +2,7 @@
 // Welcome: the splash window shown while the city loads, which is also the About window.
 #include "welcome.h"
 #include "moravel/version.h"
+#include "platform/taborder.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -15,7 +16,6 @@ namespace moravel {
 namespace {
 constexpr int kWidth = 299;
 constexpr int kHeight = 416;
-constexpr int kLabelHeight = 20;
 } // namespace
 
 Welcome::Welcome(Mode mode, std::function<void()> loader, QWidget *parent)
@@ -46,7 +46,10 @@ Welcome::Welcome(Mode mode, std::function<void()> loader, QWidget *parent)
     colours.setColor(QPalette::Window, Qt::black);
     colours.setColor(QPalette::WindowText, Qt::white);
     m_label->setPalette(colours);
-    m_label->setGeometry(0, kHeight - kLabelHeight, kWidth, kLabelHeight);
+    // At a large font the line wraps rather than running off the picture.
+    m_label->setWordWrap(true);
+    const int labelHeight = m_label->heightForWidth(kWidth) + 4;
+    m_label->setGeometry(0, kHeight - labelHeight, kWidth, labelHeight);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(kWidth / 2, kHeight / 2));
@@ -54,6 +57,7 @@ Welcome::Welcome(Mode mode, std::function<void()> loader, QWidget *parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &Welcome::Timer1_Timer);
+    orderTabsByLayout(*this);
 }
 
 void Welcome::showEvent(QShowEvent *event)

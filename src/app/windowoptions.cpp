@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
@@ -26,6 +27,14 @@ constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximize
 QSize frameExtra(const QWidget *w)
 {
     return w->frameGeometry().size() - w->geometry().size();
+}
+
+// The window manager's frame around the client area, each side.
+QMargins frameMargins(const QWidget *w)
+{
+    const QRect frame = w->frameGeometry(), client = w->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
 }
 
 qint64 area(const QRect &r)
@@ -73,7 +82,7 @@ bool WindowOptions::eventFilter(QObject *watched, QEvent *event)
                 setOuterFrame(m_main, onScreen(place, availableScreens(), true));  // the screens may have changed
         });
     }
-    if (watched == m_main && (m_pendingOuterWidth > 0 || m_pendingOuterHeight > 0)) {
+    if (watched == m_main && (m_pendingOuterWidth > 0 || m_pendingOuterHeight > 0 || m_fitWhenFramed)) {
         const QEvent::Type type = event->type();
         // The frame may be learnt only after the window was placed (a window
         // the manager had to push back onto a small screen): its first paint
@@ -82,13 +91,28 @@ bool WindowOptions::eventFilter(QObject *watched, QEvent *event)
             || type == QEvent::WindowActivate) {
             const QSize extra = frameExtra(m_main);
             if (m_main->isVisible() && !extra.isNull() && mainWindowNormal()) {
-                QSize size = m_main->size();
+                // Where the frame was meant to go: the window system may have
+                // put the client area there instead.
+                QRect outer = m_main->frameGeometry();
+                if (m_fitWhenFramed)
+                    outer.moveTopLeft(m_fitFrame.topLeft());
                 if (m_pendingOuterWidth > 0)
-                    size.setWidth(std::max(1, m_pendingOuterWidth - extra.width()));
+                    outer.setWidth(m_pendingOuterWidth);
                 if (m_pendingOuterHeight > 0)
-                    size.setHeight(std::max(1, m_pendingOuterHeight - extra.height()));
+                    outer.setHeight(m_pendingOuterHeight);
+                const bool fit = m_fitWhenFramed;
                 m_pendingOuterWidth = m_pendingOuterHeight = 0;
-                m_main->resize(size);
+                m_fitWhenFramed = false;
+                // Placed before the frame was known, the window may have been
+                // put with its client area where its frame belongs (the title
+                // bar above the screen's top): fitted again by the frame.
+                const QMargins margins = frameMargins(m_main);
+                const QRect client =
+                    fit ? clientOnScreen(outer, margins, availableScreens(), true) : outer.marginsRemoved(margins);
+                if (client.marginsAdded(margins).topLeft() != m_main->frameGeometry().topLeft())
+                    m_main->setGeometry(client);
+                else if (client.size() != m_main->size())
+                    m_main->resize(client.size());
             }
         }
     }
@@ -148,6 +172,16 @@ QRect WindowOptions::onScreen(const QRect &frame, const QList<QRect> &screens, b
     placed.moveLeft(inside(placed.left(), placed.width(), nearest.left(), nearest.width()));
     placed.moveTop(inside(placed.top(), placed.height(), nearest.top(), nearest.height()));
     return placed;
+}
+
+QRect WindowOptions::clientOnScreen(const QRect &frame, const QMargins &margins, const QList<QRect> &screens,
+                                    bool resizable)
+{
+    QRect placed = onScreen(frame, screens, resizable);
+    // Never smaller than the frame itself.
+    placed.setWidth(std::max(placed.width(), margins.left() + margins.right() + 1));
+    placed.setHeight(std::max(placed.height(), margins.top() + margins.bottom() + 1));
+    return placed.marginsRemoved(margins);
 }
 
 QList<QRect> WindowOptions::availableScreens()
@@ -298,8 +332,11 @@ void WindowOptions::apply(const QList<OptionId> &keys)
     // Once every key is in: the place as a whole decides whether it is on a
     // screen.
     if (mainPlaced) {
-        if (mainWindowNormal())
+        if (mainWindowNormal()) {
             keepMainWindowOnScreen();
+            m_fitWhenFramed = m_main->isHidden() || frameExtra(m_main).isNull();
+            m_fitFrame = outerFrame(m_main);
+        }
         else
             m_restore = onScreen(storedMainFrame(), availableScreens(), true);
     }

@@ -4,6 +4,7 @@
 #include "document/viewoptions.h"
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -58,6 +59,10 @@ public:
     // half of it when not `resizable`); otherwise inside the area it overlaps
     // most, or the nearest, shrunk to it when `resizable`.
     static QRect onScreen(const QRect &frame, const QList<QRect> &screens, bool resizable);
+    // The client area of a window whose frame, `margins` wide around it,
+    // goes on the screens as onScreen() puts `frame`.
+    static QRect clientOnScreen(const QRect &frame, const QMargins &margins, const QList<QRect> &screens,
+                                bool resizable);
     // The available areas of the screens there are now.
     static QList<QRect> availableScreens();
 
@@ -90,6 +95,10 @@ private:
     // Stored outer width and height (0 = none), kept until the frame is known.
     int m_pendingOuterWidth = 0;
     int m_pendingOuterHeight = 0;
+    // A stored place was fitted before the frame was known: fitted again,
+    // frame and all, once it is.
+    bool m_fitWhenFramed = false;
+    QRect m_fitFrame;
     // The stored outer rectangle of a window a file maximised or minimised.
     QRect m_restore;
 };

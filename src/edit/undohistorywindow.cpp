@@ -2,6 +2,8 @@
 #include "undohistorywindow.h"
 
 #include "document/citydata.h"
+#include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -16,13 +18,14 @@ UndoHistoryWindow::UndoHistoryWindow(CityData &doc, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    resize(280, 320);
+    resize(FontSize::textArea(*m_list, 38, 20));
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_filling && row >= 0)
             emit stepChosen(row);
     });
     connect(&m_doc, &CityData::historyChanged, this, &UndoHistoryWindow::refill);
     refill();
+    orderTabsByLayout(*this);
 }
 
 void UndoHistoryWindow::refill()

@@ -9,6 +9,7 @@
 #include "document/citydata.h"
 #include "platform/platform.h"
 #include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -93,6 +94,7 @@ EventV::EventV(CityData &doc, Platform &platform, EventDialogs &dialogs, MoveToO
     connect(m_add, &QPushButton::clicked, this, &EventV::cmdAdd_Click);
 
     Refill();
+    orderTabsByLayout(*this);
 }
 
 QStringList EventV::titles() const

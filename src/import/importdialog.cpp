@@ -3,13 +3,14 @@
 
 #include "document/citydata.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,16 +51,20 @@ ImportDialog::ImportDialog(const CityData &doc, Platform &platform, const QStrin
     m_preview = new QTableWidget(int(qMin<qsizetype>(m_table.rows.size(), PreviewRows)), int(m_table.header.size()), this);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setWordWrap(false);
+    m_preview->setTabKeyNavigation(false);  // a preview: Tab moves on, the arrows move in it
     m_preview->setHorizontalHeaderLabels(m_table.header);
     for (int r = 0; r < m_preview->rowCount(); ++r) {
         for (int c = 0; c < m_preview->columnCount(); ++c)
             m_preview->setItem(r, c, new QTableWidgetItem(oneLine(CsvTable::cell(m_table.rows[r], c))));
     }
-    m_preview->setMinimumHeight(160);
+    m_preview->setMinimumHeight(FontSize::textArea(*m_preview, 0, 9).height());
     layout->addWidget(m_preview, 1);
 
-    // Two columns of fields keep the dialog low.
-    auto *fields = new QGridLayout;
+    // Two columns of fields keep the dialog low; Tab goes down the first.
+    auto *fields = new QHBoxLayout;
+    QFormLayout *columns[] = {new QFormLayout, new QFormLayout};
+    for (QFormLayout *column : columns)
+        fields->addLayout(column, 1);
     const ObjectImport::Mapping guessed = ObjectImport::guess(m_table);
     for (int f = 0; f < ObjectImport::FieldCount; ++f) {
         auto *box = new QComboBox(this);
@@ -71,9 +76,7 @@ ImportDialog::ImportDialog(const CityData &doc, Platform &platform, const QStrin
         m_boxes[f] = box;
         auto *label = new QLabel(ObjectImport::fieldLabel(ObjectImport::Field(f)) + u':', this);
         label->setBuddy(box);
-        const int row = f % ((ObjectImport::FieldCount + 1) / 2), column = f / ((ObjectImport::FieldCount + 1) / 2);
-        fields->addWidget(label, row, column * 2);
-        fields->addWidget(box, row, column * 2 + 1);
+        columns[f / ((ObjectImport::FieldCount + 1) / 2)]->addRow(label, box);
     }
     layout->addLayout(fields);
 
@@ -88,15 +91,16 @@ ImportDialog::ImportDialog(const CityData &doc, Platform &platform, const QStrin
 
     m_summary = new QPlainTextEdit(this);
     m_summary->setReadOnly(true);
-    m_summary->setMaximumHeight(130);
+    m_summary->setMaximumHeight(FontSize::textArea(*m_summary, 0, 7).height());
     layout->addWidget(m_summary);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(m_buttons);
-    resize(760, 600);
+    resize(sizeHint().expandedTo(FontSize::textArea(*this, 108, 40)));
     replan();
+    orderTabsByLayout(*this);
 }
 
 QPushButton *ImportDialog::okButton() const

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "maplayoutdialog.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,12 +59,19 @@ MapLayoutDialog::MapLayoutDialog(MapLayoutPrinter &printer, QWidget *parent)
     m_preview->setMinimumSize(480, 480);
     m_preview->setFrameShape(QFrame::StyledPanel);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    auto *print = buttons->addButton(QStringLiteral("&Print..."), QDialogButtonBox::ActionRole);
-    auto *pdf = buttons->addButton(QStringLiteral("P&DF..."), QDialogButtonBox::ActionRole);
-    auto *svg = buttons->addButton(QStringLiteral("&SVG..."), QDialogButtonBox::ActionRole);
-    auto *png = buttons->addButton(QStringLiteral("PN&G..."), QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // A plain row rather than a button box: a box hands Tab to its first
+    // button and leaves a trailing Close out of the walk.
+    auto *buttons = new QHBoxLayout;
+    auto *print = new QPushButton(QStringLiteral("&Print..."));
+    auto *pdf = new QPushButton(QStringLiteral("P&DF..."));
+    auto *svg = new QPushButton(QStringLiteral("&SVG..."));
+    auto *png = new QPushButton(QStringLiteral("PN&G..."));
+    auto *close = new QPushButton(QStringLiteral("Close"));
+    for (QPushButton *b : {print, pdf, svg, png})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(print, &QPushButton::clicked, this, [this] { m_printer.print(settings()); });
     connect(pdf, &QPushButton::clicked, this, [this] { m_printer.savePdfAs(settings()); });
     connect(svg, &QPushButton::clicked, this, [this] { m_printer.saveSvgAs(settings()); });
@@ -73,7 +80,7 @@ MapLayoutDialog::MapLayoutDialog(MapLayoutPrinter &printer, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_preview, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 
     // The whole map takes a moment to render: typing in the title waits
     // for a pause before the preview follows.
@@ -86,6 +93,7 @@ MapLayoutDialog::MapLayoutDialog(MapLayoutPrinter &printer, QWidget *parent)
     connect(m_pageSize, &QComboBox::currentIndexChanged, this, later);
     connect(m_orientation, &QComboBox::currentIndexChanged, this, later);
     updatePreview();
+    orderTabsByLayout(*this);
 }
 
 MapLayoutPrinter::Settings MapLayoutDialog::settings() const

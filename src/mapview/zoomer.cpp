@@ -6,6 +6,7 @@
 #include "mapview.h"
 #include "zoomergeometry.h"
 #include "zoomerpicture.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -32,6 +33,7 @@ Zoomer::Zoomer(MapView &map, QWidget *parent)
     m_combo1->resize(m_combo1->sizeHint());
     connect(m_combo1, &QComboBox::activated, this, &Zoomer::Combo1_Click);
     resize(defaultSize());
+    orderTabsByLayout(*this);
 }
 
 void Zoomer::View(double x, double y)

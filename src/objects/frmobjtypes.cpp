@@ -8,6 +8,7 @@
 
 #include "document/citydata.h"
 #include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -40,6 +41,7 @@ frmObjTypes::frmObjTypes(CityData &data, ObjectTypeRules &rules, ModalRunner &mo
 
     connect(m_list, &QListWidget::itemChanged, this, &frmObjTypes::checkChanged);
     UpdateList();
+    orderTabsByLayout(*this);
 }
 
 NewObject *frmObjTypes::typeDialog()

@@ -6,6 +6,7 @@
 #include "unitrules.h"
 
 #include "platform/platform.h"
+#include "platform/taborder.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -24,7 +25,7 @@ frmUnit::frmUnit(CityData &data, Platform &platform, QWidget *parent)
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
-    const auto addBox = [&](const QString &label, bool bold) {
+    const auto addBox = [&](const char *name, const QString &label, bool bold) {
         auto *caption = new QLabel(label, this);
         if (bold) {
             QFont f = caption->font();
@@ -32,16 +33,17 @@ frmUnit::frmUnit(CityData &data, Platform &platform, QWidget *parent)
             caption->setFont(f);
         }
         auto *box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(name));
         caption->setBuddy(box);
         layout->addWidget(caption);
         layout->addWidget(box);
         return box;
     };
-    m_title = addBox(QStringLiteral("Unit title"), true);
-    m_appt = addBox(QStringLiteral("Appartment / Section"), false);
-    m_tel = addBox(QStringLiteral("Telephones"), false);
-    m_email = addBox(QStringLiteral("E-mails"), false);
-    m_fax = addBox(QStringLiteral("Faxes"), false);
+    m_title = addBox("title", QStringLiteral("Unit title"), true);
+    m_appt = addBox("appt", QStringLiteral("Appartment / Section"), false);
+    m_tel = addBox("tel", QStringLiteral("Telephones"), false);
+    m_email = addBox("email", QStringLiteral("E-mails"), false);
+    m_fax = addBox("fax", QStringLiteral("Faxes"), false);
     // Wide enough for an e-mail address as people have them; the other
     // boxes take the same width.
     m_email->setMinimumWidth(m_email->fontMetrics().horizontalAdvance(
@@ -61,6 +63,7 @@ frmUnit::frmUnit(CityData &data, Platform &platform, QWidget *parent)
 
     connect(save, &QPushButton::clicked, this, &frmUnit::saveClicked);
     connect(close, &QPushButton::clicked, this, &frmUnit::closeClicked);
+    orderTabsByLayout(*this);
 }
 
 void frmUnit::setUnit(int index, int unitIndex)

@@ -9,6 +9,7 @@
 #include "document/citydata.h"
 #include "platform/platform.h"
 #include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -39,6 +40,7 @@ frmUnits::frmUnits(CityData &data, Platform &platform, ModalRunner &modal, QWidg
     m_list->setMinimumSize(FontSize::textArea(*m_list, 40, 11));
     FontSize::fixToLayout(*this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &frmUnits::showClicked);
+    orderTabsByLayout(*this);
 }
 
 frmUnit *frmUnits::unitDialog()

@@ -5,6 +5,7 @@
 #include "captionwidth.h"
 #include "objectfolders.h"
 #include "objecttyperules.h"
+#include "platform/taborder.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +25,7 @@ NewObject::NewObject(const QString &appFolder, const ObjectTypeRules &rules, QWi
     setModal(true);
 
     m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("name"));
     // A framed 32 x 32 place, so that an empty preview still shows where the
     // chosen icon will appear.
     m_preview = new QLabel(this);
@@ -32,6 +34,7 @@ NewObject::NewObject(const QString &appFolder, const ObjectTypeRules &rules, QWi
     m_preview->setFixedSize(QSize(32, 32) + QSize(2, 2) * m_preview->frameWidth());
     m_preview->setAlignment(Qt::AlignCenter);
     m_icon = new QComboBox(this);
+    m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setEditable(true);
     m_icon->setInsertPolicy(QComboBox::NoInsert);
     // Its label, inside the box while it is empty.
@@ -58,6 +61,7 @@ NewObject::NewObject(const QString &appFolder, const ObjectTypeRules &rules, QWi
     connect(m_icon, &QComboBox::activated, this, &NewObject::iconChosen);
 
     fillIconList();
+    orderTabsByLayout(*this);
 }
 
 void NewObject::fillIconList()

@@ -9,6 +9,7 @@
 
 #include "document/citydata.h"
 #include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -73,6 +74,7 @@ Objects::Objects(CityData &doc, SearchView &view, ObjectEditor &editor, QWidget 
                     List1_Click(current);
             });
     m_list->installEventFilter(this);
+    orderTabsByLayout(*this);
 }
 
 Objects::~Objects() = default;

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/toolwindow.h"
+#include "platform/fontsize.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -74,7 +75,7 @@ void ObjectSearchUi::attach(Shell &shell)
     m_window = shell.window();
 
     m_findBox = new FindBox;
-    m_findBox->setFixedWidth(180);
+    m_findBox->setFixedWidth(FontSize::textArea(*m_findBox, 24, 1).width());
     m_findBox->setToolTip(QStringLiteral("Find objects, and people in the phone directory"));
     m_findButton = new QPushButton(QStringLiteral("Find"));
     m_findButton->setObjectName(QStringLiteral("Command1"));

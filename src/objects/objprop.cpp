@@ -9,6 +9,8 @@
 #include "document/citydata.h"
 #include "document/textfields.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace moravel {
 
@@ -50,24 +54,31 @@ ObjProp::ObjProp(CityData &data, Platform &platform, QWidget *parent)
     m_iconPreview->setFixedSize(32, 32);
     m_iconPreview->setAlignment(Qt::AlignCenter);
     m_tag = new QComboBox(this);
+    m_tag->setObjectName(QStringLiteral("tag"));
     m_tag->setEditable(true);
     m_tag->setInsertPolicy(QComboBox::NoInsert);
     m_title = new QLineEdit(this);
+    m_title->setObjectName(QStringLiteral("title"));
     m_description = new QPlainTextEdit(this);
+    m_description->setObjectName(QStringLiteral("description"));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_description->setFixedHeight(70);
+    m_description->setFixedHeight(
+        std::max(FontSize::textArea(*m_description, 0, 4).height(), m_description->minimumSizeHint().height()));
     // Tab moves on, as in every other box; a tab is never part of the text.
     m_description->setTabChangesFocus(true);
     m_contacts = new QLineEdit(this);
+    m_contacts->setObjectName(QStringLiteral("contacts"));
     m_units = button(QStringLiteral("UNITS"), this);
     QFont bold = m_units->font();
     bold.setBold(true);
     m_units->setFont(bold);
     m_related = new QLineEdit(this);
+    m_related->setObjectName(QStringLiteral("related"));
     auto *browseButton = button(QStringLiteral("browse"), this);
 
     auto *imagesFrame = new QGroupBox(QStringLiteral("Images"), this);
     m_images = new QListWidget(imagesFrame);
+    m_images->setObjectName(QStringLiteral("images"));
     auto *deleteButton = button(QStringLiteral("delete"), imagesFrame);
     auto *addButton = button(QStringLiteral("Add..."), imagesFrame);
     m_thumbPreview = new QLabel(imagesFrame);
@@ -75,6 +86,7 @@ ObjProp::ObjProp(CityData &data, Platform &platform, QWidget *parent)
     m_thumbPreview->setScaledContents(true);
     m_thumbPreview->setFixedSize(120, 90);
     m_thumbnail = new QComboBox(imagesFrame);
+    m_thumbnail->setObjectName(QStringLiteral("thumbnail"));
     m_thumbnail->setEditable(true);
     m_thumbnail->setInsertPolicy(QComboBox::NoInsert);
     auto *frameLayout = new QGridLayout(imagesFrame);
@@ -132,6 +144,7 @@ ObjProp::ObjProp(CityData &data, Platform &platform, QWidget *parent)
     m_thumbnail->installEventFilter(this);
     m_thumbnail->lineEdit()->installEventFilter(this);
     m_images->installEventFilter(this);
+    orderTabsByLayout(*this);
 }
 
 void ObjProp::prepare(int index, const ObjectDraft &draft)

@@ -6,6 +6,7 @@
 #include "objectfolders.h"
 
 #include "document/citydata.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -59,8 +60,10 @@ Viewer::Viewer(CityData &doc, QWidget *parent)
     m_right->setObjectName(QStringLiteral("Command2"));
     m_right->setArrowType(Qt::RightArrow);
     m_right->setToolTip(QStringLiteral("Next picture"));
-    for (QToolButton *arrow : {m_left, m_right})
-        arrow->setFixedSize(34, 34);
+    // Square arrows a little higher than the list beside them.
+    const int arrow = m_names->sizeHint().height() + 10;
+    for (QToolButton *b : {m_left, m_right})
+        b->setFixedSize(arrow, arrow);
     row->addStretch(1);
     row->addWidget(m_left);
     row->addWidget(m_names, 0);
@@ -85,14 +88,20 @@ Viewer::Viewer(CityData &doc, QWidget *parent)
     key(Qt::Key_Right, &Viewer::stepForward);
     key(Qt::Key_Escape, &QWidget::close);
 
-    resize(586, 484 + kBarHeight);
+    resize(586, 484 + barHeight());
     if (parent)
         parent->window()->installEventFilter(this);
+    orderTabsByLayout(*this);
 }
 
 QSize Viewer::areaSize() const
 {
-    return QSize(width(), qMax(0, height() - kBarHeight));
+    return QSize(width(), qMax(0, height() - barHeight()));
+}
+
+int Viewer::barHeight() const
+{
+    return m_bar->sizeHint().height();
 }
 
 void Viewer::open(int n)
@@ -212,7 +221,7 @@ void Viewer::Form_Activate()
 void Viewer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_bar->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
+    m_bar->setGeometry(0, height() - barHeight(), width(), barHeight());
     if (!isMinimized())
         fit();
 }

@@ -22,8 +22,6 @@ class Viewer : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kBarHeight = 47;
-
     Viewer(CityData &doc, QWidget *parent = nullptr);
 
     // The photographs of object n: the list filled in order, the first one
@@ -49,6 +47,8 @@ public:
     QLabel *pictureArea() const { return m_picture; }
     // The picture area above the bar.
     QSize areaSize() const;
+    // The bar under the picture, as high as its controls need at the user's font.
+    int barHeight() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -46,19 +46,42 @@ void collectLayout(QLayout *layout, QList<QWidget *> &out)
     if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         struct Cell
         {
-            int row, column;
+            int row, column, rowSpan, columnSpan;
             QLayoutItem *item;
         };
         QList<Cell> cells;
         for (int i = 0; i < grid->count(); ++i) {
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
             grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-            cells.append({row, column, grid->itemAt(i)});
+            cells.append({row, column, rowSpan, columnSpan, grid->itemAt(i)});
         }
-        std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+        // A tall cell (a list over several rows) beside a column of boxes
+        // splits the grid into side-by-side bands, each walked on its own:
+        // the boxes down their column, then the list, rather than the list
+        // between two of them. The split runs where no cell crosses.
+        QList<int> splits;
+        for (const Cell &tall : std::as_const(cells)) {
+            if (tall.rowSpan < 2)
+                continue;
+            for (int at : {tall.column, tall.column + tall.columnSpan}) {
+                if (at <= 0 || at >= grid->columnCount() || splits.contains(at))
+                    continue;
+                const bool crossed = std::any_of(cells.cbegin(), cells.cend(), [at](const Cell &c) {
+                    return c.column < at && c.column + c.columnSpan > at;
+                });
+                if (!crossed)
+                    splits.append(at);
+            }
+        }
+        const auto band = [&splits](int column) {
+            return int(std::count_if(splits.cbegin(), splits.cend(), [column](int at) { return at <= column; }));
+        };
+        std::stable_sort(cells.begin(), cells.end(), [&band](const Cell &a, const Cell &b) {
+            if (band(a.column) != band(b.column))
+                return band(a.column) < band(b.column);
             return a.row != b.row ? a.row < b.row : a.column < b.column;
         });
-        for (const Cell &cell : cells)
+        for (const Cell &cell : std::as_const(cells))
             collectItem(cell.item, out);
         return;
     }

@@ -7,6 +7,8 @@
 #include "document/citydata.h"
 #include "document/namekey.h"
 #include "mapview/mapview.h"
+#include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QHash>
 #include <QListWidget>
@@ -39,7 +41,7 @@ frmAllRegions::frmAllRegions(CityData &doc, MapView &map, std::function<void(int
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(bar);
     layout->addWidget(m_list);
-    resize(240, 300);
+    resize(FontSize::textArea(*m_list, 32, 18));
 
     connect(m_list, &QListWidget::itemClicked, this, &frmAllRegions::List1_Click);
     connect(m_list, &QListWidget::itemChanged, this, &frmAllRegions::List1_ItemCheck);
@@ -48,6 +50,7 @@ frmAllRegions::frmAllRegions(CityData &doc, MapView &map, std::function<void(int
             RegionOptions(RegionRules::RegionByTitle(m_doc, item->text()));
     });
     UpdateList();
+    orderTabsByLayout(*this);
 }
 
 void frmAllRegions::UpdateList()

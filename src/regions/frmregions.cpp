@@ -9,6 +9,7 @@
 #include "document/citydata.h"
 #include "document/textfields.h"
 #include "platform/platform.h"
+#include "platform/taborder.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -56,13 +57,17 @@ frmRegions::frmRegions(const CityData &doc, Platform &platform, QWidget *parent)
     grid->addWidget(ok, 4, 1);
     grid->addWidget(cancel, 4, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    m_styles->setFixedHeight(150);
+    // Every fill style in view at the user's font, rows as the list draws them.
+    for (int s = 0; s < RegionRules::FillStyleCount; ++s)
+        m_styles->addItem(RegionRules::FillStyleText(s));
+    m_styles->setFixedHeight(m_styles->sizeHintForRow(0) * RegionRules::FillStyleCount + 2 * m_styles->frameWidth());
 
     connect(ok, &QPushButton::clicked, this, &frmRegions::okClicked);
     connect(cancel, &QPushButton::clicked, this, &frmRegions::cancelClicked);
     connect(color, &QPushButton::clicked, this, &frmRegions::colorClicked);
     connect(m_styles, &QListWidget::currentRowChanged, this, &frmRegions::styleChosen);
     paintPreview();
+    orderTabsByLayout(*this);
 }
 
 QString frmRegions::title() const

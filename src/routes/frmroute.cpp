@@ -9,6 +9,8 @@
 #include "document/textfields.h"
 #include "mapview/numbertext.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +23,8 @@
 
 #include <cfloat>
 #include <cmath>
+
+#include <algorithm>
 
 namespace moravel {
 
@@ -56,7 +60,9 @@ frmRoute::frmRoute(Platform &platform, QWidget *parent)
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text3 = new QPlainTextEdit(this);
     m_text3->setObjectName(QStringLiteral("Text3"));
-    m_text3->setFixedHeight(60);
+    // Tab moves on, as in every other box; three lines at the user's font.
+    m_text3->setTabChangesFocus(true);
+    m_text3->setFixedHeight(std::max(FontSize::textArea(*m_text3, 0, 3).height(), m_text3->minimumSizeHint().height()));
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     for (int t = 0; t < RouteRules::TypeCount; ++t)
@@ -107,6 +113,7 @@ frmRoute::frmRoute(Platform &platform, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &frmRoute::Command2_Click);
     connect(cancel, &QPushButton::clicked, this, &frmRoute::Command3_Click);
     connect(m_text4, &QLineEdit::textChanged, this, &frmRoute::Text4_Change);
+    orderTabsByLayout(*this);
 }
 
 void frmRoute::setSnapEnabled(bool enabled)

@@ -11,6 +11,7 @@
 #include "document/namekey.h"
 #include "mapview/mapview.h"
 #include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -90,6 +91,7 @@ frmRoutes::frmRoutes(CityData &doc, MapView &map, RouteHighlight &highlight, Rou
     connect(m_command2, &QPushButton::clicked, this, &frmRoutes::Command2_Click);
 
     UpdateList();
+    orderTabsByLayout(*this);
 }
 
 bool frmRoutes::eventFilter(QObject *watched, QEvent *event)

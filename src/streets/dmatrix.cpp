@@ -7,6 +7,8 @@
 #include "document/citydata.h"
 #include "document/textfields.h"
 #include "platform/platform.h"
+#include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -29,8 +31,7 @@ QListWidget *makeList(QWidget *parent, const char *name)
     list->setObjectName(QLatin1String(name));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
-    list->setFixedWidth(150);
-    list->setFixedHeight(list->fontMetrics().height() * kSlots + 12);
+    list->setFixedSize(FontSize::textArea(*list, 20, kSlots));
     return list;
 }
 
@@ -95,6 +96,7 @@ dMatrix::dMatrix(CityData &doc, MatrixRules &rules, Platform &platform, QWidget 
     connect(m_tRelated, &QListWidget::currentRowChanged, this, &dMatrix::tRelated_Click);
     connect(m_command4, &QPushButton::clicked, this, &dMatrix::Command4_Click);
     m_tStreets->installEventFilter(this);
+    orderTabsByLayout(*this);
 }
 
 QString dMatrix::photoFolder() const

@@ -7,6 +7,7 @@
 #include "document/citydata.h"
 #include "platform/platform.h"
 #include "platform/fontsize.h"
+#include "platform/taborder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -78,6 +79,7 @@ mStreets::mStreets(CityData &doc, Platform &platform, StreetRules &rules, QWidge
     connect(m_delete, &QPushButton::clicked, this, &mStreets::Command1_Click);
 
     RefreshStreetList();
+    orderTabsByLayout(*this);
 }
 
 bool mStreets::event(QEvent *event)

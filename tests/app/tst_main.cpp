@@ -68,6 +68,8 @@ private slots:
     void collect();
     void onScreen_data();
     void onScreen();
+    void clientOnScreen_data();
+    void clientOnScreen();
     void mainWindowPulledOnScreen_data();
     void mainWindowPulledOnScreen();
     void toolWindowPulledOnScreen();
@@ -329,6 +331,34 @@ void TestMain::onScreen()
     QFETCH(bool, resizable);
     QFETCH(QRect, placed);
     QCOMPARE(WindowOptions::onScreen(frame, screens, resizable), placed);
+}
+
+void TestMain::clientOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QRect>("client");
+
+    // A title bar of 20 and thin borders, as a window manager puts them.
+    const QMargins wm(1, 20, 1, 4);
+    QTest::newRow("taller than a small screen: the title bar on it")
+        << QRect(40, 40, 1024, 720) << wm << QRect(1, 20, 1022, 576);
+    QTest::newRow("on the screen: inside its frame") << QRect(100, 100, 600, 400) << wm << QRect(101, 120, 598, 376);
+    QTest::newRow("title bar above the top") << QRect(100, -20, 600, 400) << wm << QRect(101, 20, 598, 376);
+    QTest::newRow("bottom border below the bottom") << QRect(100, 210, 600, 400) << wm << QRect(101, 220, 598, 376);
+    QTest::newRow("no frame") << QRect(40, 40, 1024, 720) << QMargins() << QRect(0, 0, 1024, 600);
+}
+
+// The frame, not the client area, is what must lie on the screen.
+void TestMain::clientOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QMargins, margins);
+    QFETCH(QRect, client);
+    const QList<QRect> small{QRect(0, 0, 1024, 600)};
+    const QRect placed = WindowOptions::clientOnScreen(frame, margins, small, true);
+    QCOMPARE(placed, client);
+    QVERIFY(small.first().contains(placed.marginsAdded(margins)));
 }
 
 void TestMain::mainWindowPulledOnScreen_data()

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMargins>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -48,7 +49,7 @@ public:
     // Empty when running, else why not.
     std::string start()
     {
-        for (const char *tool : {"Xvfb", "openbox", "xprop"})
+        for (const char *tool : {"Xvfb", "openbox", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return std::string(tool) + " is not installed";
         for (int n = 140; n < 400 && m_server <= 0; ++n) {
@@ -136,6 +137,31 @@ QString xprop(const QStringList &args)
     p.start(QStringLiteral("xprop"), args);
     p.waitForFinished(5000);
     return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+// The window's outer rectangle as the X server has it: the client area's
+// place on the root window and the manager's frame around it. Qt's own
+// frameGeometry() is its belief, which a misplaced window shares.
+QRect frameOnScreen(WId id)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+    p.waitForFinished(5000);
+    const QString info = QString::fromLatin1(p.readAllStandardOutput());
+    const auto field = [&info](const char *name) {
+        const QRegularExpression re(QLatin1String(name) + QStringLiteral(":\\s*(-?\\d+)"));
+        const QRegularExpressionMatch m = re.match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -100000;
+    };
+    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    // left, right, top, bottom
+    static const QRegularExpression numbers(QStringLiteral("(\\d+), (\\d+), (\\d+), (\\d+)"));
+    const QRegularExpressionMatch e =
+        numbers.match(xprop({QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!e.hasMatch())
+        return client;
+    return client.marginsAdded(QMargins(e.captured(1).toInt(), e.captured(3).toInt(), e.captured(2).toInt(),
+                                        e.captured(4).toInt()));
 }
 
 // The managed windows, bottom first.
@@ -334,13 +360,14 @@ void TestStacking::viewerStaysAboveTheMainWindow()
     staysAboveMain(viewer);
 }
 
-// Once the window manager has framed it, the whole window, the status bar
-// at its bottom included, is on the screen.
+// Once the window manager has framed it, the whole window, the title bar at
+// its top and the status bar at its bottom included, is on the screen; with
+// tool windows shown at start, which make it a window before it is shown.
 void TestStacking::storedWindowLargerThanTheScreenFitsIt()
 {
     QVERIFY(m_app->startUp(city("Large", {"Mill"},
                                 {"p_mainwindowstate=0", "p_mainwindowwidth=21000", "p_mainwindowheight=18000",
-                                 "p_mainwindowleft=600", "p_mainwindowtop=600"})));
+                                 "p_mainwindowleft=600", "p_mainwindowtop=600", "p_objects=1", "p_navigator=1"})));
     m_app->main.show();
     QTRY_VERIFY_WITH_TIMEOUT(mapped(&m_app->main), 10000);
     const QRect screen = m_app->main.screen()->availableGeometry();
@@ -350,6 +377,15 @@ void TestStacking::storedWindowLargerThanTheScreenFitsIt()
                                              .arg(m_app->main.frameGeometry().y())
                                              .arg(m_app->main.frameGeometry().width())
                                              .arg(m_app->main.frameGeometry().height())),
+                              10000);
+    // Where the X server has it, too: the title bar not above the top.
+    QRect onServer;
+    QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(onServer = frameOnScreen(xid(&m_app->main))),
+                              qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                             .arg(onServer.x())
+                                             .arg(onServer.y())
+                                             .arg(onServer.width())
+                                             .arg(onServer.height())),
                               10000);
 }
 

@@ -561,14 +561,14 @@ void TestSearchWindows::viewerFitsThePicture()
     f.rebuild();
 
     Viewer *viewer = f.search->viewer();
-    viewer->resize(area.width(), area.height() + Viewer::kBarHeight);
+    viewer->resize(area.width(), area.height() + viewer->barHeight());
     f.ui->editor().IconDoubleClick(n);
     QCOMPARE(viewer->areaSize(), area);
     QCOMPARE(viewer->pictureArea()->geometry(), shown);
     QVERIFY(viewer->pictureArea()->isVisible());
 
     // Resizing fits the picture again.
-    viewer->resize(586, 484 + Viewer::kBarHeight);
+    viewer->resize(586, 484 + viewer->barHeight());
     QCOMPARE(viewer->pictureArea()->geometry(), in586x484);
 }
 
@@ -598,8 +598,10 @@ void TestSearchWindows::viewerOpensFromTheIcon()
     QVERIFY(!viewer->windowFlags().testFlag(Qt::Tool));
     QCOMPARE(viewer->palette().color(QPalette::Window), QColor(Qt::black));
     QCOMPARE(viewer->findChild<QWidget *>("Picture1")->palette().color(QPalette::Window), QColor(32, 32, 32));
-    QCOMPARE(viewer->findChild<QWidget *>("Picture1")->geometry(),
-             QRect(0, viewer->height() - 47, viewer->width(), 47));
+    // The bar along the bottom, as high as its controls need.
+    QWidget *bar = viewer->findChild<QWidget *>("Picture1");
+    QCOMPARE(bar->geometry(), QRect(0, viewer->height() - viewer->barHeight(), viewer->width(), viewer->barHeight()));
+    QVERIFY(bar->height() >= bar->minimumSizeHint().height());
 
     // "View Images" of the icon pop-up and "Show Images" of the Object menu.
     viewer->hide();

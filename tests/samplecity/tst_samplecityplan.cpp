@@ -111,10 +111,8 @@ void TestSampleCityPlan::regionTitlesRead_data()
 }
 
 // Titles are written in their region's colour: each colour stands out on
-// what every map shows under its title. One colour cannot reach the 3:1 of
-// bold text on the paper maps and the night map at once (a colour of a sixth
-// of white's luminance, the middle between them, gives about 2.5:1 on
-// both); every title keeps at least 2.15:1 on all four.
+// what every map shows under its title by the 3:1 of bold text, on the
+// paper maps and the night map alike.
 void TestSampleCityPlan::regionTitlesRead()
 {
     QFETCH(int, style);
@@ -134,7 +132,7 @@ void TestSampleCityPlan::regionTitlesRead()
         const QColor under(int(red / n), int(green / n), int(blue / n));
         const QColor title = QColor::fromRgb(QRgb(r.colour));
         const double ratio = contrast(title, under);
-        if (ratio < 2.15)
+        if (ratio < 3.0)
             faint << QStringLiteral("%1 %2 on %3: %4").arg(r.title, title.name(), under.name()).arg(ratio, 0, 'f', 2);
     }
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join("; ")));
