@@ -787,7 +787,10 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, dou
         painter.restore();
     };
     paintLayer(OverlayLayer::UnderIcons);
-    m_icons.paint(painter, mapRect, offset, zoom);
+    if (zoom < 1)
+        m_iconTiles.paint(painter, m_icons, exposed, offset, zoom);
+    else
+        m_icons.paint(painter, mapRect, offset, zoom);
     paintLayer(OverlayLayer::AboveIcons);
     if (m_showerShown)
         painter.drawImage(showerScreenRect(offset, zoom).topLeft(), m_shower);

@@ -4,6 +4,7 @@
 #include "blinker.h"
 #include "captionpainter.h"
 #include "iconlayer.h"
+#include "icontilecache.h"
 #include "mapcanvas.h"
 #include "redrawpipeline.h"
 #include "zoompyramid.h"
@@ -150,6 +151,8 @@ public:
     void paint(QPainter &painter, const QRect &exposed, QPoint offset, double zoom);
     // The halved copies of the canvas that zoomed-out views are drawn from.
     ZoomPyramid &pyramid() { return m_pyramid; }
+    // The icons of a zoomed-out view, composed once per zoom.
+    IconTileCache &iconTiles() { return m_iconTiles; }
     // Where the thumbnail pop-up and the arrow stand on a zoomed screen.
     QRect showerScreenRect(QPoint offset, double zoom) const;
 
@@ -222,6 +225,7 @@ private:
     QImage m_arrow;
     QList<MapOverlay *> m_overlays;
     ZoomPyramid m_pyramid;
+    IconTileCache m_iconTiles;
 };
 
 } // namespace moravel
