@@ -30,6 +30,7 @@ MapScene::MapScene(CityData &doc, QObject *parent)
     setMapSize(QSize(doc.Options.mapWidth, doc.Options.mapHeight));
     resetTiles();
     registerSteps();
+    connect(&m_pyramid, &BackgroundPyramid::finished, this, [this] { emit changed(); });
 }
 
 void MapScene::setMapSize(QSize size)
@@ -753,23 +754,39 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, dou
         const QRect source = (level > 0 ? ZoomPyramid::aligned(covered) : covered) & mapWhole;
         settle(source);
         const QImage &canvas = m_canvas.image();
-        const QImage &picture = level > 0 ? m_pyramid.level(level, canvas, source) : canvas;
-        // Screen pixels per pixel of the picture drawn from.
-        const double f = zoom * (1 << level);
-        const int step = 1 << level;
-        const QRect from = QRect(QPoint(source.left() / step, source.top() / step),
-                                 QPoint((source.right()) / step, (source.bottom()) / step))
-                           & picture.rect();
-        const QRectF to(QPointF(offset) + QPointF(from.topLeft()) * f, QSizeF(from.size()) * f);
-        painter.save();
-        painter.setClipRect(onScreen, Qt::IntersectClip);
-        // Zoomed in, the map's own pixels, sharp; zoomed out, smoothed.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1 && f != 1.0);
-        if (f == 1.0)
-            painter.drawImage(to.topLeft().toPoint(), picture, from);
-        else
-            painter.drawImage(to, picture, from);
-        painter.restore();
+        // The map parts the halved copy does not show yet come from the
+        // canvas itself, scaled: never a blank screen, never a wait.
+        QRegion late;
+        if (level > 0) {
+            m_pyramid.update(canvas);
+            late = m_pyramid.stale(level, canvas.size()) & source;
+        }
+        const auto draw = [&](const QImage &picture, int level, const QRect &source, const QRect &clip) {
+            // Screen pixels per pixel of the picture drawn from.
+            const double f = zoom * (1 << level);
+            const int step = 1 << level;
+            const QRect from = QRect(QPoint(source.left() / step, source.top() / step),
+                                     QPoint((source.right()) / step, (source.bottom()) / step))
+                               & picture.rect();
+            const QRectF to(QPointF(offset) + QPointF(from.topLeft()) * f, QSizeF(from.size()) * f);
+            painter.save();
+            painter.setClipRect(clip, Qt::IntersectClip);
+            // Zoomed in, the map's own pixels, sharp; zoomed out, smoothed.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1 && f != 1.0);
+            if (f == 1.0)
+                painter.drawImage(to.topLeft().toPoint(), picture, from);
+            else
+                painter.drawImage(to, picture, from);
+            painter.restore();
+        };
+        if (level == 0 || late != QRegion(source))
+            draw(level > 0 ? m_pyramid.level(level) : canvas, level, source, onScreen);
+        for (const QRect &r : late) {
+            const QRect clip = QRectF(QPointF(offset) + QPointF(r.topLeft()) * zoom, QSizeF(r.size()) * zoom)
+                                   .toAlignedRect()
+                               & onScreen;
+            draw(canvas, 0, r, clip);
+        }
     }
     auto paintLayer = [&](OverlayLayer layer) {
         bool any = false;

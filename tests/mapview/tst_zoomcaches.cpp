@@ -6,6 +6,7 @@
 #include "navigatorfixture.h"
 
 #include "mapview/mapview.h"
+#include "mapview/zoompyramid.h"
 #include "support/pictures.h"
 
 #include <QPainter>
@@ -102,11 +103,59 @@ struct Piled : NavigatorFixture
     }
 };
 
+// How far a zoomed-out screen is from the canvas it shows: each screen
+// pixel against the average of the map pixels it stands for, the frame of
+// the focus and the map's edges left out.
+Difference fromCanvas(MapView &view, const QImage &shot)
+{
+    const QImage &canvas = view.scene().canvasImage();
+    const double zoom = view.zoom();
+    const QRectF shown(QPointF(view.viewport().offset()), view.viewport().shownCanvasSize());
+    const QRect inside = view.rect().adjusted(3, 3, -3, -3);
+    Difference d;
+    qint64 total = 0;
+    int counted = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!shown.adjusted(2, 2, -2, -2).contains(QPointF(x, y)) || !inside.contains(x, y))
+                continue;
+            const QRect from =
+                QRectF(view.viewport().toMap(QPoint(x, y)), QSizeF(1 / zoom, 1 / zoom)).toAlignedRect() & canvas.rect();
+            int r = 0, g = 0, b = 0, count = 0;
+            for (int my = from.top(); my <= from.bottom(); ++my)
+                for (int mx = from.left(); mx <= from.right(); ++mx) {
+                    const QRgb c = canvas.pixel(mx, my);
+                    r += qRed(c), g += qGreen(c), b += qBlue(c), ++count;
+                }
+            const int c = channelDistance(shot.pixel(x, y), qRgb(r / count, g / count, b / count));
+            d.largest = std::max(d.largest, c);
+            total += c;
+            ++counted;
+        }
+    // The mean, in `pixels`.
+    d.pixels = counted ? int(total / counted) : 255;
+    return d;
+}
+
+// Squares of 32 x 32 in colours of their own: coarse enough that a view
+// sampling the canvas instead of averaging it is close on the whole.
+QImage squares(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x / 32 * 71 + 30) & 0xff, (y / 32 * 29 + 90) & 0xff, ((x / 32 + y / 32) * 13) & 0xff));
+    return image;
+}
+
+enum class Change { Everything, LargePart, SmallPart };
+
 enum class Edit { None, Moved, Added, Removed, ToFront, TypeHidden, SpecialOnly, Scrolled, Rezoomed };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Change)
 
 class TestZoomCaches : public QObject
 {
@@ -144,6 +193,9 @@ private slots:
         IconLayer &icons = z.view->scene().icons();
         z.view->setZoom(edit == Edit::Rezoomed ? (zoom == 0.5 ? 0.25 : 0.5) : zoom);
         z.view->Enlarge(1003, 861);
+        // The map under the icons from its halved copies throughout.
+        z.view->grab();
+        QTRY_VERIFY(z.view->scene().pyramid().upToDate(z.view->scene().mapSize()));
         const QImage before = z.shot(false);
         z.shot(true);  // the tiles made
         QVERIFY(z.view->scene().iconTiles().tileCount() > 0);
@@ -192,6 +244,130 @@ private slots:
         // round a step apart from blending them onto the map in turn.
         const Difference d = difference(tiled, plain);
         QVERIFY2(d.largest <= 2, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(d.pixels).arg(d.largest)));
+    }
+
+    // After a change, the zoomed-out view shows it at once, drawn from the
+    // canvas where the halved copies lag behind (a large change is made
+    // again on the worker thread, a small one before the paint); once the
+    // worker is done, the view is the canvas averaged down, as the copies
+    // made afresh give it.
+    void pyramidFollowsTheCanvas_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<Change>("change");
+        const QList<QPair<const char *, double>> zooms{{"1/2", 0.5}, {"1/4", 0.25}, {"1/8", 0.125}};
+        const QList<QPair<const char *, Change>> changes{
+            {"everything", Change::Everything}, {"a large part", Change::LargePart}, {"a small part", Change::SmallPart}};
+        for (const auto &[zoomName, zoom] : zooms)
+            for (const auto &[changeName, change] : changes)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(zoomName, changeName))) << zoom << change;
+    }
+    void pyramidFollowsTheCanvas()
+    {
+        QFETCH(double, zoom);
+        QFETCH(Change, change);
+        NavigatorFixture z;
+        z.view->show();
+        z.ready();
+        z.view->setZoom(zoom);
+        z.view->Enlarge(1003, 861);
+        MapScene &scene = z.view->scene();
+        BackgroundPyramid &pyramid = scene.pyramid();
+        z.view->grab();
+        QTRY_VERIFY(pyramid.upToDate(scene.mapSize()));
+
+        // Blue where the view looks, and new colours all over or around it.
+        const QRect part = change == Change::SmallPart ? QRect(960, 830, 90, 60) : QRect(700, 600, 700, 560);
+        if (change != Change::Everything)
+            QCOMPARE(qint64(part.width()) * part.height() > BackgroundPyramid::AtOnce, change == Change::LargePart);
+        const QRect blue(980, 840, 40, 30);
+        const auto paint = [&](QImage &canvas) {
+            QPainter p(&canvas);
+            if (change == Change::Everything)
+                p.drawImage(0, 0, squares(canvas.size()));
+            else
+                p.drawImage(part.topLeft(), squares(part.size()));
+            p.fillRect(blue, Qt::blue);
+        };
+        if (change == Change::Everything)
+            paint(z.view->canvas());
+        else
+            scene.drawMark({part}, paint);
+        const QImage early = z.view->grab().toImage();
+        // Large: still at work, so this paint came partly from the canvas.
+        QCOMPARE(pyramid.upToDate(scene.mapSize()), change == Change::SmallPart);
+        QCOMPARE(early.pixel(z.at(QPointF(blue.center()))), qRgb(0, 0, 255));
+        // Not blank anywhere: sampled rather than averaged where it lags,
+        // so only close on the whole.
+        const Difference rough = fromCanvas(*z.view, early);
+        QVERIFY2(rough.pixels <= 12, qPrintable(QStringLiteral("mean %1").arg(rough.pixels)));
+
+        QTRY_VERIFY(pyramid.upToDate(scene.mapSize()));
+        const Difference done = fromCanvas(*z.view, z.view->grab().toImage());
+        QVERIFY2(done.largest <= 4 && done.pixels <= 1,
+                 qPrintable(QStringLiteral("worst %1, mean %2").arg(done.largest).arg(done.pixels)));
+        ZoomPyramid fresh;
+        for (int level = 1; level <= ZoomPyramid::Levels; ++level)
+            QCOMPARE(pyramid.level(level), fresh.level(level, scene.canvasImage()));
+    }
+
+    // A result made from a canvas that has since changed all over is not
+    // shown; one made before a part changed is, that part excepted.
+    void pyramidDropsWhatIsStale_data()
+    {
+        QTest::addColumn<bool>("everything");
+        QTest::newRow("everything changed meanwhile") << true;
+        QTest::newRow("a part changed meanwhile") << false;
+    }
+    void pyramidDropsWhatIsStale()
+    {
+        QFETCH(bool, everything);
+        // Not shown: only the grabs below paint it.
+        NavigatorFixture z;
+        z.ready();
+        z.view->setZoom(0.25);
+        z.view->Enlarge(1003, 861);
+        MapScene &scene = z.view->scene();
+        BackgroundPyramid &pyramid = scene.pyramid();
+        z.view->grab();
+        QVERIFY(pyramid.busy());
+        const QRect blue(980, 840, 40, 30);
+        if (everything) {
+            QImage &canvas = z.view->canvas();
+            QPainter(&canvas).drawImage(0, 0, varied(canvas.size()));
+            QPainter(&canvas).fillRect(blue, Qt::blue);
+        } else {
+            scene.drawMark({blue}, [&](QImage &canvas) { QPainter(&canvas).fillRect(blue, Qt::blue); });
+        }
+        QTRY_VERIFY(!pyramid.busy());
+        const QSize size = scene.mapSize();
+        if (everything) {
+            // The worker's levels went unseen: none is shown yet.
+            QVERIFY(pyramid.level(1).isNull());
+            QCOMPARE(pyramid.stale(ZoomPyramid::Levels, size), QRegion(QRect(QPoint(), size)));
+        } else {
+            // The blocks made on the worker are shown; the blue part waits.
+            QVERIFY(!pyramid.level(2).isNull());
+            QVERIFY(pyramid.stale(2, size).contains(blue));
+            QVERIFY(!pyramid.stale(2, size).contains(QRect(100, 100, 8, 8)));
+        }
+        QCOMPARE(z.view->grab().toImage().pixel(z.at(QPointF(blue.center()))), qRgb(0, 0, 255));
+        QTRY_VERIFY(pyramid.upToDate(size));
+        ZoomPyramid fresh;
+        QCOMPARE(pyramid.level(3), fresh.level(3, scene.canvasImage()));
+    }
+
+    // A view closed while the worker is at it waits for it and leaves
+    // nothing behind: no thread, no result delivered to what is gone.
+    void closingWhileAtWork()
+    {
+        auto z = std::make_unique<NavigatorFixture>();
+        z->ready();
+        z->view->setZoom(0.125);
+        z->view->grab();
+        QVERIFY(z->view->scene().pyramid().busy());
+        z.reset();
+        QTest::qWait(50);
     }
 };
 
