@@ -12,7 +12,7 @@ namespace moravel {
 namespace {
 
 // Room for a few screens of tiles; panning further composes again.
-constexpr qsizetype kMostTiles = 200;
+constexpr qsizetype kMostTiles = 128;
 
 int tileOf(int v)
 {
