@@ -761,13 +761,14 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, dou
             m_pyramid.update(canvas);
             late = m_pyramid.stale(level, canvas.size()) & source;
         }
-        const auto draw = [&](const QImage &picture, int level, const QRect &source, const QRect &clip) {
+        // `part` of the map from `picture`, a copy `pictureLevel` halvings down.
+        const auto draw = [&](const QImage &picture, int pictureLevel, const QRect &part, const QRect &clip) {
             // Screen pixels per pixel of the picture drawn from.
-            const double f = zoom * (1 << level);
-            const int step = 1 << level;
-            const QRect from = QRect(QPoint(source.left() / step, source.top() / step),
-                                     QPoint((source.right()) / step, (source.bottom()) / step))
-                               & picture.rect();
+            const double f = zoom * (1 << pictureLevel);
+            const int step = 1 << pictureLevel;
+            const QRect from =
+                QRect(QPoint(part.left() / step, part.top() / step), QPoint(part.right() / step, part.bottom() / step))
+                & picture.rect();
             const QRectF to(QPointF(offset) + QPointF(from.topLeft()) * f, QSizeF(from.size()) * f);
             painter.save();
             painter.setClipRect(clip, Qt::IntersectClip);
