@@ -52,12 +52,18 @@ int main(int argc, char **argv)
     MapScene &scene = view.scene();
     StreetTitlePainter titles;
     RegionPainter regions;
-    scene.pipeline().add(RedrawSlot::StreetNetwork, QStringLiteral("street network"),
-                         [&doc](RenderTarget &t) { StreetPainter::DrawStreetNetwork(t, doc); });
-    scene.pipeline().add(RedrawSlot::Regions, QStringLiteral("regions"),
-                         [&](RenderTarget &t) { regions.DrawRegions(t.image, t.origin, doc); });
-    scene.pipeline().add(RedrawSlot::StreetTitles, QStringLiteral("street titles"),
-                         [&](RenderTarget &t) { titles.DrawStreetTitles(t, doc); });
+    // As the subsystems register them, with their vector parts for the
+    // vector files.
+    scene.pipeline().add(
+        RedrawSlot::StreetNetwork, QStringLiteral("street network"),
+        [&doc](RenderTarget &t) { StreetPainter::DrawStreetNetwork(t, doc); },
+        [&doc](VectorTarget &t) { StreetPainter::DrawStreetNetwork(t, doc); });
+    scene.pipeline().add(
+        RedrawSlot::Regions, QStringLiteral("regions"), [&](RenderTarget &t) { regions.DrawRegions(t.image, t.origin, doc); },
+        [&](VectorTarget &t) { regions.DrawRegions(t, doc); });
+    scene.pipeline().add(
+        RedrawSlot::StreetTitles, QStringLiteral("street titles"), [&](RenderTarget &t) { titles.DrawStreetTitles(t, doc); },
+        [&](VectorTarget &t) { titles.DrawStreetTitles(t, doc); });
     scene.canvas().setPicture(city.mapPicture());
     doc.MapType = 1;
     view.rebuildIcons();
@@ -80,6 +86,14 @@ int main(int argc, char **argv)
     const double svgMs = median(timesMs(3, [&] { layout.writeSvg(settings, svg); }, [&] { QFile::remove(svg); }));
     svgBytes = QFileInfo(svg).size();
     const double pngMs = median(timesMs(3, [&] { layout.writePng(settings, png); }, [&] { QFile::remove(png); }));
+    // The part the window shows, whose texts are large enough on the page
+    // to come as vectors: what they cost beside the whole map's picture.
+    MapLayoutPrinter::Settings shown = settings;
+    shown.area = MapLayoutPrinter::Area::Visible;
+    const double shownPdfMs = median(timesMs(5, [&] { layout.writePdf(shown, pdf); }, [&] { QFile::remove(pdf); }));
+    const qint64 shownPdfBytes = QFileInfo(pdf).size();
+    const double shownSvgMs = median(timesMs(3, [&] { layout.writeSvg(shown, svg); }, [&] { QFile::remove(svg); }));
+    const qint64 shownSvgBytes = QFileInfo(svg).size();
     // The parts of the PDF: the map picture at 300 dpi on an A4 landscape
     // page (about 2900 pixels wide), and the page without its map picture
     // being rendered (its drawing and compression).
@@ -119,6 +133,11 @@ int main(int argc, char **argv)
                 scaling, stamping);
     std::printf("  SVG layout: %.0f ms, %.1f MB; PNG layout at 150 dpi: %.0f ms\n", svgMs, svgBytes / 1048576.0,
                 pngMs);
+    std::printf("  the visible %d x %d with vector streets, regions and texts: PDF %.0f ms, %.1f MB; SVG %.0f ms, "
+                "%.1f MB\n",
+                layout.mapRect(MapLayoutPrinter::Area::Visible).width(),
+                layout.mapRect(MapLayoutPrinter::Area::Visible).height(), shownPdfMs, shownPdfBytes / 1048576.0,
+                shownSvgMs, shownSvgBytes / 1048576.0);
     std::fflush(stdout);
 
     BenchGoals goals;

@@ -38,11 +38,22 @@ EditSubsystem::EditSubsystem(CityData &doc, Platform &platform, MapView &map, QO
             return w;
         },
         this);
+    // No key of the data file holds its place; it keeps it while the program runs.
+    m_historyTool->setKeepsPlace(true);
 
     connect(&m_doc, &CityData::historyChanged, this, &EditSubsystem::syncActions);
     // A figure may have been started since the last step: the entries say
-    // so when the menu opens.
-    connect(m_menu, &QMenu::aboutToShow, this, &EditSubsystem::syncActions);
+    // so while the menu is open. Closed, they stay enabled for the steps
+    // there are, so that the shortcuts work again once the figure ends (the
+    // commands themselves refuse while it is built).
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        m_menuOpen = true;
+        syncActions();
+    });
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        m_menuOpen = false;
+        syncActions();
+    });
     syncActions();
 }
 
@@ -91,7 +102,7 @@ void EditSubsystem::goToStep(int position)
 void EditSubsystem::syncActions()
 {
     const UndoHistory &h = m_doc.history();
-    const bool may = mayChangeStep();
+    const bool may = !m_menuOpen || mayChangeStep();
     m_undo->setText(h.canUndo() ? QStringLiteral("Undo ") + h.undoName() : QStringLiteral("Undo"));
     m_undo->setEnabled(may && h.canUndo());
     m_redo->setText(h.canRedo() ? QStringLiteral("Redo ") + h.redoName() : QStringLiteral("Redo"));

@@ -53,6 +53,7 @@ private:
     QAction *m_redo = nullptr;
     QAction *m_showHistory = nullptr;
     ToolWindow *m_historyTool = nullptr;
+    bool m_menuOpen = false;
 };
 
 } // namespace moravel

@@ -146,6 +146,9 @@ void EventV::fill(const QList<int> &positions)
         if (row >= 0)
             setCurrentRow(row);
     }
+    // Shown details follow the records they show (after an edit or an undo).
+    if (!m_info->text().isEmpty())
+        m_info->setText(keep && m_positions.contains(keep) ? infoText(m_doc, keep) : QString());
 }
 
 QString EventV::infoText(const CityData &doc, int n)

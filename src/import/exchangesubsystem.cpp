@@ -68,6 +68,41 @@ int countOf(const CityData &doc, bool units)
     return rows;
 }
 
+// Passes what is written on to `target`, counting a token in it: the
+// features of a GeoJSON stream as they go by, without holding the file.
+class CountingDevice : public QIODevice
+{
+public:
+    CountingDevice(QIODevice &target, QByteArray token) : m_target(target), m_token(std::move(token))
+    {
+        open(QIODevice::WriteOnly);
+    }
+    qsizetype count() const { return m_count; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        // The end of the last piece goes in front, so a token split between
+        // two writes is counted too.
+        const QByteArrayView piece(data, qsizetype(size));
+        m_count += piece.count(m_token);
+        if (!m_tail.isEmpty()) {
+            const QByteArray joint = m_tail + piece.first(qMin(piece.size(), m_token.size() - 1)).toByteArray();
+            m_count += joint.count(m_token);
+        }
+        const qsizetype keep = m_token.size() - 1;
+        m_tail = piece.size() >= keep ? piece.last(keep).toByteArray() : (m_tail + piece.toByteArray()).right(keep);
+        return m_target.write(data, size);
+    }
+
+private:
+    QIODevice &m_target;
+    QByteArray m_token;
+    QByteArray m_tail;
+    qsizetype m_count = 0;
+};
+
 } // namespace
 
 ExchangeSubsystem::ExchangeSubsystem(CityData &doc, Platform &platform, DocumentCommands &commands, QObject *parent)
@@ -127,11 +162,22 @@ void ExchangeSubsystem::exportCity(Export kind)
 
     QByteArray bytes;
     QString counted;
+    SafeWrite::Error error;
+    bool written = false;
     switch (kind) {
-    case Export::GeoJson:
-        bytes = GeoJsonExport::write(m_doc);
-        counted = QStringLiteral("%1 features").arg(bytes.count("\"Feature\""));
+    case Export::GeoJson: {
+        // Streamed as the data tool writes it: the largest city's GeoJSON is
+        // larger than its data file, and is never held whole.
+        qsizetype features = 0;
+        written = SafeWrite::write(path, [&](QIODevice &device, QString *) {
+            CountingDevice counting(device, QByteArrayLiteral("\"Feature\""));
+            const bool done = GeoJsonExport::write(m_doc, counting);
+            features = counting.count();
+            return done;
+        }, &error);
+        counted = QStringLiteral("%1 features").arg(features);
         break;
+    }
     case Export::Calendar:
         bytes = IcsExport::write(m_doc, m_platform.now().toUTC());
         counted = QStringLiteral("%1 events").arg(bytes.count("BEGIN:VEVENT\r\n"));
@@ -145,8 +191,9 @@ void ExchangeSubsystem::exportCity(Export kind)
         counted = QStringLiteral("%1 units").arg(countOf(m_doc, true));
         break;
     }
-    SafeWrite::Error error;
-    if (!SafeWrite::write(path, bytes, &error)) {
+    if (kind != Export::GeoJson)
+        written = SafeWrite::write(path, bytes, &error);
+    if (!written) {
         const bool kept = !error.previousLost && QFileInfo::exists(path);
         m_platform.message(error.message + (kept ? QStringLiteral(" The previous file is left as it was.") : QString()),
                            Platform::Buttons::Ok, Platform::Icon::Exclamation);

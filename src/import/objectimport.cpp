@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -82,6 +83,25 @@ std::optional<double> number(const QString &text)
 // A value that fits the single-precision position the data file holds.
 std::optional<float> position(const QString &text)
 {
+    // The common plain decimal ("1234.5", "-7") without the locale's
+    // machinery, read as toFloat() reads it: to double, then to float.
+    // Anything else (blanks, exponents, signs, infinities) goes the long way.
+    const qsizetype n = text.size();
+    if (n > 0 && n < 32) {
+        char ascii[32];
+        bool plain = true;
+        for (qsizetype i = 0; i < n && plain; ++i) {
+            const char16_t c = text.at(i).unicode();
+            plain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+            ascii[i] = char(c);
+        }
+        double d = 0;
+        if (plain) {
+            const auto [end, error] = std::from_chars(ascii, ascii + n, d);
+            if (error == std::errc() && end == ascii + n && std::abs(d) <= std::numeric_limits<float>::max())
+                return float(d);
+        }
+    }
     bool ok = false;
     const float v = text.toFloat(&ok);
     if (!ok || !std::isfinite(v))
@@ -334,10 +354,12 @@ ObjectImport::Plan ObjectImport::plan(const CityData &doc, const CsvTable &objec
 
 void ObjectImport::apply(CityData &doc, const Plan &plan)
 {
+    // Room for all of them at once, not a step at a time.
+    const int last = doc.ObjectCount + int(plan.objects.size());
+    if (doc.Objects.upper() < last)
+        doc.Objects.resize(last);
     for (const CityObject &o : plan.objects) {
         const int n = doc.ObjectCount + 1;
-        if (doc.Objects.upper() < n)
-            doc.Objects.resize(n);
         doc.Objects[n] = o;
         doc.ObjectCount = n;
     }

@@ -3,9 +3,11 @@
 
 #include "iconlayer.h"
 #include "mapcanvas.h"
+#include "vectortext.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -136,6 +138,26 @@ void CaptionPainter::drawLayout(QImage &canvas, const QList<Placed> &all, QPoint
     for (int b = 0; b < bands; ++b)
         for (int i : inBand.at(b))
             drawCaption(canvas, all.at(i), origin, b * band, qMin(h, (b + 1) * band));
+}
+
+void CaptionPainter::drawLayout(QPainter &painter, const QList<Placed> &all, const QRect &mapRect)
+{
+    QFont font = captionFont();
+    font.setStyleStrategy(QFont::PreferDefault);  // hard edges are for the canvas's pixels
+    // The boxes as one path, the titles as one run over them: every title
+    // stays readable where boxes overlap, and the page gets two figures
+    // instead of two for each caption.
+    QPainterPath boxes;
+    VectorText text(painter, font);
+    for (const Placed &c : all) {
+        if (!area(c).intersects(mapRect))
+            continue;
+        boxes.addRect(c.x, c.y, c.width, m_height);
+        text.add(QPointF(c.pen, c.y + m_ascent), c.title);
+    }
+    boxes.setFillRule(Qt::WindingFill);
+    painter.fillPath(boxes, MapCanvas::canvasColour());
+    text.flush();
 }
 
 } // namespace moravel

@@ -10,6 +10,7 @@
 
 
 class QImage;
+class QPainter;
 
 namespace moravel {
 
@@ -44,6 +45,9 @@ public:
     // DrawCaptions is the two in one.
     QList<Placed> layout(IconLayer &icons);
     void drawLayout(QImage &canvas, const QList<Placed> &captions, QPoint origin = QPoint());
+    // The same captions as boxes and text on a painter in map pixels, those
+    // that reach into `mapRect`.
+    void drawLayout(QPainter &painter, const QList<Placed> &captions, const QRect &mapRect);
     // The map area a caption writes: its box with a margin for letters that
     // reach beyond it.
     // (The same margin as the bands of drawLayout use.)

@@ -4,6 +4,8 @@
 #include <QPoint>
 
 class QImage;
+class QPainter;
+class QRect;
 
 namespace moravel {
 
@@ -19,6 +21,10 @@ public:
     // `target` (32 bits a pixel) shows the map from `origin` on at natural
     // size; icons outside it are passed over.
     static void stamp(IconLayer &icons, QImage &target, QPoint origin);
+    // The same stamps as pictures over what a painter in map pixels has
+    // drawn of the part `mapRect`: white left out, so that over a light map
+    // they come out as the AND would make them.
+    static void paint(IconLayer &icons, QPainter &painter, const QRect &mapRect);
 };
 
 } // namespace moravel

@@ -11,28 +11,29 @@ namespace moravel {
 
 namespace {
 
-void renderInto(MapScene &scene, QImage &image, QPoint origin)
+void renderInto(MapScene &scene, QImage &image, QPoint origin, bool withoutVectorLayers)
 {
     image.fill(MapCanvas::canvasColour());
-    scene.render(image, origin);
-    IconStamps::stamp(scene.icons(), image, origin);
+    scene.render(image, origin, withoutVectorLayers);
+    if (!withoutVectorLayers)
+        IconStamps::stamp(scene.icons(), image, origin);
 }
 
-QImage renderPart(MapScene &scene, const QRect &part)
+QImage renderPart(MapScene &scene, const QRect &part, bool withoutVectorLayers)
 {
     QImage image(part.size(), QImage::Format_RGB32);
-    renderInto(scene, image, part.topLeft());
+    renderInto(scene, image, part.topLeft(), withoutVectorLayers);
     return image;
 }
 
 } // namespace
 
-QImage LayoutMapPicture::render(MapScene &scene, const QRect &mapRect, QSize size)
+QImage LayoutMapPicture::render(MapScene &scene, const QRect &mapRect, QSize size, bool withoutVectorLayers)
 {
     if (mapRect.isEmpty() || size.isEmpty())
         return QImage();
     if (size.width() >= mapRect.width() || size.height() >= mapRect.height())
-        return renderPart(scene, mapRect);
+        return renderPart(scene, mapRect, withoutVectorLayers);
 
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(MapCanvas::canvasColour());
@@ -45,7 +46,7 @@ QImage LayoutMapPicture::render(MapScene &scene, const QRect &mapRect, QSize siz
     for (int top = mapRect.top(); top <= mapRect.bottom(); top += BandRows) {
         const QRect band(mapRect.left(), top, mapRect.width(), qMin(BandRows, mapRect.bottom() + 1 - top));
         QImage part(buffer.bits(), band.width(), band.height(), buffer.bytesPerLine(), buffer.format());
-        renderInto(scene, part, band.topLeft());
+        renderInto(scene, part, band.topLeft(), withoutVectorLayers);
         // Whole rows of the picture per band: bands scaled one by one meet
         // without a seam.
         const int y0 = qRound((band.top() - mapRect.top()) * sy);

@@ -19,7 +19,9 @@ class LayoutMapPicture
 public:
     // `mapRect` in map pixels; `size` the picture wanted, at most the part's
     // own size (larger gives the part at natural size).
-    static QImage render(MapScene &scene, const QRect &mapRect, QSize size);
+    // `withoutVectorLayers`: the picture under the scene's vector layers,
+    // which leaves them out and the icons too (they go over the vectors).
+    static QImage render(MapScene &scene, const QRect &mapRect, QSize size, bool withoutVectorLayers = false);
     static constexpr int BandRows = 512;
 };
 

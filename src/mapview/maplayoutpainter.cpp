@@ -2,6 +2,8 @@
 #include "maplayoutpainter.h"
 
 #include "calibration.h"
+#include "captionpainter.h"
+#include "iconstamps.h"
 #include "layoutmappicture.h"
 #include "mapscene.h"
 
@@ -61,6 +63,14 @@ double MapLayoutPainter::barKilometres(double unitsPerKm, double longest)
                 return step * power;
         power /= 10;
     }
+}
+
+double MapLayoutPainter::mapTextPoints(const Parts &parts, double dpi) const
+{
+    if (m_content.mapRect.isEmpty() || !(dpi > 0))
+        return 0;
+    const double unitsPerMapPixel = parts.map.width() / m_content.mapRect.width();
+    return CaptionPainter::captionFont().pixelSize() * unitsPerMapPixel * 72.0 / dpi;
 }
 
 QString MapLayoutPainter::kilometresText(double km)
@@ -125,8 +135,25 @@ MapLayoutPainter::Parts MapLayoutPainter::paint(QPainter &painter, MapScene &sce
         // As many picture pixels as the device has in that place, never more
         // than the map part itself has.
         const QSize pixels = painter.deviceTransform().mapRect(parts.map).size().toSize();
-        const QImage map = LayoutMapPicture::render(scene, m_content.mapRect, pixels);
+        // An inverted map inverts every layer's pixels, which vectors cannot
+        // follow, and a map shown too small for its texts to be read gains
+        // nothing from them but a file many times the size: either stays
+        // one picture.
+        const bool vectors = m_content.vectors && !scene.invertMap()
+                             && mapTextPoints(parts, device ? device->logicalDpiX() : 96) >= MinVectorTextPoints;
+        const QImage map = LayoutMapPicture::render(scene, m_content.mapRect, pixels, vectors);
         painter.drawImage(parts.map, map);
+        if (vectors) {
+            // Map pixels onto the map's place, as the picture is drawn.
+            painter.save();
+            painter.setClipRect(parts.map, Qt::IntersectClip);
+            painter.translate(parts.map.topLeft());
+            painter.scale(parts.map.width() / m_content.mapRect.width(), parts.map.height() / m_content.mapRect.height());
+            painter.translate(-QPointF(m_content.mapRect.topLeft()));
+            scene.renderVectors(painter, m_content.mapRect);
+            IconStamps::paint(scene.icons(), painter, m_content.mapRect);
+            painter.restore();
+        }
         QPainterPath frame;
         frame.addRect(parts.map);
         painter.strokePath(frame, line);

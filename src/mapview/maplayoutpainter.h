@@ -33,6 +33,9 @@ public:
         QRect mapRect;  // the part of the map shown, in map pixels
         QList<MapLegend::Entry> legend;
         std::optional<double> north;  // degrees clockwise from up; none: no arrow
+        // Streets, regions and the texts as paths and text over the map
+        // picture (vector files), not in its pixels.
+        bool vectors = false;
     };
     // Where each part went, in the painter's coordinates.
     struct Parts
@@ -46,6 +49,10 @@ public:
         double barKilometres = 0;
         int legendRows = 0;  // entries shown; the rest are counted on a last line
     };
+
+    // Vector files draw the map's lines and texts as vectors only when its
+    // captions come out at least this large on the page.
+    static constexpr double MinVectorTextPoints = 3;
 
     explicit MapLayoutPainter(Content content);
     const Content &content() const { return m_content; }
@@ -61,6 +68,9 @@ public:
     // whose bar is at most `longest` units, at `unitsPerKm`.
     static double barKilometres(double unitsPerKm, double longest);
     static QString kilometresText(double km);
+    // The size in points the map's captions have on a page of `dpi` with
+    // the parts placed so.
+    double mapTextPoints(const Parts &parts, double dpi) const;
 
 private:
     Content m_content;

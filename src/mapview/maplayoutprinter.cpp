@@ -72,9 +72,11 @@ QPageLayout MapLayoutPrinter::pageLayout(const Settings &settings) const
     return QPageLayout(QPageSize(settings.pageSize), settings.orientation, QMarginsF(0, 0, 0, 0));
 }
 
-void MapLayoutPrinter::paintPage(QPainter &painter, const Settings &settings, const QRectF &page)
+void MapLayoutPrinter::paintPage(QPainter &painter, const Settings &settings, const QRectF &page, bool vectors)
 {
-    MapLayoutPainter(content(settings)).paint(painter, m_map.scene(), page);
+    MapLayoutPainter::Content c = content(settings);
+    c.vectors = vectors;
+    MapLayoutPainter(c).paint(painter, m_map.scene(), page);
 }
 
 QImage MapLayoutPrinter::picture(const Settings &settings, int dpi)
@@ -101,7 +103,7 @@ QByteArray MapLayoutPrinter::pdf(const Settings &settings)
         writer.setTitle(settings.title);
         writer.setCreator(QStringLiteral("Moravel"));
         QPainter painter(&writer);
-        paintPage(painter, settings, QRectF(QPointF(0, 0), writer.pageLayout().paintRectPixels(PdfDpi).size()));
+        paintPage(painter, settings, QRectF(QPointF(0, 0), writer.pageLayout().paintRectPixels(PdfDpi).size()), true);
     }
     return bytes;
 }
@@ -123,7 +125,7 @@ QByteArray MapLayoutPrinter::svg(const Settings &settings)
     {
         QPainter painter(&generator);
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        paintPage(painter, settings, QRectF(QPointF(0, 0), size));
+        paintPage(painter, settings, QRectF(QPointF(0, 0), size), true);
     }
     return bytes;
 }

@@ -78,7 +78,9 @@ public:
 
 private:
     QPageLayout pageLayout(const Settings &settings) const;
-    void paintPage(QPainter &painter, const Settings &settings, const QRectF &page);
+    // `vectors`: the vector files, whose streets, regions and texts are
+    // paths and text over the map picture.
+    void paintPage(QPainter &painter, const Settings &settings, const QRectF &page, bool vectors = false);
     bool save(const QString &path, const QByteArray &bytes);
     void notSaved(const QString &path, const QString &reason);
     QString askFile(const QString &filter, const QString &title, const QString &extension);

@@ -108,6 +108,9 @@ void MapScene::registerSteps()
         } else if (m_doc.Options.objectCaptions) {
             m_captions.DrawCaptions(t.image, m_icons, t.origin);
         }
+    }, [this](VectorTarget &t) {
+        if (m_doc.Options.objectCaptions)
+            m_captions.drawLayout(t.painter, m_captions.layout(m_icons), t.mapRect);
     });
     m_pipeline.add(RedrawSlot::Highlight, QStringLiteral("highlight"), [this] {
         // The rebuild wiped the old ring.
@@ -240,10 +243,19 @@ void MapScene::reDrawLazily()
     emit changed();
 }
 
-void MapScene::render(QImage &target, QPoint origin)
+void MapScene::render(QImage &target, QPoint origin, bool withoutVectorLayers)
 {
-    RenderTarget other{target, origin, false};
+    RenderTarget other{target, origin, false, withoutVectorLayers};
     m_pipeline.run(other);
+}
+
+void MapScene::renderVectors(QPainter &painter, const QRect &mapRect)
+{
+    painter.save();
+    painter.setClipRect(mapRect, Qt::IntersectClip);
+    VectorTarget target{painter, mapRect};
+    m_pipeline.runVector(target);
+    painter.restore();
 }
 
 bool MapScene::canRedrawIconsOnly() const

@@ -90,7 +90,12 @@ public:
     // The same layers into another image showing the map from `origin` on
     // at natural size (printing, pictures, the magnifier). Marks on the
     // canvas, the Navigator copy and the screen are left alone.
-    void render(QImage &target, QPoint origin);
+    // `withoutVectorLayers`: the picture under renderVectors(), the layers
+    // that draw as vectors left out.
+    void render(QImage &target, QPoint origin, bool withoutVectorLayers = false);
+    // Those layers as paths and text on `painter`, whose coordinates are map
+    // pixels, for the part `mapRect` of the map (SVG and PDF pages).
+    void renderVectors(QPainter &painter, const QRect &mapRect);
     // The canvas cleared outside a rebuild (start-up).
     void clearCanvas();
     void FilterObjects();

@@ -491,6 +491,12 @@ int MapView::addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Scre
     return m_scene.pipeline().add(slot, name, std::move(step));
 }
 
+int MapView::addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step,
+                      RedrawPipeline::VectorStep vector)
+{
+    return m_scene.pipeline().add(slot, name, std::move(step), std::move(vector));
+}
+
 void MapView::addOverlay(MapOverlay *overlay)
 {
     m_scene.addOverlay(overlay);

@@ -96,6 +96,7 @@ public:
     bool drawingModeOn(const MapMode *besides = nullptr) const;
     int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step);
     int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::ScreenStep step);
+    int addLayer(RedrawSlot slot, const QString &name, RedrawPipeline::Step step, RedrawPipeline::VectorStep vector);
     void addOverlay(MapOverlay *overlay);
     void removeOverlay(MapOverlay *overlay);
 

@@ -20,7 +20,12 @@ int RedrawPipeline::insert(Entry entry)
 
 int RedrawPipeline::add(RedrawSlot slot, const QString &name, Step step)
 {
-    return insert(Entry{0, slot, name, std::move(step), false});
+    return insert(Entry{0, slot, name, std::move(step), false, {}});
+}
+
+int RedrawPipeline::add(RedrawSlot slot, const QString &name, Step step, VectorStep vector)
+{
+    return insert(Entry{0, slot, name, std::move(step), false, std::move(vector)});
 }
 
 int RedrawPipeline::add(RedrawSlot slot, const QString &name, ScreenStep step)
@@ -28,7 +33,7 @@ int RedrawPipeline::add(RedrawSlot slot, const QString &name, ScreenStep step)
     Step wrapped;
     if (step)
         wrapped = [step = std::move(step)](RenderTarget &) { step(); };
-    return insert(Entry{0, slot, name, std::move(wrapped), true});
+    return insert(Entry{0, slot, name, std::move(wrapped), true, {}});
 }
 
 void RedrawPipeline::remove(int id)
@@ -72,23 +77,53 @@ void RedrawPipeline::runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot
             continue;
         if (target ? e.screenOnly && !target->screen : !e.screenOnly)
             continue;
-        const int i = int(e.slot);
-        try {
-            if (i < m_conditions.size() && m_conditions.at(i) && !m_conditions.at(i)())
-                continue;
+        if (target && target->withoutVectorLayers && e.vector)
+            continue;
+        guarded(e, [&] {
+            if (!passes(e))
+                return;
             if (e.step) {
-                RenderTarget *t = target;
                 QImage none;
                 RenderTarget nothing{none, QPoint(), true};
-                e.step(t ? *t : nothing);
+                e.step(target ? *target : nothing);
             }
             m_lastRun.append(e.name);
-        } catch (const std::exception &error) {
-            // A failing layer leaves the others standing.
-            qWarning().noquote() << "map layer" << e.name << "failed and was skipped:" << error.what();
-        } catch (...) {
-            qWarning().noquote() << "map layer" << e.name << "failed and was skipped";
-        }
+        });
+    }
+}
+
+void RedrawPipeline::runVector(VectorTarget &target)
+{
+    m_lastRun.clear();
+    const QList<Entry> steps = m_steps;
+    for (const Entry &e : steps) {
+        if (!e.vector || e.screenOnly)
+            continue;
+        guarded(e, [&] {
+            if (!passes(e))
+                return;
+            e.vector(target);
+            m_lastRun.append(e.name);
+        });
+    }
+}
+
+// Whether the condition of the step's place lets it run.
+bool RedrawPipeline::passes(const Entry &e) const
+{
+    const int i = int(e.slot);
+    return !(i < m_conditions.size() && m_conditions.at(i) && !m_conditions.at(i)());
+}
+
+void RedrawPipeline::guarded(const Entry &e, const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const std::exception &error) {
+        // A failing layer leaves the others standing.
+        qWarning().noquote() << "map layer" << e.name << "failed and was skipped:" << error.what();
+    } catch (...) {
+        qWarning().noquote() << "map layer" << e.name << "failed and was skipped";
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace moravel {
 
 // The places of the canvas rebuild, in the order they run. Each subsystem
@@ -44,8 +46,22 @@ struct RenderTarget
     // The map view's own canvas: temporary marks, the Navigator copy and
     // the screen update belong there only.
     bool screen = true;
+    // The picture under a vector drawing of the layers: the layers that can
+    // draw as vectors are left out of it (see VectorTarget).
+    bool withoutVectorLayers = false;
 
     QRect mapRect() const { return QRect(origin, image.size()); }
+};
+
+// Where the vector part of a layer draws: a painter on any device (an SVG
+// or PDF page) whose coordinates are map pixels, clipped to `mapRect`.
+// Streets, regions and the texts are paths and text there, over a picture
+// of the layers that exist only as pixels; what a layer does with raster
+// operations on the canvas is drawn as its plain-colour equivalent.
+struct VectorTarget
+{
+    QPainter &painter;
+    QRect mapRect;
 };
 
 // An ordered list of layer steps. Every step is independent: one that throws
@@ -57,9 +73,13 @@ public:
     // A step that draws nothing (state, forgetting marks): it runs for the
     // screen canvas only.
     using ScreenStep = std::function<void()>;
+    // A layer drawn as vectors instead.
+    using VectorStep = std::function<void(VectorTarget &)>;
 
     // Returns an id for remove().
     int add(RedrawSlot slot, const QString &name, Step step);
+    // A layer that can also draw as vectors.
+    int add(RedrawSlot slot, const QString &name, Step step, VectorStep vector);
     int add(RedrawSlot slot, const QString &name, ScreenStep step);
     void remove(int id);
     // A place whose condition is false is passed over as a whole.
@@ -74,6 +94,10 @@ public:
     void run(RenderTarget &target, RedrawSlot first, RedrawSlot last, bool more = false);
     // Runs only the steps that draw nothing, of the places up to `last`.
     void runScreenSteps(RedrawSlot last);
+    // The vector parts of the drawing places, in their order, as run()
+    // would reach them; the picture under them comes from a run() whose
+    // target is withoutVectorLayers.
+    void runVector(VectorTarget &target);
 
     // Step names in running order, and those that ran (and did not fail) in
     // the last run.
@@ -88,9 +112,12 @@ private:
         QString name;
         Step step;
         bool screenOnly;
+        VectorStep vector;
     };
     int insert(Entry entry);
     void runSteps(RenderTarget *target, RedrawSlot first, RedrawSlot last, bool screenPlace, bool more = false);
+    bool passes(const Entry &e) const;
+    void guarded(const Entry &e, const std::function<void()> &run);
 
     QList<Entry> m_steps;  // kept sorted by slot, stable
     QList<std::function<bool()>> m_conditions;

@@ -99,8 +99,9 @@ void frmUnits::removeClicked()
     if (u == 0)
         return;
     m_uIndex = u;
+    const QString title = m_list->currentItem()->text();
     UnitRules::RemoveUnit(m_data, m_index, u);
-    m_data.CommitChange(QStringLiteral("Delete Unit"));
+    m_data.CommitChange(QStringLiteral("Delete Unit \"%1\"").arg(title));
     UpdateList();
 }
 

@@ -64,8 +64,10 @@ bool UnitRules::SaveUnit(CityData &data, Platform &platform, int objectIndex, in
     }
     if (objectIndex != 0 && unitIndex != 0 && data.Objects.has(objectIndex)
         && data.Objects[objectIndex].units.has(unitIndex)) {
+        // Only a unit just added is without a title (one is never written).
+        const bool added = data.Objects[objectIndex].units[unitIndex].u_title.isEmpty();
         data.Objects[objectIndex].units[unitIndex] = fields;
-        data.CommitChange(QStringLiteral("Change Unit \"%1\"").arg(fields.u_title));
+        data.CommitChange((added ? QStringLiteral("Add Unit \"%1\"") : QStringLiteral("Change Unit \"%1\"")).arg(fields.u_title));
     }
     return true;
 }

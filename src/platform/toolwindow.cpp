@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace moravel {
 
@@ -51,6 +52,15 @@ void ToolWindow::show()
     if (!w)
         return;
     m_suspended = false;
+    // Shown again, or made anew after the close box, the window manager
+    // would place it afresh; the client area as it was is asked for instead.
+    if (m_keepsPlace && m_keptPlace.isValid() && !w->isVisible()) {
+        w->setGeometry(m_keptPlace);
+        // The same place is no change to the widget; the native window is
+        // told it was chosen, or the manager places it anew when mapped.
+        if (QWindow *native = w->windowHandle())
+            native->setGeometry(m_keptPlace);
+    }
     w->show();
     // Standing alone it is on top already; keeping it on top of the owner
     // would hand it back to the minimised window.
@@ -194,10 +204,16 @@ bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::Show:
+            syncMark();
+            break;
         case QEvent::Hide:
+            if (m_keepsPlace)
+                m_keptPlace = m_window->geometry();
             syncMark();
             break;
         case QEvent::Close:
+            if (m_keepsPlace)
+                m_keptPlace = m_window->geometry();
             // A window closed while it stands alone is not given back.
             m_suspended = false;
             m_standsAlone = false;

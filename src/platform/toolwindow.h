@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QAction>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -33,6 +34,9 @@ public:
     QWidget *window() const { return m_window; }
     // The window, made hidden when it does not exist.
     QWidget *ensure();
+    // A window whose place the data file does not keep: hidden or closed, the
+    // next one shown comes back where it was, at the size it had.
+    void setKeepsPlace(bool keeps) { m_keepsPlace = keeps; }
     // A toggle is ignored (its mark stays) while this says no.
     void setGuard(std::function<bool()> mayToggle) { m_mayToggle = std::move(mayToggle); }
 
@@ -92,6 +96,8 @@ private:
     bool m_suspended = false;
     bool m_staysWhenMinimised = false;
     bool m_standsAlone = false;
+    bool m_keepsPlace = false;
+    QRect m_keptPlace;  // the client area when last hidden or closed
 };
 
 } // namespace moravel

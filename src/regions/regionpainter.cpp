@@ -7,11 +7,16 @@
 #include "document/citydata.h"
 #include "mapview/mapcanvas.h"
 #include "mapview/mapvariants.h"
+#include "mapview/redrawpipeline.h"
+#include "mapview/vectortext.h"
 #include "mapview/segmentclip.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -224,10 +229,13 @@ void RegionPainter::DrawRegion(QImage &target, QPoint origin, const Region &regi
     on32Bit(target, [&](QImage &image) { drawOne(image, origin, region, outlined, modeFor(mapType)); });
 }
 
-void RegionPainter::drawTitles(QImage &target, QPoint origin, const CityData &doc)
+// Each title that may show in the map part `near`, with its box's top left
+// corner on the map: `draw(left, top, title, colour)`.
+template <typename F>
+void RegionPainter::forEachTitle(const QRect &near, const CityData &doc, F draw)
 {
     const qint64 h = m_titles.textHeight();
-    const qint64 top = origin.y() - 2 * h, bottom = qint64(origin.y()) + target.height() + 2 * h;
+    const qint64 top = near.top() - 2 * h, bottom = qint64(near.top()) + near.height() + 2 * h;
     for (int i = 1; i <= doc.Regions.upper(); ++i) {
         const Region &r = doc.Regions[i];
         if (r.rPoints.upper() < 1 || r.rTitle.isEmpty())
@@ -237,14 +245,21 @@ void RegionPainter::drawTitles(QImage &target, QPoint origin, const CityData &do
         if (cy < top || cy > bottom)
             continue;  // too far above or below to show
         const double advance = m_titles.textAdvance(r.rTitle);
-        if (cx + advance / 2 + 2 * h < origin.x() || cx - advance / 2 - 2 * h > qint64(origin.x()) + target.width())
+        if (cx + advance / 2 + 2 * h < near.left() || cx - advance / 2 - 2 * h > qint64(near.left()) + near.width())
             continue;  // too far left or right to show
         if (!RegionRules::PointInRegion(r, cx, cy))
             continue;  // a crescent's centre lies outside: no title
-        const qint64 left = qint64(std::floor(cx - advance / 2 + 0.5)) - origin.x();
-        const qint64 titleTop = qint64(std::floor(cy - h / 2.0 + 0.5)) - origin.y();
-        m_titles.drawTitle(target, left, titleTop, r.rTitle, MapCanvas::fromBgr(r.rColor).rgb());
+        draw(qint64(std::floor(cx - advance / 2 + 0.5)), qint64(std::floor(cy - h / 2.0 + 0.5)), r.rTitle,
+             MapCanvas::fromBgr(r.rColor));
     }
+}
+
+void RegionPainter::drawTitles(QImage &target, QPoint origin, const CityData &doc)
+{
+    forEachTitle(QRect(origin, target.size()), doc,
+                 [&](qint64 left, qint64 top, const QString &title, QColor colour) {
+                     m_titles.drawTitle(target, left - origin.x(), top - origin.y(), title, colour.rgb());
+                 });
 }
 
 // The fills go down the image band by band, each band taking the regions
@@ -297,6 +312,124 @@ void RegionPainter::DrawRegions(QImage &target, QPoint origin, const CityData &d
         fillVisible(image, origin, doc);
         drawTitles(image, origin, doc);
     });
+}
+
+namespace {
+
+// The hatch lines of a style as families of parallel lines through the
+// centres of the pixels the scan-line fill inks: n.p = offset + 8 k.
+struct Hatch
+{
+    QPointF normal;
+    double offset;
+};
+
+QList<Hatch> hatchesOf(int style)
+{
+    const Hatch horizontal{{0, 1}, 0.5}, vertical{{1, 0}, 0.5};
+    const Hatch rising{{1, 1}, 1}, falling{{1, -1}, 0};  // x + y = 0 and x - y = 0 (mod 8)
+    switch (style) {
+    case 2: return {horizontal};
+    case 3: return {vertical};
+    case 4: return {rising};
+    case 5: return {falling};
+    case 6: return {horizontal, vertical};
+    case 7: return {rising, falling};
+    default: return {};
+    }
+}
+
+// The pieces of each line of `hatch` inside the polygon, under the even-odd
+// rule, as one path of segments.
+QPainterPath hatchPath(const QPolygonF &polygon, const Hatch &hatch, const QRectF &within)
+{
+    QPainterPath path;
+    const QPointF n = hatch.normal, u(-n.y(), n.x());
+    const double nn = QPointF::dotProduct(n, n);
+    const auto along = [&](QPointF p) { return QPointF::dotProduct(n, p); };
+    double low = along(polygon.first()), high = low;
+    for (const QPointF &p : polygon) {
+        low = std::min(low, along(p));
+        high = std::max(high, along(p));
+    }
+    // Only the lines that can cross `within`.
+    double wl = std::numeric_limits<double>::max(), wh = std::numeric_limits<double>::lowest();
+    for (const QPointF &corner : {within.topLeft(), within.topRight(), within.bottomLeft(), within.bottomRight()}) {
+        wl = std::min(wl, along(corner));
+        wh = std::max(wh, along(corner));
+    }
+    low = std::max(low, wl);
+    high = std::min(high, wh);
+    const qint64 first = qint64(std::ceil((low - hatch.offset) / 8)), last = qint64(std::floor((high - hatch.offset) / 8));
+    std::vector<double> cuts;
+    for (qint64 k = first; k <= last; ++k) {
+        const double c = hatch.offset + 8.0 * double(k);
+        cuts.clear();
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon.at(i), b = polygon.at((i + 1) % polygon.size());
+            const double fa = along(a) - c, fb = along(b) - c;
+            if ((fa < 0) == (fb < 0))
+                continue;
+            const QPointF p = a + (b - a) * (fa / (fa - fb));
+            cuts.push_back(QPointF::dotProduct(u, p));
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (size_t j = 0; j + 1 < cuts.size(); j += 2) {
+            path.moveTo(n * (c / nn) + u * (cuts[j] / nn));
+            path.lineTo(n * (c / nn) + u * (cuts[j + 1] / nn));
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+void RegionPainter::DrawRegions(VectorTarget &target, const CityData &doc)
+{
+    QPainter &p = target.painter;
+    p.save();
+    // Over a map picture the canvas combines the fill with the picture,
+    // which keeps showing; a page has no such operation, so a solid fill
+    // lets it show through half.
+    const bool overPicture = modeFor(doc.MapType) != RasterOp::Copy;
+    for (int i = 1; i <= doc.Regions.upper(); ++i) {
+        const Region &r = doc.Regions[i];
+        if (!r.rVisible || r.rPoints.upper() < 1 || !fills(r.rFillStyle))
+            continue;
+        QPolygonF polygon;
+        for (int k = 1; k <= r.rPoints.upper(); ++k)
+            polygon << QPointF(r.rPoints[k].x, r.rPoints[k].y);
+        if (!polygon.boundingRect().intersects(QRectF(target.mapRect)))
+            continue;
+        const QColor colour = fillColour(r.rColor);
+        if (r.rFillStyle == 0) {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addPolygon(polygon);
+            path.closeSubpath();
+            p.setOpacity(overPicture ? 0.5 : 1.0);
+            p.fillPath(path, colour);
+            p.setOpacity(1.0);
+            continue;
+        }
+        const QRectF within = QRectF(target.mapRect).adjusted(-1, -1, 1, 1);
+        QPainterPath lines;
+        for (const Hatch &hatch : hatchesOf(r.rFillStyle))
+            lines.addPath(hatchPath(polygon, hatch, within));
+        if (!lines.isEmpty())
+            p.strokePath(lines, QPen(colour, 1, Qt::SolidLine, Qt::FlatCap));
+    }
+    QFont font = RegionTitlePainter::titleFont();
+    font.setStyleStrategy(QFont::PreferDefault);  // hard edges are for the canvas's pixels
+    const int ascent = QFontMetrics(RegionTitlePainter::titleFont()).ascent();
+    {
+        VectorText text(p, font);
+        forEachTitle(target.mapRect, doc, [&](qint64 left, qint64 top, const QString &title, QColor colour) {
+            text.setColour(colour);
+            text.add(QPointF(double(left), double(top + ascent)), title);
+        });
+    }
+    p.restore();
 }
 
 } // namespace moravel

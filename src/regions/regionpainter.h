@@ -14,6 +14,7 @@ namespace moravel {
 
 class CityData;
 class RegionScan;
+struct VectorTarget;
 
 // Draws regions into any image that shows the map from `origin` on (the
 // canvas, a printed page, a picture of the map): map point p is pixel
@@ -35,6 +36,9 @@ public:
     // The visible regions, then the titles of all regions whose box centre
     // lies inside them.
     void DrawRegions(QImage &target, QPoint origin, const CityData &doc);
+    // The same as vectors: solid fills as filled polygons, hatches as the
+    // lines through the pixels the scan-line fill inks, titles as text.
+    void DrawRegions(VectorTarget &target, const CityData &doc);
 
     // The fill of `scan` in `style` (0..7; others fill nothing), hatches
     // lined up with the map's pixels.
@@ -51,6 +55,8 @@ private:
     void drawOne(QImage &target, QPoint origin, const Region &region, bool outlined, RasterOp::Mode mode);
     static void outline(QImage &target, QPoint origin, const Region &region, QColor colour, RasterOp::Mode mode);
     void drawTitles(QImage &target, QPoint origin, const CityData &doc);
+    template <typename F>
+    void forEachTitle(const QRect &near, const CityData &doc, F draw);
 
     RegionTitlePainter m_titles;
 };

@@ -74,7 +74,8 @@ void RegionsSubsystem::attach(Shell &shell)
 
     m_map.addMode(MapModeSlot::RegionDrawing, &m_mode);
     m_layer = m_map.addLayer(RedrawSlot::Regions, QStringLiteral("regions"),
-                             [this](RenderTarget &t) { m_painter.DrawRegions(t.image, t.origin, m_doc); });
+                             [this](RenderTarget &t) { m_painter.DrawRegions(t.image, t.origin, m_doc); },
+                             [this](VectorTarget &t) { m_painter.DrawRegions(t, m_doc); });
     connect(&m_map, &MapView::pointerMovedOnMap, this, [this](QPointF p) { RegionTooltip(p.x(), p.y()); });
     connect(&m_map, &MapView::mapDoubleClicked, this, [this](QPointF p) { RegionDoubleClick(p.x(), p.y()); });
 }

@@ -153,6 +153,8 @@ void mStreets::refresh()
     const QString text = selectedText();
     const bool same = m_doc.Streets.has(selected) && m_doc.Streets[selected].name == text;
     fill(documentStreets(), same ? selected : 0);
+    // The chosen street may have changed under its entry (an undo).
+    showFields(same ? selected : 0);
 }
 
 void mStreets::fill(const QList<QPair<int, QString>> &streets, int select)
@@ -199,10 +201,20 @@ void mStreets::showStreetOf(QListWidgetItem *item)
     const int n = item->data(Qt::UserRole).toInt();
     if (!m_doc.Streets.has(n))
         return;
-    m_thickness->setEditText(QString::number(m_doc.Streets[n].thickness));
-    m_length->setText(StreetRules::lengthLabel(item->text(), StreetRules::streetLength(m_doc, n)));
+    showFields(n);
     m_newName->setText(item->text());
     emit streetClicked(n);
+}
+
+void mStreets::showFields(int n)
+{
+    if (n == 0 || !m_doc.Streets.has(n)) {
+        m_thickness->setEditText(QStringLiteral("0"));
+        m_length->clear();
+        return;
+    }
+    m_thickness->setEditText(QString::number(m_doc.Streets[n].thickness));
+    m_length->setText(StreetRules::lengthLabel(m_doc.Streets[n].name, StreetRules::streetLength(m_doc, n)));
 }
 
 void mStreets::Combo1_Click(const QString &text)

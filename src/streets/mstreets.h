@@ -71,6 +71,8 @@ private:
     void refresh();
     // Thickness, length and name of the entry's street; the map highlights it.
     void showStreetOf(QListWidgetItem *item);
+    // The thickness and length of street n as they are now; none when 0.
+    void showFields(int n);
     void setSelectedThickness(const QString &text);
     void deleteSelectedStreet();
     void renameSelectedStreet();

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,9 @@ public:
         for (int b = top / kBand; b <= bottom / kBand; ++b)
             m_bands[b].append(index);
     }
+
+    // Lines are single figures here.
+    void endFigure() {}
 
     void write()
     {
@@ -175,7 +179,12 @@ QPoint StreetPainter::dotPixel(const CityData &doc, int dot)
     return QPoint(pixel(d.dx), pixel(d.dy));
 }
 
-void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
+namespace {
+
+// The network as the drawn maps show it, line by line in drawing order,
+// into `out` (the pixel writer or the vector one), for the part `mapRect`.
+template <typename Out>
+void drawNetwork(Out &out, const QRect &mapRect, const CityData &doc)
 {
     const auto &matrix = doc.Matrix;
     const int dots = matrix.upper();
@@ -188,7 +197,7 @@ void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
     // stay the same), and most of the network misses a part of the map.
     // The margin covers the widest line's ends and the shadow's shift.
     constexpr int kMargin = 16;
-    const QRect near = target.mapRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    const QRect near = mapRect.adjusted(-kMargin, -kMargin, kMargin, kMargin);
     std::vector<quint8> side(size_t(dots) + 1);
     for (int i = 1; i <= dots; ++i) {
         const QPoint p = at.at(i);
@@ -197,18 +206,18 @@ void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
     }
     const auto misses = [&side](int a, int b) { return (side[size_t(a)] & side[size_t(b)]) != 0; };
 
-    LineWriter out(target.image, target.origin);
     // Every segment of every street in its width; entries naming no dot
     // are passed over.
     const auto eachSegment = [&](const std::function<void(QPoint, QPoint)> &draw, QColor colour) {
         for (int s = 1; s <= doc.Streets.upper(); ++s) {
             const Street &street = doc.Streets[s];
-            out.setPen(colour, lineWidth(street.thickness));
+            out.setPen(colour, StreetPainter::lineWidth(street.thickness));
             for (int k = 1; k < street.dots.upper(); ++k) {
                 const int a = street.dots[k], b = street.dots[k + 1];
                 if (isDot(a) && isDot(b) && !misses(a, b))
                     draw(at[a], at[b]);
             }
+            out.endFigure();
         }
     };
 
@@ -227,9 +236,59 @@ void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
             out.line(at[i], at[r]);
         }
     }
+    out.endFigure();
     eachSegment([&](QPoint a, QPoint b) { out.line(a, b); }, QColor(255, 225, 255));
     out.write();
 }
+
+// Lines as vector paths: one path a street (and one for all the links),
+// consecutive segments joined, square ends as the pixel writer has them.
+class PathWriter
+{
+public:
+    explicit PathWriter(QPainter &painter) : m_painter(painter) {}
+
+    void setPen(QColor colour, int width)
+    {
+        endFigure();
+        m_pen = QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    }
+    void line(QPoint p1, QPoint p2)
+    {
+        if (m_path.elementCount() == 0 || m_last != p1)
+            m_path.moveTo(p1);
+        m_path.lineTo(p2);
+        m_last = p2;
+    }
+    void endFigure()
+    {
+        if (m_path.elementCount() > 0)
+            m_painter.strokePath(m_path, m_pen);
+        m_path.clear();
+    }
+    void write() { endFigure(); }
+
+private:
+    QPainter &m_painter;
+    QPen m_pen;
+    QPainterPath m_path;
+    QPoint m_last;
+};
+
+} // namespace
+
+void StreetPainter::DrawStreetNetwork(RenderTarget &target, const CityData &doc)
+{
+    LineWriter out(target.image, target.origin);
+    drawNetwork(out, target.mapRect(), doc);
+}
+
+void StreetPainter::DrawStreetNetwork(VectorTarget &target, const CityData &doc)
+{
+    PathWriter out(target.painter);
+    drawNetwork(out, target.mapRect, doc);
+}
+
 
 QList<QLine> StreetPainter::streetLines(const CityData &doc, int street)
 {

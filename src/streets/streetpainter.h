@@ -14,6 +14,7 @@ namespace moravel {
 
 class CityData;
 struct RenderTarget;
+struct VectorTarget;
 
 // Draws streets on the map canvas: the links and streets of the drawn maps
 // (a layer of the rebuild), the street highlight and the marks of a street
@@ -25,6 +26,8 @@ public:
     // Strategic map first a shadow up and to the left. A link held by both
     // its dots is drawn once.
     static void DrawStreetNetwork(RenderTarget &target, const CityData &doc);
+    // The same lines as vector paths, one a street.
+    static void DrawStreetNetwork(VectorTarget &target, const CityData &doc);
 
     // Every segment of FindStreet(text) as a line of its own with the pen;
     // nothing for an empty text or no such street.

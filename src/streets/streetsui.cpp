@@ -62,9 +62,11 @@ void StreetsUi::attach(Shell &shell)
     m_map.addMode(MapModeSlot::StreetBuilding, &m_mode);
     m_map.addLayer(RedrawSlot::ForgetMarks, QStringLiteral("street list highlight"), [this] { forgetHighlight(); });
     m_map.addLayer(RedrawSlot::StreetNetwork, QStringLiteral("street network"),
-                   [this](RenderTarget &target) { StreetPainter::DrawStreetNetwork(target, m_doc); });
+                   [this](RenderTarget &target) { StreetPainter::DrawStreetNetwork(target, m_doc); },
+                   [this](VectorTarget &target) { StreetPainter::DrawStreetNetwork(target, m_doc); });
     m_map.addLayer(RedrawSlot::StreetTitles, QStringLiteral("street titles"),
-                   [this](RenderTarget &target) { m_titles.DrawStreetTitles(target, m_doc); });
+                   [this](RenderTarget &target) { m_titles.DrawStreetTitles(target, m_doc); },
+                   [this](VectorTarget &target) { m_titles.DrawStreetTitles(target, m_doc); });
     // Any clearing of the canvas takes the highlight with it.
     connect(&m_map.scene(), &MapScene::canvasCleared, this, &StreetsUi::forgetHighlight);
 

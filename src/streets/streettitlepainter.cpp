@@ -3,6 +3,7 @@
 
 #include "document/citydata.h"
 #include "mapview/redrawpipeline.h"
+#include "mapview/vectortext.h"
 
 #include <QFontMetrics>
 
@@ -100,6 +101,36 @@ void StreetTitlePainter::DrawStreetTitles(RenderTarget &target, const CityData &
                 const QPoint at(int(std::nearbyint(float(ch.at.x()))) - origin.x(),
                                 int(std::nearbyint(float(ch.at.y()))) - origin.y());
                 m_upright.draw(image, at, ch.c, 0, colour);
+            }
+        }
+    }
+}
+
+void StreetTitlePainter::DrawStreetTitles(VectorTarget &target, const CityData &doc)
+{
+    const int direction = doc.TitlesDirection;
+    if (direction != 1 && direction != 2)
+        return;
+    const int reach = titleReach();
+    const QRectF near = QRectF(target.mapRect).adjusted(-reach, -reach, reach, reach);
+    const TitleGlyphs &glyphs = direction == 2 ? m_rlabel.glyphs() : m_upright;
+    // Each character's baseline lies the glyphs' ascent below its cell's
+    // corner, turned with it, as the cached glyphs place it.
+    const QPointF baseline(0, glyphs.ascent());
+    VectorText text(target.painter, glyphs.textFont());
+    text.setColour(textColour());
+    for (int s = 1; s <= doc.Streets.upper(); ++s) {
+        m_chars.clear();
+        StreetTitleLayout::layout(doc, s, direction, m_chars, near);
+        for (const TitleChar &ch : std::as_const(m_chars)) {
+            if (ch.c == QLatin1Char(' '))
+                continue;
+            if (direction == 2) {
+                text.add(ch.at, baseline, QStringView(&ch.c, 1), -ch.angle);
+            } else {
+                // Upright characters sit on whole pixels, as on the canvas.
+                const QPointF at(std::nearbyint(float(ch.at.x())), std::nearbyint(float(ch.at.y())));
+                text.add(at, baseline, QStringView(&ch.c, 1));
             }
         }
     }

@@ -15,6 +15,7 @@ namespace moravel {
 
 class CityData;
 struct RenderTarget;
+struct VectorTarget;
 
 // Writes every street's name along it, a layer of the map rebuild: upright
 // in the canvas font for direction 1, turned to each segment by the
@@ -31,6 +32,8 @@ public:
     static QColor textColour() { return QColor(50, 30, 100); }
 
     void DrawStreetTitles(RenderTarget &target, const CityData &doc);
+    // The same characters as text, for the part of the map the target shows.
+    void DrawStreetTitles(VectorTarget &target, const CityData &doc);
 
     Rotator &rlabel() { return m_rlabel; }
     TitleGlyphs &upright() { return m_upright; }

@@ -184,4 +184,11 @@ void TitleGlyphs::clear()
     m_advances.clear();
 }
 
+QFont TitleGlyphs::textFont() const
+{
+    QFont font = m_font;
+    font.setStyleStrategy(QFont::PreferDefault);  // hard edges mean nothing on a page
+    return font;
+}
+
 } // namespace moravel

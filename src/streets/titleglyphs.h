@@ -36,6 +36,10 @@ public:
     // Puts character c with its cell's top left corner at pixel `at` of the
     // image, turned `angle` degrees counter-clockwise, in `colour`.
     void draw(QImage &image, QPoint at, QChar c, int angle, QRgb colour);
+    // The glyphs' face for vector pages, without the canvas's hard edges,
+    // and how far below a cell's corner its baseline lies.
+    QFont textFont() const;
+    int ascent() const { return m_ascent; }
 
     // The glyphs made so far and the memory they take.
     int glyphCount() const { return int(m_glyphs.size()); }

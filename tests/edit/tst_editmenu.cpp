@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Edit menu in the assembled program: Undo and Redo named after the
 // step, the history window, and what the windows show after an undo.
+#include "editcity.h"
+
 #include "app/composition.h"
 #include "app/mainwindow.h"
 #include "document/citydata.h"
@@ -14,7 +16,6 @@
 #include "objects/objectsui.h"
 #include "platform/toolwindow.h"
 #include "support/scriptedplatform.h"
-#include "support/testcity.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -50,51 +51,6 @@ QAction *actionNamed(QMenu *menu, const QString &text)
     return nullptr;
 }
 
-// Two bakeries, the first with two units and an event held there.
-void writeCity(const QString &file)
-{
-    CityData doc;
-    doc.DataFile = file;
-    addType(doc, QStringLiteral("Bakery"), QStringLiteral("bakery.gif"));
-    addType(doc, QStringLiteral("Spare"), QStringLiteral("spare.gif"));
-    for (const QString &title : {QStringLiteral("Bakery Karavaets"), QStringLiteral("Bakery Bulka")})
-        addObject(doc, QStringLiteral("Bakery"), title, 120, 80);
-    doc.Objects[1].units.reset(2);
-    doc.Objects[1].units[1].u_title = QStringLiteral("Front shop");
-    doc.Objects[1].units[2].u_title = QStringLiteral("Kitchen");
-    doc.Events.resize(1);
-    doc.Events[1].e_title = QStringLiteral("Bread fair");
-    doc.Events[1].e_place = QStringLiteral("Bakery Karavaets");
-    doc.Events[1].e_date = 46000;
-    doc.EventCount = 1;
-    doc.Matrix.reset(3);
-    for (int d = 1; d <= 3; ++d) {
-        doc.Matrix[d].dx = float(100 * d);
-        doc.Matrix[d].dy = 300;
-    }
-    doc.Streets.reset(1);
-    doc.Streets[1].name = QStringLiteral("Sadovaya");
-    doc.Streets[1].dots.reset(3);
-    for (int k = 1; k <= 3; ++k)
-        doc.Streets[1].dots[k] = qint16(k);
-    doc.Regions.reset(1);
-    doc.Regions[1].rTitle = QStringLiteral("Market");
-    doc.Regions[1].rVisible = true;
-    doc.Regions[1].rPoints.reset(3);
-    doc.Regions[1].rPoints[1] = {10, 10};
-    doc.Regions[1].rPoints[2] = {200, 10};
-    doc.Regions[1].rPoints[3] = {100, 150};
-    doc.RegionCount = 1;
-    doc.Routes.reset(1);
-    doc.Routes[1].RouteTitle = QStringLiteral("Line 7");
-    doc.Routes[1].RouteWidth = 2;
-    doc.Routes[1].Coordinates.reset(2);
-    doc.Routes[1].Coordinates[1] = {10, 400};
-    doc.Routes[1].Coordinates[2] = {500, 400};
-    doc.RouteCount = 1;
-    doc.SaveData(false);
-}
-
 } // namespace
 
 class TestEditMenu : public QObject
@@ -106,7 +62,9 @@ private slots:
     void editMenuStandsBetweenFileAndView();
     void deleteObjectThenCtrlZBringsItBack();
     void undoHistoryGoesBackToAnyStep();
+    void undoHistoryKeepsItsPlace();
     void noUndoWhileAFigureIsBuilt();
+    void undoOfferedAgainOnceTheFigureEnds();
     void noUndoWhileAnObjectIsMoved();
     void openStartsAnEmptyHistory();
     void deletedInItsListWindowAndUndone_data();
@@ -134,7 +92,7 @@ void TestEditMenu::init()
     m_platform = std::make_unique<ScriptedPlatform>();
     m_main = std::make_unique<Main>(*m_doc, *m_platform);
     m_composition = new Composition(*m_doc, *m_platform, *m_main);
-    writeCity(path("default.morv"));
+    writeEditCity(path("default.morv"));
 }
 
 void TestEditMenu::cleanup()
@@ -231,6 +189,42 @@ void TestEditMenu::undoHistoryGoesBackToAnyStep()
     QVERIFY(!edit().redoAction()->isEnabled());
 }
 
+// Hidden by its toggle or destroyed by its close box, the window comes back
+// where the user left it, at the size it had, with no key in the file.
+void TestEditMenu::undoHistoryKeepsItsPlace()
+{
+    start();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(m_main->commands().Save());
+    const QByteArray saved = get(path("default.morv"));
+    QAction *toggle = edit().historyWindow().toggle();
+    toggle->trigger();
+    QWidget *w = edit().historyWindow().window();
+    QVERIFY(w && w->isVisible());
+    const QRect place(m_main->geometry().topLeft() + QPoint(150, 90), QSize(330, 410));
+    w->setGeometry(place);
+    QVERIFY(place.size() != w->sizeHint());
+
+    toggle->trigger();
+    QVERIFY(!w->isVisible());
+    toggle->trigger();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->geometry(), place);
+
+    w->close();
+    QTRY_VERIFY(!edit().historyWindow().window());
+    QVERIFY(!toggle->isChecked());
+    toggle->trigger();
+    QWidget *made = edit().historyWindow().window();
+    QVERIFY(made && made->isVisible());
+    QCOMPARE(made->geometry(), place);
+
+    // The file knows nothing of it.
+    QVERIFY(m_main->commands().Save());
+    QCOMPARE(get(path("default.morv")), saved);
+}
+
 void TestEditMenu::noUndoWhileAFigureIsBuilt()
 {
     start();
@@ -252,6 +246,31 @@ void TestEditMenu::noUndoWhileAFigureIsBuilt()
     QVERIFY(m_doc->Objects[2].text.isEmpty());
 }
 
+// The menu opened while a street was begun shows Undo disabled; the street
+// dropped, Ctrl+Z works at once, without the menu opened again.
+void TestEditMenu::undoOfferedAgainOnceTheFigureEnds()
+{
+    start();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    deleteObject(2);
+    QAction *newStreet = actionNamed(m_main->toolsMenu(), QStringLiteral("New/Close Street"));
+    QVERIFY(newStreet);
+    m_platform->queueInput(QStringLiteral("Pochtovaya"));
+    newStreet->trigger();
+    QVERIFY(mapView().drawingModeOn());
+    emit edit().editMenu()->aboutToShow();
+    QVERIFY(!edit().undoAction()->isEnabled());
+    emit edit().editMenu()->aboutToHide();
+
+    newStreet->trigger();  // closed without a dot: no street, no step
+    QVERIFY(!mapView().drawingModeOn());
+    QCOMPARE(m_doc->history().count(), 1);
+    m_main->activateWindow();
+    QTest::keyClick(m_main.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(m_doc->Objects[2].text, QStringLiteral("Bakery Bulka"));
+}
+
 void TestEditMenu::noUndoWhileAnObjectIsMoved()
 {
     start();
@@ -269,7 +288,7 @@ void TestEditMenu::openStartsAnEmptyHistory()
     start();
     deleteObject(1);
     QVERIFY(edit().undoAction()->isEnabled());
-    writeCity(path("other.morv"));
+    writeEditCity(path("other.morv"));
     m_platform->queueAnswer(Platform::Answer::No);  // keep the deletion unsaved
     m_platform->queueOpenFile(path("other.morv"));
     m_main->commands().Open();

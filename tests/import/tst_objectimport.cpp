@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <bit>
+
 using namespace moravel;
 using namespace moravel::test;
 
@@ -60,6 +62,8 @@ private slots:
     void takesFields();
     void refuses_data();
     void refuses();
+    void readsPositions_data();
+    void readsPositions();
     void placesByDegrees();
     void keepsTheObjectLimit();
     void addsUnits();
@@ -228,6 +232,52 @@ void TestObjectImport::refuses()
     QCOMPARE(plan.summary.objects, int(plan.objects.size()));
     // The plan alone changes nothing.
     QCOMPARE(city.doc.ObjectCount, 1);
+}
+
+// Positions are read as the C locale reads a float, whatever the form: the
+// plain decimals of an export and everything else alike.
+void TestObjectImport::readsPositions_data()
+{
+    QTest::addColumn<QByteArray>("x");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<float>("value");
+
+    QTest::newRow("plain") << QByteArray("1184.5") << true << 1184.5f;
+    QTest::newRow("negative") << QByteArray("-7.25") << true << -7.25f;
+    QTest::newRow("trailing point") << QByteArray("12.") << true << 12.0f;
+    QTest::newRow("leading point") << QByteArray(".5") << true << 0.5f;
+    QTest::newRow("blanks around") << QByteArray(" 12 ") << true << 12.0f;
+    QTest::newRow("plus sign") << QByteArray("+3") << true << 3.0f;
+    QTest::newRow("exponent") << QByteArray("1e3") << true << 1000.0f;
+    // Through double to float, as the data file's reader does: an integer
+    // past float's precision rounds to even.
+    QTest::newRow("past float precision") << QByteArray("16777217") << true << 16777216.0f;
+    // Just above the midpoint of 1 and the next float: nearest to a double
+    // it is the midpoint itself, which goes to the even float, 1.
+    QTest::newRow("rounded twice") << QByteArray("1.00000005960464477539062500001") << true << 1.0f;
+    QTest::newRow("many decimals") << QByteArray("0.1000000000000000055511151231257827") << true << 0.1f;
+    QTest::newRow("two points") << QByteArray("1.2.3") << false << 0.0f;
+    QTest::newRow("sign alone") << QByteArray("-") << false << 0.0f;
+    QTest::newRow("point alone") << QByteArray(".") << false << 0.0f;
+    QTest::newRow("two signs") << QByteArray("--5") << false << 0.0f;
+    QTest::newRow("sign inside") << QByteArray("5-1") << false << 0.0f;
+    QTest::newRow("beyond float") << QByteArray("340282357000000000000000000000000000000") << false << 0.0f;
+    QTest::newRow("infinity") << QByteArray("inf") << false << 0.0f;
+}
+
+void TestObjectImport::readsPositions()
+{
+    QFETCH(QByteArray, x);
+    QFETCH(bool, taken);
+    QFETCH(float, value);
+    City city;
+    const ObjectImport::Plan plan = planOf(city.doc, "title,type,x,y\r\nKiosk,Shop,\"" + x + "\",6\r\n");
+    QCOMPARE(plan.objects.size(), taken ? 1 : 0);
+    // Bit for bit: QCOMPARE's float comparison is fuzzy.
+    if (taken)
+        QCOMPARE(std::bit_cast<quint32>(plan.objects[0].objx), std::bit_cast<quint32>(value));
+    else
+        QCOMPARE(plan.summary.refusals, QStringList({"Row 2: x \"" + QString::fromLatin1(x) + "\" is not a number."}));
 }
 
 // The degrees name the icon's centre: with no picture an icon is 32 x 32.
