@@ -380,6 +380,24 @@ void zoomFigures(const BenchCity &city, const QString &appFolder, BenchGoals &go
         view.Enlarge(4000, 3000);
         iconsShown << int(scene.icons().visibleIn(view.viewport().toMap(view.rect())).size());
     }
+    // A place not seen before at this zoom: every tile of icons composed.
+    const QList<double> coldZooms{0.125, 0.25, 0.5};
+    QList<double> cold;
+    for (double z : coldZooms) {
+        view.setZoom(z);
+        QList<double> t;
+        for (const QPointF &spot : std::as_const(spots)) {
+            view.Enlarge(spot.x(), spot.y());
+            scene.iconTiles().clear();
+            QElapsedTimer timer;
+            timer.start();
+            QPainter p(&surface);
+            scene.paint(p, surface.rect(), view.viewport().offset(), z);
+            p.end();
+            t << timer.nsecsElapsed() / 1e6;
+        }
+        cold << median(t);
+    }
     // The canvas alone: hiding and showing 32,767 icons is timed with it,
     // so this is an upper bound.
     for (double z : zooms)
@@ -456,6 +474,9 @@ void zoomFigures(const BenchCity &city, const QString &appFolder, BenchGoals &go
                     " %5d icons in view\n",
                     qPrintable(ZoomSteps::percentText(zooms.at(i))), withIcons.at(i), withIcons.at(i) / natural,
                     canvasOnly.at(i), iconsShown.at(i));
+    for (int i = 0; i < coldZooms.size(); ++i)
+        std::printf("  first paint of a place at %s, every tile of icons composed: %.2f ms\n",
+                    qPrintable(ZoomSteps::percentText(coldZooms.at(i))), cold.at(i));
     std::printf("  Ctrl+wheel step about the pointer with its paint: %.2f ms median, %.2f ms max over %d steps"
                 " 1/8 .. 400%% (goal < 16 ms)\n",
                 median(steps), *std::max_element(steps.begin(), steps.end()), int(steps.size()));

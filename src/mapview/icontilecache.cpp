@@ -11,8 +11,9 @@ namespace moravel {
 
 namespace {
 
-// Room for a few screens of tiles; panning further composes again.
-constexpr qsizetype kMostTiles = 128;
+// Up to 64 MB: a few screens of tiles, or all of a large map zoomed to 1/2
+// and below; panning further composes again.
+constexpr qsizetype kMostTiles = 256;
 
 int tileOf(int v)
 {
