@@ -13,6 +13,7 @@
 #include "benchgoals.h"
 
 #include "document/citydata.h"
+#include "mapview/backgroundpyramid.h"
 #include "mapview/mapbitmapwriter.h"
 #include "mapview/mappictures.h"
 #include "mapview/mapview.h"
@@ -361,15 +362,41 @@ void zoomFigures(const BenchCity &city, const QString &appFolder, BenchGoals &go
         }
         return median(t);
     };
+    // The halved copies are made on their worker thread; until they are
+    // shown the view draws from the canvas.
+    BackgroundPyramid &pyramid = scene.pyramid();
+    const auto untilShown = [&] {
+        while (!pyramid.upToDate(canvas.size()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
     const QList<double> zooms{0.125, 0.25, 1.0 / 3, 0.5, 1.0, 2.0, 4.0};
     QList<double> withIcons, canvasOnly;
     QList<int> iconsShown;
     for (double z : zooms) {
-        paintAt(z, true);  // the halved copies made, the caches filled
+        paintAt(z, true);  // the halved copies asked for, the caches filled
+        untilShown();
         withIcons << paintAt(z, true);
         view.setZoom(z);
         view.Enlarge(4000, 3000);
         iconsShown << int(scene.icons().visibleIn(view.viewport().toMap(view.rect())).size());
+    }
+    // A place not seen before at this zoom: every tile of icons composed.
+    const QList<double> coldZooms{0.125, 0.25, 0.5};
+    QList<double> cold;
+    for (double z : coldZooms) {
+        view.setZoom(z);
+        QList<double> t;
+        for (const QPointF &spot : std::as_const(spots)) {
+            view.Enlarge(spot.x(), spot.y());
+            scene.iconTiles().clear();
+            QElapsedTimer timer;
+            timer.start();
+            QPainter p(&surface);
+            scene.paint(p, surface.rect(), view.viewport().offset(), z);
+            p.end();
+            t << timer.nsecsElapsed() / 1e6;
+        }
+        cold << median(t);
     }
     // The canvas alone: hiding and showing 32,767 icons is timed with it,
     // so this is an upper bound.
@@ -399,19 +426,46 @@ void zoomFigures(const BenchCity &city, const QString &appFolder, BenchGoals &go
         steps << timer.nsecsElapsed() / 1e6;
     }
 
+    // After a rebuild zoomed out at 1/8: the paint that hands the copies to
+    // the worker (and draws the canvas itself meanwhile), a paint while it
+    // works, and the time until its copies are shown.
+    view.setZoom(0.125);
+    view.Enlarge(4000, 3000);
+    QList<double> handing, meanwhile, shownAfter;
+    for (int i = 0; i < 7; ++i) {
+        pyramid.invalidate();
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QPainter p(&surface);
+            scene.paint(p, surface.rect(), view.viewport().offset(), view.zoom());
+        }
+        handing << timer.nsecsElapsed() / 1e6;
+        QElapsedTimer second;
+        second.start();
+        {
+            QPainter p(&surface);
+            scene.paint(p, surface.rect(), view.viewport().offset(), view.zoom());
+        }
+        meanwhile << second.nsecsElapsed() / 1e6;
+        untilShown();
+        shownAfter << timer.nsecsElapsed() / 1e6;
+    }
+
     // The halved copies of the whole canvas, made afresh, against one plain
     // copy of it into an image that exists (as the canvas is cleared).
     QImage copyTarget(canvas.size(), canvas.format());
     const double plainCopy = median(timesMs(9, [&] {
         std::memcpy(copyTarget.bits(), canvas.constBits(), size_t(canvas.sizeInBytes()));
     }));
-    ZoomPyramid pyramid;
-    pyramid.level(ZoomPyramid::Levels, canvas);  // allocated once, as the scene keeps its copies
+    ZoomPyramid levels;
+    levels.level(ZoomPyramid::Levels, canvas);  // allocated once, as the scene keeps its copies
     const double build = median(timesMs(9, [&] {
-        pyramid.invalidate(QRect(QPoint(), canvas.size()));
-        pyramid.level(ZoomPyramid::Levels, canvas);
+        levels.invalidate(QRect(QPoint(), canvas.size()));
+        levels.level(ZoomPyramid::Levels, canvas);
     }));
-    const double pyramidShare = double(pyramid.heldBytes()) / double(canvas.sizeInBytes());
+    const double pyramidShare = double(levels.heldBytes()) / double(canvas.sizeInBytes());
+    const double shownShare = double(pyramid.heldBytes()) / double(canvas.sizeInBytes());
 
     std::printf("zoom on 8000 x 6000 with %d icons, captions and grid, viewport %d x %d (same 31 spots each):\n",
                 doc.ObjectCount, surface.width(), surface.height());
@@ -420,12 +474,20 @@ void zoomFigures(const BenchCity &city, const QString &appFolder, BenchGoals &go
                     " %5d icons in view\n",
                     qPrintable(ZoomSteps::percentText(zooms.at(i))), withIcons.at(i), withIcons.at(i) / natural,
                     canvasOnly.at(i), iconsShown.at(i));
+    for (int i = 0; i < coldZooms.size(); ++i)
+        std::printf("  first paint of a place at %s, every tile of icons composed: %.2f ms\n",
+                    qPrintable(ZoomSteps::percentText(coldZooms.at(i))), cold.at(i));
     std::printf("  Ctrl+wheel step about the pointer with its paint: %.2f ms median, %.2f ms max over %d steps"
                 " 1/8 .. 400%% (goal < 16 ms)\n",
                 median(steps), *std::max_element(steps.begin(), steps.end()), int(steps.size()));
     std::printf("  halved copies of the whole canvas: %.1f ms, one plain copy %.1f ms = %.2fx (goal <= 1.5x);"
                 " memory %.3f of the canvas (goal <= 1/3)\n",
                 build, plainCopy, build / plainCopy, pyramidShare);
+    std::printf("  after a rebuild at 1/8: the paint handing the copies to the worker %.2f ms, a paint while it"
+                " works %.2f ms, copies shown after %.1f ms (medians of %d); the view's copies %.3f of the canvas,"
+                " icon tiles %.1f MB\n",
+                median(handing), median(meanwhile), median(shownAfter), int(handing.size()), shownShare,
+                scene.iconTiles().heldBytes() / 1e6);
     std::fflush(stdout);
     for (int i = 0; i < zooms.size(); ++i)
         if (zooms.at(i) != 1.0)

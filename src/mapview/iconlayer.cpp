@@ -50,6 +50,7 @@ void IconLayer::clear()
     m_front = 0;
     m_largestSide = 0;
     m_index.reset(m_mapSize);
+    touchedAll();
 }
 
 const MapIcon &IconLayer::icon(int n) const
@@ -147,10 +148,12 @@ QRectF IconLayer::fromRecord(const CityData &doc, const MapIcon &icon, int n) co
 
 void IconLayer::place(int n, QRectF rect)
 {
+    touched(n);
     MapIcon &icon = m_icons[n];
     if (icon.exists)
         m_index.remove(n, QRectF(icon.shownRect()));
     icon.rect = rect;
+    touched(n);
     if (icon.exists) {
         const QRect shown = icon.shownRect();
         m_index.insert(n, QRectF(shown));
@@ -185,6 +188,7 @@ void IconLayer::createIcon(const CityData &doc, int n, const QString &picturePat
     icon.z = ++m_front;
     icon.exists = true;
     icon.rect = fromRecord(doc, icon, n);
+    touched(n);
     m_index.insert(n, QRectF(icon.shownRect()));
     m_largestSide = std::max({m_largestSide, icon.shownRect().width(), icon.shownRect().height()});
 }
@@ -230,14 +234,17 @@ void IconLayer::moveIconCentre(int n, QPointF centre)
 
 void IconLayer::setIconVisible(int n, bool visible)
 {
-    if (exists(n))
+    if (exists(n) && m_icons[n].visible != visible) {
         m_icons[n].visible = visible;
+        touched(n);
+    }
 }
 
 void IconLayer::removeIcon(int n)
 {
     if (!exists(n))
         return;
+    touched(n);
     m_index.remove(n, QRectF(m_icons[n].shownRect()));
     m_icons[n] = MapIcon();
 }
@@ -260,6 +267,7 @@ void IconLayer::strechIcons(double iconStretch, bool stretch)
             size /= iconStretch;
         icon.rect = QRectF(c - QPointF(size.width() / 2, size.height() / 2), size);
     }
+    touchedAll();
     reindex();
 }
 
@@ -283,8 +291,10 @@ void IconLayer::FilterObjects(const CityData &doc, bool specialOnly)
             continue;
         const CityObject &o = doc.Objects[n];
         const QString key = o.tag == icon.tag ? icon.tagKey : nameKey(o.tag);
-        if (const std::optional<bool> visible = types.byTypes(o, key, specialOnly))
+        if (const std::optional<bool> visible = types.byTypes(o, key, specialOnly); visible && *visible != icon.visible) {
             icon.visible = *visible;
+            touched(n);
+        }
     }
 }
 
@@ -328,8 +338,49 @@ int IconLayer::iconAt(QPointF map, double zoom) const
 
 void IconLayer::bringToFront(int n)
 {
-    if (exists(n) && m_icons[n].z != m_front)
+    if (exists(n) && m_icons[n].z != m_front) {
         m_icons[n].z = ++m_front;
+        touched(n);
+    }
+}
+
+void IconLayer::touched(int n)
+{
+    if (!exists(n))
+        return;
+    // Past a few thousand rectangles, repainting everything costs less
+    // than going through them.
+    constexpr qsizetype kMostChanges = 4096;
+    if (m_log.size() >= kMostChanges) {
+        touchedAll();
+        return;
+    }
+    m_log.append({++m_revision, m_icons.at(n).rect});
+}
+
+void IconLayer::touchedAll()
+{
+    m_logFrom = ++m_revision;
+    m_log.clear();
+}
+
+bool IconLayer::changesSince(quint64 revision, QList<QRectF> &rects) const
+{
+    if (revision < m_logFrom)
+        return false;
+    auto it = std::upper_bound(m_log.cbegin(), m_log.cend(), revision,
+                               [](quint64 r, const Change &c) { return r < c.revision; });
+    for (; it != m_log.cend(); ++it)
+        rects.append(it->rect);
+    return true;
+}
+
+QRect IconLayer::zoomedScreenRect(const QRectF &rect, double zoom)
+{
+    const QSize size(int(std::lround(rect.width())), int(std::lround(rect.height())));
+    const QPointF c = rect.center() * zoom;
+    return QRect(int(std::floor(c.x() - size.width() / 2.0 + 0.5)), int(std::floor(c.y() - size.height() / 2.0 + 0.5)),
+                 size.width(), size.height());
 }
 
 QList<int> IconLayer::visibleIn(const QRectF &mapRect) const
@@ -365,22 +416,25 @@ QList<int> IconLayer::visibleIcons() const
     return found;
 }
 
-void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset)
+int IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset)
 {
+    int drawn = 0;
     for (int n : visibleIn(mapRect)) {
         const MapIcon &icon = m_icons.at(n);
         const QRect r = icon.shownRect();
         const QImage &picture = m_pictures.scaled(icon.picture, r.size());
-        if (!picture.isNull())
+        if (!picture.isNull()) {
             painter.drawImage(r.topLeft() + offset, picture);
+            ++drawn;
+        }
     }
+    return drawn;
 }
 
-void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden)
+int IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden)
 {
     if (zoom == 1.0) {
-        paint(painter, mapRect, offset);
-        return;
+        return paint(painter, mapRect, offset);
     }
     struct Shown
     {
@@ -393,14 +447,12 @@ void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, d
     const double reach = (m_largestSide / 2.0 + 1) / zoom;
     for (int n : visibleIn(mapRect.adjusted(-reach, -reach, reach, reach))) {
         const MapIcon &icon = m_icons.at(n);
-        const QSize size = icon.shownRect().size();
-        const QImage &picture = m_pictures.scaled(icon.picture, size);
+        const QRect on = zoomedScreenRect(icon.rect, zoom).translated(offset);
+        const QImage &picture = m_pictures.scaled(icon.picture, on.size());
         if (picture.isNull())
             continue;
-        const QPointF c = icon.rect.center() * zoom + QPointF(offset);
-        const QPoint at(int(std::lround(c.x() - size.width() / 2.0)), int(std::lround(c.y() - size.height() / 2.0)));
-        shown.append({&picture, QRect(at, size), n});
-        iconArea += qint64(size.width()) * size.height();
+        shown.append({&picture, on, n});
+        iconArea += qint64(on.width()) * on.height();
     }
     QList<bool> hidden(shown.size(), false);
     const QRect area = QRectF(mapRect.topLeft() * zoom + QPointF(offset), mapRect.size() * zoom).toAlignedRect();
@@ -448,9 +500,13 @@ void IconLayer::paint(QPainter &painter, const QRectF &mapRect, QPoint offset, d
                     covered[size_t(row) * columns + column] = 1;
         }
     }
+    int drawn = 0;
     for (qsizetype i = 0; i < shown.size(); ++i)
-        if (!hidden.at(i))
+        if (!hidden.at(i)) {
             painter.drawImage(shown.at(i).rect.topLeft(), *shown.at(i).picture);
+            ++drawn;
+        }
+    return drawn;
 }
 
 void IconLayer::StampIcons(QImage &canvas)

@@ -98,13 +98,26 @@ public:
     QList<int> visibleIcons() const;
 
     // Paints the visible icons meeting `mapRect`, with the map's origin at
-    // `offset` of the painter.
-    void paint(QPainter &painter, const QRectF &mapRect, QPoint offset);
+    // `offset` of the painter. Returns how many icons were drawn.
+    int paint(QPainter &painter, const QRectF &mapRect, QPoint offset);
     // The same on a map zoomed by `zoom`: map point p lies at offset + zoom * p
     // and each icon keeps its size, centred on its place. Zoomed out, icons
     // pile up: with `skipHidden` those wholly behind opaque parts of icons in
     // front are not drawn at all (the picture is the same either way).
-    void paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden = true);
+    // Returns how many icons were drawn.
+    int paint(QPainter &painter, const QRectF &mapRect, QPoint offset, double zoom, bool skipHidden = true);
+    // Where an icon whose map rectangle is `rect` stands on a map zoomed by
+    // `zoom` with its origin at (0, 0): its shown size, centred on its place,
+    // on whole pixels. A view adds its whole-pixel offset, so the icons do
+    // not shift against each other as the map scrolls.
+    static QRect zoomedScreenRect(const QRectF &rect, double zoom);
+
+    // Counts every change to what paint() draws, for caches of painted icons.
+    quint64 revision() const { return m_revision; }
+    // The map rectangles (as MapIcon::rect) of icons changed since
+    // `revision`, where an icon was and where it is now; false when that is
+    // no longer known (too many changes, or all icons changed at once).
+    bool changesSince(quint64 revision, QList<QRectF> &rects) const;
     // Every visible icon into the canvas with AND: white leaves the map,
     // the rest darkens it.
     void StampIcons(QImage &canvas);
@@ -121,6 +134,9 @@ private:
     QRectF sizedAround(const MapIcon &icon, QPointF centre) const;
     QRectF fromRecord(const CityData &doc, const MapIcon &icon, int n) const;
     void reindex();
+    // Notes that icon n as it stands now is about to change or has changed.
+    void touched(int n);
+    void touchedAll();
 
     QList<MapIcon> m_icons;
     IconIndex m_index;
@@ -129,6 +145,14 @@ private:
     quint32 m_front = 0;
     double m_divisor = 1.0;  // the size the last strechIcons gave
     int m_largestSide = 0;   // of any icon placed since the last clear
+    quint64 m_revision = 0;
+    quint64 m_logFrom = 0;  // changes after this revision are in m_log
+    struct Change
+    {
+        quint64 revision;
+        QRectF rect;
+    };
+    QList<Change> m_log;
     mutable QList<quint32> m_seen;
     mutable quint32 m_seenMark = 0;
 };

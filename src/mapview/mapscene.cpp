@@ -30,6 +30,7 @@ MapScene::MapScene(CityData &doc, QObject *parent)
     setMapSize(QSize(doc.Options.mapWidth, doc.Options.mapHeight));
     resetTiles();
     registerSteps();
+    connect(&m_pyramid, &BackgroundPyramid::finished, this, [this] { emit changed(); });
 }
 
 void MapScene::setMapSize(QSize size)
@@ -765,23 +766,40 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, dou
         const QRect source = (level > 0 ? ZoomPyramid::aligned(covered) : covered) & mapWhole;
         settle(source);
         const QImage &canvas = m_canvas.image();
-        const QImage &picture = level > 0 ? m_pyramid.level(level, canvas, source) : canvas;
-        // Screen pixels per pixel of the picture drawn from.
-        const double f = zoom * (1 << level);
-        const int step = 1 << level;
-        const QRect from = QRect(QPoint(source.left() / step, source.top() / step),
-                                 QPoint((source.right()) / step, (source.bottom()) / step))
-                           & picture.rect();
-        const QRectF to(QPointF(offset) + QPointF(from.topLeft()) * f, QSizeF(from.size()) * f);
-        painter.save();
-        painter.setClipRect(onScreen, Qt::IntersectClip);
-        // Zoomed in, the map's own pixels, sharp; zoomed out, smoothed.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1 && f != 1.0);
-        if (f == 1.0)
-            painter.drawImage(to.topLeft().toPoint(), picture, from);
-        else
-            painter.drawImage(to, picture, from);
-        painter.restore();
+        // The map parts the halved copy does not show yet come from the
+        // canvas itself, scaled: never a blank screen, never a wait.
+        QRegion late;
+        if (level > 0) {
+            m_pyramid.update(canvas);
+            late = m_pyramid.stale(level, canvas.size()) & source;
+        }
+        // `part` of the map from `picture`, a copy `pictureLevel` halvings down.
+        const auto draw = [&](const QImage &picture, int pictureLevel, const QRect &part, const QRect &clip) {
+            // Screen pixels per pixel of the picture drawn from.
+            const double f = zoom * (1 << pictureLevel);
+            const int step = 1 << pictureLevel;
+            const QRect from =
+                QRect(QPoint(part.left() / step, part.top() / step), QPoint(part.right() / step, part.bottom() / step))
+                & picture.rect();
+            const QRectF to(QPointF(offset) + QPointF(from.topLeft()) * f, QSizeF(from.size()) * f);
+            painter.save();
+            painter.setClipRect(clip, Qt::IntersectClip);
+            // Zoomed in, the map's own pixels, sharp; zoomed out, smoothed.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1 && f != 1.0);
+            if (f == 1.0)
+                painter.drawImage(to.topLeft().toPoint(), picture, from);
+            else
+                painter.drawImage(to, picture, from);
+            painter.restore();
+        };
+        if (level == 0 || late != QRegion(source))
+            draw(level > 0 ? m_pyramid.level(level) : canvas, level, source, onScreen);
+        for (const QRect &r : late) {
+            const QRect clip = QRectF(QPointF(offset) + QPointF(r.topLeft()) * zoom, QSizeF(r.size()) * zoom)
+                                   .toAlignedRect()
+                               & onScreen;
+            draw(canvas, 0, r, clip);
+        }
     }
     auto paintLayer = [&](OverlayLayer layer) {
         bool any = false;
@@ -799,7 +817,10 @@ void MapScene::paint(QPainter &painter, const QRect &exposed, QPoint offset, dou
         painter.restore();
     };
     paintLayer(OverlayLayer::UnderIcons);
-    m_icons.paint(painter, mapRect, offset, zoom);
+    if (zoom < 1)
+        m_iconTiles.paint(painter, m_icons, exposed, offset, zoom);
+    else
+        m_icons.paint(painter, mapRect, offset, zoom);
     paintLayer(OverlayLayer::AboveIcons);
     if (m_showerShown)
         painter.drawImage(showerScreenRect(offset, zoom).topLeft(), m_shower);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "backgroundpyramid.h"
 #include "blinker.h"
 #include "captionpainter.h"
 #include "iconlayer.h"
+#include "icontilecache.h"
 #include "mapcanvas.h"
 #include "redrawpipeline.h"
-#include "zoompyramid.h"
 
 #include <QImage>
 #include <QList>
@@ -153,8 +154,11 @@ public:
     // scaled with it; icons, the pop-up and the arrow keep their size on
     // the screen.
     void paint(QPainter &painter, const QRect &exposed, QPoint offset, double zoom);
-    // The halved copies of the canvas that zoomed-out views are drawn from.
-    ZoomPyramid &pyramid() { return m_pyramid; }
+    // The halved copies of the canvas that zoomed-out views are drawn from;
+    // where they are not ready, the canvas itself is drawn scaled.
+    BackgroundPyramid &pyramid() { return m_pyramid; }
+    // The icons of a zoomed-out view, composed once per zoom.
+    IconTileCache &iconTiles() { return m_iconTiles; }
     // Where the thumbnail pop-up and the arrow stand on a zoomed screen.
     QRect showerScreenRect(QPoint offset, double zoom) const;
 
@@ -226,7 +230,8 @@ private:
     Blinker m_blinker;
     QImage m_arrow;
     QList<MapOverlay *> m_overlays;
-    ZoomPyramid m_pyramid;
+    BackgroundPyramid m_pyramid;
+    IconTileCache m_iconTiles;
 };
 
 } // namespace moravel

@@ -83,7 +83,9 @@ void ZoomPyramid::reset(QSize canvasSize)
     QSize s = canvasSize;
     for (int i = 1; i <= Levels; ++i) {
         s = halved(s);
-        if (m_levels[i].size() != s)
+        // Every pixel is made again: pixels shared with a copy are left to
+        // it rather than copied first.
+        if (m_levels[i].size() != s || !m_levels[i].isDetached())
             m_levels[i] = QImage(s, QImage::Format_RGB32);
         m_stale[i] = QRegion(QRect(QPoint(), canvasSize));
     }
@@ -137,6 +139,18 @@ int ZoomPyramid::levelFor(double zoom)
     while (level < Levels && zoom <= std::ldexp(1.0, -(level + 1)) * (1 + 1e-9))
         ++level;
     return level;
+}
+
+const QImage &ZoomPyramid::image(int level) const
+{
+    return m_levels[std::clamp(level, 1, Levels)];
+}
+
+QRegion ZoomPyramid::stale(int level, QSize canvasSize) const
+{
+    if (canvasSize != m_canvasSize)
+        return QRegion(QRect(QPoint(), canvasSize));
+    return m_stale[std::clamp(level, 1, Levels)];
 }
 
 qint64 ZoomPyramid::heldBytes() const

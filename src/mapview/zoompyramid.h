@@ -12,9 +12,11 @@ namespace moravel {
 // Halved copies of the map canvas (1/2, 1/4, 1/8), from which the main map
 // is painted zoomed out: drawing from the copy nearest above the zoom keeps
 // the picture smooth and costs what the screen holds, not what the map
-// holds. Owned by the map scene, which says which parts of the canvas it
-// changed; a level is brought up to date only for those parts, and only
-// when it is asked for. Together the levels take a third of the canvas.
+// holds. A level is brought up to date only for the parts of the canvas
+// said to have changed, and only when it is asked for. Together the levels
+// take a third of the canvas. A copy shares the levels' pixels until either
+// side changes them, so one can be made up to date on another thread while
+// the other is painted from.
 class ZoomPyramid
 {
 public:
@@ -32,6 +34,11 @@ public:
     // canvas a level() request reads.
     static QRect aligned(const QRect &mapRect);
     qint64 heldBytes() const;
+    // Level 1..Levels as it stands, without bringing it up to date.
+    const QImage &image(int level) const;
+    // The map parts where level `level` lags behind a canvas of `canvasSize`
+    // (all of it when the levels were made for another size or not at all).
+    QRegion stale(int level, QSize canvasSize) const;
 
     // One halving: `to` gets the 2 x 2 box average of `from` over the part
     // `toRect` of `to` (whole pixels of `to`). Edge pixels of an odd size

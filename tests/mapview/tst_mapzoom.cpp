@@ -487,13 +487,21 @@ private slots:
         z.view->setZoom(zoom);
         z.view->Enlarge(1000, 860);
         const QImage canvas = z.view->canvas();
+        // The halved copies are made on a worker thread after the first
+        // paint asks for them; until then the canvas is drawn scaled.
+        if (ZoomPyramid::levelFor(zoom) > 0) {
+            z.view->grab();
+            QTRY_VERIFY(z.view->scene().pyramid().upToDate(canvas.size()));
+        }
         const QImage shot = z.view->grab().toImage();
         const QRectF shown(QPointF(z.view->viewport().offset()), z.view->viewport().shownCanvasSize());
+        const QRect inside = z.view->rect().adjusted(3, 3, -3, -3);
         qint64 total = 0;
         int counted = 0, largest = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
-                if (!shown.adjusted(2, 2, -2, -2).contains(QPointF(x, y)))
+                // Nor the frame that shows the focus, once the window has it.
+                if (!shown.adjusted(2, 2, -2, -2).contains(QPointF(x, y)) || !inside.contains(x, y))
                     continue;
                 // The map pixels this screen pixel covers, averaged.
                 const QRect from = QRectF(z.mapAt(QPoint(x, y)), QSizeF(1 / zoom, 1 / zoom)).toAlignedRect() & canvas.rect();
@@ -532,8 +540,9 @@ private slots:
         z.view->HighlightIcon(n);
         z.view->grab();
         const QImage &canvas = z.view->scene().canvasImage();
+        QTRY_VERIFY(z.view->scene().pyramid().upToDate(canvas.size()));
         ZoomPyramid fresh;
-        QCOMPARE(z.view->scene().pyramid().level(3, canvas), fresh.level(3, canvas));
+        QCOMPARE(z.view->scene().pyramid().level(3), fresh.level(3, canvas));
         // A rebuild draws everything again.
         z.view->reDraw();
         QVERIFY(z.view->grab().toImage().pixel(spot) != qRgb(0, 0, 255));
