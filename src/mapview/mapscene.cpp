@@ -297,6 +297,17 @@ void MapScene::reDrawIcons()
     emit changed();
 }
 
+void MapScene::reDrawArea(const QRect &mapRect)
+{
+    if (!canRedrawIconsOnly()) {
+        reDraw();
+        return;
+    }
+    // Drawn afresh there, everything else as reDrawIcons() leaves it.
+    markUnsettled(mapRect);
+    reDrawIcons();
+}
+
 void MapScene::resetTiles()
 {
     const QSize size = m_canvas.size();

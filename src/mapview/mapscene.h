@@ -77,6 +77,10 @@ public:
     void reDrawIcons();
     // Whether reDrawIcons() can do without a full rebuild now.
     bool canRedrawIconsOnly() const;
+    // A rebuild after a change that shows only inside `mapRect` (a region
+    // shown or hidden): as reDrawIcons(), with that part drawn again too,
+    // lazily. Falls back to reDraw() where reDrawIcons() would.
+    void reDrawArea(const QRect &mapRect);
     // A full rebuild that waits until the canvas is next read or changed
     // (or reDraw() runs): a paint meanwhile shows the canvas as it is.
     void reDrawLater() { m_reDrawPending = true; }
