@@ -101,11 +101,16 @@ int main(int argc, char *argv[])
         << " routes, " << doc.Events.upper() << " events on " << scene.mapSize().width() << " x "
         << scene.mapSize().height() << '\n';
 
-    // The first command after start-up that wants the whole canvas.
+    // The first command after start-up that wants the whole canvas: the
+    // parts not shown yet are drawn, and the canvas gets pixels of its own
+    // instead of sharing the picture's.
+    const qint64 heldAtStart = scene.heldImageBytes();
     QElapsedTimer first;
     first.start();
     scene.canvasImage();
     const double firstWhole = first.nsecsElapsed() / 1e6;
+    const qint64 heldAfter = scene.heldImageBytes();
+    const double rebuild = median(timesMs(5, [&] { scene.reDraw(); }));
 
     const double copy = plainCopyMs(scene.canvas().picture());
     const auto startUp = [&] {
@@ -194,7 +199,9 @@ int main(int argc, char *argv[])
 
     out << "plain copy of the map picture: " << copy << " ms\n";
     out << "first read of the whole canvas after start-up: " << firstWhole << " ms = " << firstWhole / copy
-        << "x the copy\n";
+        << "x the copy; full-size images held " << heldAtStart / 1048576.0 << " MB before, "
+        << heldAfter / 1048576.0 << " MB after\n";
+    out << "full rebuild (reDraw): " << rebuild << " ms = " << rebuild / copy << "x the copy\n";
     BenchGoals goals;
     for (const Row &row : std::as_const(rows)) {
         const double mid = median(row.ms), most = *std::max_element(row.ms.begin(), row.ms.end());
