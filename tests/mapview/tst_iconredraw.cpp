@@ -69,6 +69,7 @@ enum Step {
     Navigator,      // a full rebuild with "Update Navigator" on: its copy
     Highlight,      // a street of the street list highlighted over the canvas as it is
     GridSwitch,     // "Grid" toggled: a full rebuild drawn as painted
+    RegionShown,    // a region hidden or shown by its check box: drawn again where it lies
 };
 
 // The Simple map in white, of the given size.
@@ -137,6 +138,11 @@ private slots:
             << 1 << 1 << true << QList<int>{Highlight, Highlight, Captions, Highlight, Ring, Special, Highlight};
         QTest::newRow("grid switched, then a highlight and captions")
             << 0 << 2 << true << QList<int>{GridSwitch, Highlight, Captions, GridSwitch, Highlight, InvertOn, Highlight};
+        QTest::newRow("regions hidden and shown among marks, ring and captions")
+            << 1 << 1 << true
+            << QList<int>{RegionShown, Highlight, RegionShown, Captions, RegionShown, Ring, RegionShown, Mark, RegionShown};
+        QTest::newRow("regions on the simple map, inverted, lazily rebuilt")
+            << 0 << 2 << true << QList<int>{InvertOn, RegionShown, LazyRebuild, RegionShown, Captions, RegionShown};
         QTest::newRow("lazy rebuild, icons stretched, Navigator copy")
             << 1 << 0 << true << QList<int>{Captions, LazyRebuild, Stretch, Navigator, LazyRebuild, Ring, Captions};
     }
@@ -159,6 +165,8 @@ private slots:
             << 1 << 2 << true << QList<int>{InvertOn, Captions, Navigator, LazyRebuild, Ring};
         QTest::newRow("picture, highlights before the rest is drawn")
             << 1 << 1 << false << QList<int>{Highlight, Highlight, Captions, GridSwitch, Highlight, Captions, Highlight};
+        QTest::newRow("picture, a region shown before the rest is drawn")
+            << 1 << 1 << true << QList<int>{RegionShown, Highlight, RegionShown, Special, RegionShown};
         QTest::newRow("strategic over a picture file")
             << 5 << 1 << true << QList<int>{Captions, Ring, LazyRebuild, Special};
     }
@@ -188,6 +196,7 @@ private:
                 active = n;
         QVERIFY(active);
         f.doc.ActiveObject = active;
+        QVERIFY(f.doc.RegionCount > 3);
 
         LayeredScene lazy(f.doc, m_picture), full(f.doc, m_picture);
         auto painted = [](MapScene &scene, const QRect &part) {
@@ -213,6 +222,7 @@ private:
 
         int other = active;
         int street = 0;
+        int region = 0;
         QList<QLine> lastLines;  // the highlight on the canvas, gone with a rebuild as in the street list
         connect(&lazy.scene, &MapScene::canvasCleared, this, [&lastLines] { lastLines.clear(); });
         bool stretched = false;
@@ -278,6 +288,15 @@ private:
                 draw(full.scene.canvas().image());
                 QCOMPARE(lazy.scene.canRedrawIconsOnly(), couldRedrawIcons);
                 lastLines = lines;
+                break;
+            }
+            case RegionShown: {
+                region = region % f.doc.RegionCount + 1;
+                Region &r = f.doc.Regions[region];
+                r.rVisible = !r.rVisible;
+                lazy.scene.reDrawArea(RegionPainter::fillArea(r));
+                full.scene.reDraw();
+                lazyRan = lazyRan || lazy.scene.hasUnsettledParts();
                 break;
             }
             case GridSwitch:

@@ -527,9 +527,11 @@ private slots:
         QTest::addColumn<int>("mapType");
         QTest::addColumn<bool>("lazyStart");
         QTest::addColumn<bool>("grid");
-        QTest::newRow("Simple map") << int(MapVariants::Simple) << false << false;
-        QTest::newRow("map picture") << int(MapVariants::Default) << false << false;
-        QTest::newRow("map picture, grid, drawn as painted") << int(MapVariants::Default) << true << true;
+        QTest::addColumn<bool>("inverted");
+        QTest::newRow("Simple map") << int(MapVariants::Simple) << false << false << false;
+        QTest::newRow("map picture") << int(MapVariants::Default) << false << false << false;
+        QTest::newRow("map picture, grid, drawn as painted") << int(MapVariants::Default) << true << true << false;
+        QTest::newRow("map picture, grid, inverted") << int(MapVariants::Default) << false << true << true;
     }
 
     // Hiding a region under others, then showing it again, through its check
@@ -540,7 +542,9 @@ private slots:
         QFETCH(int, mapType);
         QFETCH(bool, lazyStart);
         QFETCH(bool, grid);
+        QFETCH(bool, inverted);
         RegionsUi ui(mapType, QSize(1200, 900));
+        ui.view->scene().setInvertMap(inverted);
         QImage picture(1200, 900, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
