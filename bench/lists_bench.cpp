@@ -101,6 +101,22 @@ int main(int argc, char *argv[])
         << " routes, " << doc.Events.upper() << " events on " << scene.mapSize().width() << " x "
         << scene.mapSize().height() << '\n';
 
+    // The first street click after start-up, while the canvas is still the
+    // picture with the shown parts laid over it: once a run.
+    auto *streets = openTool<mStreets>(main, "mnStreets");
+    if (!streets) {
+        out << "the street list did not open\n";
+        return 1;
+    }
+    QListWidget *streetList = streets->List1();
+    QListWidgetItem *firstStreet = streetList->item(streetList->count() / 2);
+    const double firstClick = timesMs(1, [&] {
+                                  streetList->setCurrentItem(firstStreet);
+                                  streets->List1_Click(firstStreet);
+                                  view.repaint();
+                              }).first();
+    const qint64 heldAfterClick = scene.heldImageBytes();
+
     // The first command after start-up that wants the whole canvas: the
     // parts not shown yet are drawn, and the canvas gets pixels of its own
     // instead of sharing the picture's.
@@ -133,8 +149,7 @@ int main(int argc, char *argv[])
     auto *routes = openTool<frmRoutes>(main, "mnShowRoutes");
     auto *events = openTool<EventV>(main, "mnEvents");
     auto *types = openTool<frmObjTypes>(main, "mnNewObjectType");
-    auto *streets = openTool<mStreets>(main, "mnStreets");
-    if (!regions || !routes || !events || !types || !streets) {
+    if (!regions || !routes || !events || !types) {
         out << "a list window did not open\n";
         return 1;
     }
@@ -202,7 +217,11 @@ int main(int argc, char *argv[])
         << "x the copy; full-size images held " << heldAtStart / 1048576.0 << " MB before, "
         << heldAfter / 1048576.0 << " MB after\n";
     out << "full rebuild (reDraw): " << rebuild << " ms = " << rebuild / copy << "x the copy\n";
+    out << "first street click after start-up: " << firstClick << " ms = " << firstClick / copy
+        << "x the copy, full-size images held after it " << heldAfterClick / 1048576.0 << " MB (goal < "
+        << kInstantMs << " ms)\n";
     BenchGoals goals;
+    goals.below(QStringLiteral("first street click after start-up"), firstClick, kInstantMs, QStringLiteral(" ms"));
     for (const Row &row : std::as_const(rows)) {
         const double mid = median(row.ms), most = *std::max_element(row.ms.begin(), row.ms.end());
         out << row.what << ": " << mid << " ms median, " << most << " ms max = " << mid / copy << "x / "

@@ -107,7 +107,10 @@ public:
     // pixel it touches, are brought up to date first. The scene keeps the
     // areas, so a later change of the icons alone draws them again (without
     // the mark, as a rebuild would) instead of rebuilding the whole canvas.
-    void drawMark(const QList<QRect> &areas, const std::function<void(QImage &)> &draw);
+    // `draw` gets an image showing the map from `origin` on: the whole
+    // canvas, or while the canvas is still its picture, the part of it
+    // holding every area.
+    void drawMark(const QList<QRect> &areas, const std::function<void(QImage &image, QPoint origin)> &draw);
 
     bool invertMap() const { return m_invertMap; }
     void setInvertMap(bool on);

@@ -164,10 +164,10 @@ void StreetsUi::showStreet(int street)
         areas += StreetPainter::lineAreas(m_lastLines, pen);
     const bool hadLast = m_last != 0;
     const QList<QLine> lastLines = m_lastLines;
-    m_map.scene().drawMark(areas, [&](QImage &canvas) {
+    m_map.scene().drawMark(areas, [&](QImage &canvas, QPoint origin) {
         if (hadLast)
-            StreetPainter::drawLines(canvas, lastLines, pen);  // takes the previous highlight off
-        StreetPainter::drawLines(canvas, lines, pen);
+            StreetPainter::drawLines(canvas, origin, lastLines, pen);  // takes the previous highlight off
+        StreetPainter::drawLines(canvas, origin, lines, pen);
     });
     m_map.update();
     const int d = StreetRules::middleDot(m_doc, street);

@@ -172,6 +172,77 @@ private slots:
     }
     void sameFromALazyStart() { sequence(true); }
 
+    void marksRightAfterStartUp_data()
+    {
+        QTest::addColumn<int>("highlights");
+        QTest::addColumn<int>("rings");
+        QTest::newRow("a street highlight") << 1 << 0;
+        QTest::newRow("a highlight moved twice") << 3 << 0;
+        QTest::newRow("the ring moved") << 0 << 1;
+        QTest::newRow("highlights and rings") << 2 << 2;
+    }
+
+    // Right after start-up the canvas is still its picture, drawn only where
+    // it was shown: street highlights and the ring go over the parts under
+    // them, not into a copy of the whole canvas, and the map comes out as
+    // with full rebuilds.
+    void marksRightAfterStartUp()
+    {
+        QFETCH(int, highlights);
+        QFETCH(int, rings);
+        MapFixture f;
+        CityDataBuilder::fill(m_model, QDate(2024, 1, 1), f.doc);
+        f.doc.AppFolder = f.dir.path();
+        f.doc.MapType = 1;
+        f.doc.TitlesDirection = 1;
+        f.doc.Options.grid = true;
+        f.doc.Options.objectCaptions = false;
+        LayeredScene lazy(f.doc, m_picture), full(f.doc, m_picture);
+        lazy.scene.reDrawLazily();
+        full.scene.reDraw();
+        const QRect shown(600, 400, 500, 350);
+        const auto painted = [&](MapScene &scene, const QRect &part) {
+            QImage surface(part.size(), QImage::Format_RGB32);
+            QPainter p(&surface);
+            scene.paint(p, QRect(QPoint(), part.size()), -part.topLeft());
+            return surface;
+        };
+        QCOMPARE(painted(lazy.scene, shown), painted(full.scene, shown));
+        const StreetPen pen = StreetPen::highlight();
+        QList<QLine> last;
+        // Streets of a quarter or so of the map across: a longer one is laid
+        // over more than half the canvas, which then takes its own pixels.
+        const QSize map = lazy.scene.mapSize();
+        int drawn = 0;
+        for (int street = 1; street <= f.doc.Streets.upper() && drawn < highlights; ++street) {
+            const QList<QLine> lines = StreetPainter::streetLines(f.doc, street);
+            QRect box;
+            for (const QRect &r : StreetPainter::lineAreas(lines, pen))
+                box |= r;
+            if (lines.isEmpty() || box.width() > map.width() / 3 || box.height() > map.height() / 3)
+                continue;
+            ++drawn;
+            const auto draw = [&](QImage &image, QPoint origin) {
+                StreetPainter::drawLines(image, origin, last, pen);
+                StreetPainter::drawLines(image, origin, lines, pen);
+            };
+            lazy.scene.drawMark(StreetPainter::lineAreas(last, pen) + StreetPainter::lineAreas(lines, pen), draw);
+            draw(full.scene.canvas().image(), QPoint());
+            last = lines;
+        }
+        QCOMPARE(drawn, highlights);
+        for (int n = 1, moved = 0; n <= f.doc.Objects.upper() && moved < rings; ++n)
+            if (lazy.scene.icons().exists(n)) {
+                lazy.scene.HighlightIcon(n);
+                full.scene.HighlightIcon(n);
+                ++moved;
+            }
+        QVERIFY(lazy.scene.heldImageBytes() < 2 * m_picture.sizeInBytes());
+        QVERIFY(lazy.scene.hasUnsettledParts());
+        QCOMPARE(painted(lazy.scene, shown), painted(full.scene, shown));
+        QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
+    }
+
 private:
     void sequence(bool lazyStart)
     {
@@ -279,13 +350,13 @@ private:
                 const QList<QLine> lines = StreetPainter::streetLines(f.doc, street);
                 QVERIFY(!lines.isEmpty());
                 const bool couldRedrawIcons = lazy.scene.canRedrawIconsOnly();
-                const auto draw = [&](QImage &canvas) {
-                    StreetPainter::drawLines(canvas, lastLines, pen);
-                    StreetPainter::drawLines(canvas, lines, pen);
+                const auto draw = [&](QImage &canvas, QPoint origin) {
+                    StreetPainter::drawLines(canvas, origin, lastLines, pen);
+                    StreetPainter::drawLines(canvas, origin, lines, pen);
                 };
                 lazy.scene.drawMark(StreetPainter::lineAreas(lastLines, pen) + StreetPainter::lineAreas(lines, pen),
                                     draw);
-                draw(full.scene.canvas().image());
+                draw(full.scene.canvas().image(), QPoint());
                 QCOMPARE(lazy.scene.canRedrawIconsOnly(), couldRedrawIcons);
                 lastLines = lines;
                 break;
