@@ -81,6 +81,17 @@ void simpleWhiteMap(MapFixture &f, QSize size)
     f.doc.BackColor = 0x00ffffff;
 }
 
+// What the street list does: each line a mark of its own over the part
+// under it.
+void markLines(MapScene &scene, const QList<QLine> &lines)
+{
+    const StreetPen pen = StreetPen::highlight();
+    for (const QLine &line : lines)
+        scene.drawMark(StreetPainter::lineAreas({line}, pen), [&](QImage &image, QPoint origin) {
+            StreetPainter::drawLines(image, origin, {line}, pen);
+        });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -210,27 +221,15 @@ private slots:
         QCOMPARE(painted(lazy.scene, shown), painted(full.scene, shown));
         const StreetPen pen = StreetPen::highlight();
         QList<QLine> last;
-        // Streets of a quarter or so of the map across: a longer one is laid
-        // over more than half the canvas, which then takes its own pixels.
-        const QSize map = lazy.scene.mapSize();
-        int drawn = 0;
-        for (int street = 1; street <= f.doc.Streets.upper() && drawn < highlights; ++street) {
+        // The first street is the ring road round the whole map.
+        for (int street = 1; street <= highlights; ++street) {
             const QList<QLine> lines = StreetPainter::streetLines(f.doc, street);
-            QRect box;
-            for (const QRect &r : StreetPainter::lineAreas(lines, pen))
-                box |= r;
-            if (lines.isEmpty() || box.width() > map.width() / 3 || box.height() > map.height() / 3)
-                continue;
-            ++drawn;
-            const auto draw = [&](QImage &image, QPoint origin) {
-                StreetPainter::drawLines(image, origin, last, pen);
-                StreetPainter::drawLines(image, origin, lines, pen);
-            };
-            lazy.scene.drawMark(StreetPainter::lineAreas(last, pen) + StreetPainter::lineAreas(lines, pen), draw);
-            draw(full.scene.canvas().image(), QPoint());
+            QVERIFY(!lines.isEmpty());
+            markLines(lazy.scene, last + lines);
+            StreetPainter::drawLines(full.scene.canvas().image(), last, pen);
+            StreetPainter::drawLines(full.scene.canvas().image(), lines, pen);
             last = lines;
         }
-        QCOMPARE(drawn, highlights);
         for (int n = 1, moved = 0; n <= f.doc.Objects.upper() && moved < rings; ++n)
             if (lazy.scene.icons().exists(n)) {
                 lazy.scene.HighlightIcon(n);
@@ -350,13 +349,9 @@ private:
                 const QList<QLine> lines = StreetPainter::streetLines(f.doc, street);
                 QVERIFY(!lines.isEmpty());
                 const bool couldRedrawIcons = lazy.scene.canRedrawIconsOnly();
-                const auto draw = [&](QImage &canvas, QPoint origin) {
-                    StreetPainter::drawLines(canvas, origin, lastLines, pen);
-                    StreetPainter::drawLines(canvas, origin, lines, pen);
-                };
-                lazy.scene.drawMark(StreetPainter::lineAreas(lastLines, pen) + StreetPainter::lineAreas(lines, pen),
-                                    draw);
-                draw(full.scene.canvas().image(), QPoint());
+                markLines(lazy.scene, lastLines + lines);
+                StreetPainter::drawLines(full.scene.canvas().image(), lastLines, pen);
+                StreetPainter::drawLines(full.scene.canvas().image(), lines, pen);
                 QCOMPARE(lazy.scene.canRedrawIconsOnly(), couldRedrawIcons);
                 lastLines = lines;
                 break;
