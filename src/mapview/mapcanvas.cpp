@@ -90,6 +90,33 @@ void MapCanvas::drawOver(QPoint at, const QImage &pixels)
                     pixels.constScanLine(y - at.y()) + (part.left() - at.x()) * qsizetype(sizeof(QRgb)), bytes);
 }
 
+void MapCanvas::drawOn(const QRect &mapRect, const std::function<void(QImage &, QPoint)> &draw)
+{
+    const QRect r = mapRect & QRect(QPoint(), m_size);
+    if (r.isEmpty())
+        return;
+    allocate();
+    if (sharesPicture()) {
+        // The picture's pixels there with the parts laid over them, in order.
+        QImage part = m_image.copy(r);
+        const qsizetype px = qsizetype(sizeof(QRgb));
+        for (const Patch &patch : std::as_const(m_patches)) {
+            const QRect over = r & QRect(patch.at, patch.pixels.size());
+            for (int y = over.top(); y <= over.bottom(); ++y)
+                std::memcpy(part.scanLine(y - r.top()) + (over.left() - r.left()) * px,
+                            patch.pixels.constScanLine(y - patch.at.y()) + (over.left() - patch.at.x()) * px,
+                            qsizetype(over.width()) * px);
+        }
+        draw(part, r.topLeft());
+        drawOver(r.topLeft(), part);
+        return;
+    }
+    QImage &canvas = image();
+    QImage part(canvas.bits() + r.top() * canvas.bytesPerLine() + r.left() * qsizetype(sizeof(QRgb)), r.width(),
+                r.height(), canvas.bytesPerLine(), canvas.format());
+    draw(part, r.topLeft());
+}
+
 bool MapCanvas::laidOver(const QRect &mapRect) const
 {
     return std::any_of(m_patches.cbegin(), m_patches.cend(),

@@ -63,6 +63,11 @@ public:
     void drawOver(QPoint at, const QImage &pixels);
     // Whether a part kept aside reaches into `mapRect`.
     bool laidOver(const QRect &mapRect) const;
+    // Runs `draw` on the canvas part `mapRect` as it stands, map point p at
+    // pixel p - origin of `part`. A canvas that still shares its picture
+    // gets the result laid over it, so a small drawing costs no copy of the
+    // whole canvas.
+    void drawOn(const QRect &mapRect, const std::function<void(QImage &part, QPoint origin)> &draw);
     // Paints the canvas part `source` with its top left at `at`, without
     // asking for its pixels.
     void paint(QPainter &painter, QPoint at, const QRect &source) const;

@@ -310,6 +310,17 @@ void MapScene::reDrawIcons()
     emit changed();
 }
 
+void MapScene::reDrawArea(const QRect &mapRect)
+{
+    if (!canRedrawIconsOnly()) {
+        reDraw();
+        return;
+    }
+    // Drawn afresh there, everything else as reDrawIcons() leaves it.
+    markUnsettled(mapRect);
+    reDrawIcons();
+}
+
 void MapScene::resetTiles()
 {
     const QSize size = m_canvas.size();
@@ -545,7 +556,7 @@ void MapScene::FilterObjects()
     m_icons.FilterObjects(m_doc, m_doc.Options.special);
 }
 
-void MapScene::drawMark(const QList<QRect> &areas, const std::function<void(QImage &)> &draw)
+void MapScene::drawMark(const QList<QRect> &areas, const std::function<void(QImage &, QPoint)> &draw)
 {
     runPendingReDraw();
     // Not-xor needs the pixels under the mark as they should be; the rest
@@ -555,7 +566,15 @@ void MapScene::drawMark(const QList<QRect> &areas, const std::function<void(QIma
         settle(r);
         all |= r;
     }
-    draw(m_canvas.image());
+    if (m_canvas.sharesPicture()) {
+        // Still the picture itself (after start-up): the mark goes over the
+        // part under it rather than into a copy of the whole canvas. One
+        // part for the whole mark: the painter places the pixels of a line
+        // cut off at an image's edge a little differently.
+        m_canvas.drawOn(all, draw);
+    } else {
+        draw(m_canvas.image(), QPoint());
+    }
     for (const QRect &r : areas)
         m_pyramid.invalidate(r);
     m_markAreas += areas;
@@ -579,19 +598,22 @@ void MapScene::HighlightIcon(int n)
     if (ring)
         settle(ringArea(centre, radius));
     m_ringDrawn = false;
+    // Each ring on the part under it: a canvas that is still its picture
+    // is not copied whole for them.
+    const auto ringOn = [this](QPoint c, int r) {
+        m_canvas.drawOn(ringArea(c, r), [&](QImage &part, QPoint origin) { drawRing(part, origin, c, r); });
+        m_pyramid.invalidate(ringArea(c, r));
+    };
     if (ring) {
         m_ringCentre = centre;
         m_ringRadius = radius;
-        drawRing(m_canvas.image(), QPoint(), m_ringCentre, m_ringRadius);
-        m_pyramid.invalidate(ringArea(m_ringCentre, m_ringRadius));
+        ringOn(m_ringCentre, m_ringRadius);
         m_ringDrawn = true;
     }
     // The old ring is erased where it was drawn, even if its icon has since
     // moved or changed size.
-    if (hadRing) {
-        drawRing(m_canvas.image(), QPoint(), oldCentre, oldRadius);
-        m_pyramid.invalidate(ringArea(oldCentre, oldRadius));
-    }
+    if (hadRing)
+        ringOn(oldCentre, oldRadius);
     m_highlighted = n;
     emit changed();
 }

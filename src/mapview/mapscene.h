@@ -78,6 +78,10 @@ public:
     void reDrawIcons();
     // Whether reDrawIcons() can do without a full rebuild now.
     bool canRedrawIconsOnly() const;
+    // A rebuild after a change that shows only inside `mapRect` (a region
+    // shown or hidden): as reDrawIcons(), with that part drawn again too,
+    // lazily. Falls back to reDraw() where reDrawIcons() would.
+    void reDrawArea(const QRect &mapRect);
     // A full rebuild that waits until the canvas is next read or changed
     // (or reDraw() runs): a paint meanwhile shows the canvas as it is.
     void reDrawLater() { m_reDrawPending = true; }
@@ -109,7 +113,10 @@ public:
     // pixel it touches, are brought up to date first. The scene keeps the
     // areas, so a later change of the icons alone draws them again (without
     // the mark, as a rebuild would) instead of rebuilding the whole canvas.
-    void drawMark(const QList<QRect> &areas, const std::function<void(QImage &)> &draw);
+    // `draw` gets an image showing the map from `origin` on: the whole
+    // canvas, or while the canvas is still its picture, the part of it
+    // holding every area.
+    void drawMark(const QList<QRect> &areas, const std::function<void(QImage &image, QPoint origin)> &draw);
 
     bool invertMap() const { return m_invertMap; }
     void setInvertMap(bool on);

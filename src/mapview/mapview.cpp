@@ -136,6 +136,11 @@ void MapView::reDrawIcons()
     m_scene.reDrawIcons();
 }
 
+void MapView::reDrawArea(const QRect &mapRect)
+{
+    m_scene.reDrawArea(mapRect);
+}
+
 void MapView::Enlarge(double x, double y)
 {
     m_viewport.Enlarge(x, y);

@@ -51,6 +51,9 @@ public:
     // The rebuild after a change to which icons are visible or whether they
     // carry captions, and nothing else (see MapScene::reDrawIcons).
     void reDrawIcons();
+    // A rebuild after a change that shows only inside `mapRect` (see
+    // MapScene::reDrawArea).
+    void reDrawArea(const QRect &mapRect);
     void Enlarge(double x, double y);
     void CorrectPicturePosition();
 

@@ -2,6 +2,7 @@
 // frmAllRegions: the "Regions" tool window, the regions with a visibility check box each.
 #include "frmallregions.h"
 
+#include "regionpainter.h"
 #include "regionrules.h"
 
 #include "document/citydata.h"
@@ -123,7 +124,8 @@ bool frmAllRegions::applyCheck(QListWidgetItem *item)
         return false;
     // Written with the next save; not a change of its own.
     m_doc.Regions[i].rVisible = checked;
-    m_map.reDraw();
+    // Only the fill comes or goes: every title stays, shown or hidden.
+    m_map.reDrawArea(RegionPainter::fillArea(m_doc.Regions[i]));
     return true;
 }
 

@@ -148,6 +148,25 @@ bool RegionPainter::fills(int style)
     return style >= 0 && style < RegionRules::FillStyleCount && style != 1;
 }
 
+QRect RegionPainter::fillArea(const Region &region)
+{
+    const OneBased<MapPoint> &c = region.rPoints;
+    if (c.upper() < 1)
+        return QRect();
+    qint64 x0 = c[1].x, x1 = x0, y0 = c[1].y, y1 = y0;
+    for (int k = 2; k <= c.upper(); ++k) {
+        x0 = qMin<qint64>(x0, c[k].x);
+        x1 = qMax<qint64>(x1, c[k].x);
+        y0 = qMin<qint64>(y0, c[k].y);
+        y1 = qMax<qint64>(y1, c[k].y);
+    }
+    // Far corners are kept where a rectangle's sums cannot overflow; the
+    // canvas lies well inside.
+    static constexpr qint64 reach = 1 << 29;
+    const auto near = [](qint64 v) { return int(qBound(-reach, v, reach)); };
+    return QRect(QPoint(near(x0), near(y0)), QPoint(near(x1), near(y1)));
+}
+
 void RegionPainter::fill(QImage &target, QPoint origin, const RegionScan &scan, int style, QRgb pen,
                          RasterOp::Mode mode)
 {
@@ -229,26 +248,141 @@ void RegionPainter::DrawRegion(QImage &target, QPoint origin, const Region &regi
     on32Bit(target, [&](QImage &image) { drawOne(image, origin, region, outlined, modeFor(mapType)); });
 }
 
+bool RegionPainter::refreshEntry(const Region &region, Entry &e)
+{
+    const OneBased<MapPoint> &corners = region.rPoints;
+    const OneBased<MapPoint> &kept = e.corners;
+    // The same data: one pointer comparison (slot 0 always exists). Equal
+    // contents in new data: shared again, so the next look is cheap too.
+    const bool sharedCorners = e.known && kept.upper() == corners.upper() && &kept[0] == &corners[0];
+    const bool sharedTitle = e.known && e.title.size() == region.rTitle.size()
+                             && e.title.constData() == region.rTitle.constData();
+    if (sharedCorners && sharedTitle)
+        return false;
+    if (e.known && kept.upper() == corners.upper() && e.title.size() == region.rTitle.size()
+        && (sharedCorners || kept == corners) && (sharedTitle || e.title == region.rTitle)) {
+        e.corners = corners;
+        e.title = region.rTitle;
+        return false;
+    }
+    const Entry before = e;
+    e.corners = corners;
+    e.title = region.rTitle;
+    e.known = true;
+    const int n = corners.upper();
+    e.empty = n < 1;
+    e.titled = false;
+    if (e.empty)
+        return before.known != e.known || !before.empty;
+    e.x0 = e.x1 = corners[1].x;
+    e.y0 = e.y1 = corners[1].y;
+    for (int k = 2; k <= n; ++k) {
+        e.x0 = qMin<qint64>(e.x0, corners[k].x);
+        e.x1 = qMax<qint64>(e.x1, corners[k].x);
+        e.y0 = qMin<qint64>(e.y0, corners[k].y);
+        e.y1 = qMax<qint64>(e.y1, corners[k].y);
+    }
+    RegionRules::TitlePoint(region, &e.cx, &e.cy);
+    // A crescent's centre lies outside: no title.
+    e.titled = !region.rTitle.isEmpty() && RegionRules::PointInRegion(region, e.cx, e.cy);
+    e.advance = e.titled ? m_titles.textAdvance(region.rTitle) : 0;
+    return !before.known || before.empty || before.y0 != e.y0 || before.y1 != e.y1 || before.cy != e.cy
+           || before.titled != e.titled;
+}
+
+void RegionPainter::refresh(const CityData &doc)
+{
+    const size_t count = size_t(qMax(doc.Regions.upper(), 0)) + 1;
+    if (m_entries.size() != count) {
+        m_entries.resize(count);
+        m_seen.assign(count, 0);
+        m_query = 0;
+        m_bandsStale = true;
+    }
+    for (int i = 1; i < int(count); ++i)
+        if (refreshEntry(doc.Regions[i], m_entries[size_t(i)]))
+            m_bandsStale = true;
+    if (m_bandsStale)
+        rebuildBands();
+}
+
+void RegionPainter::rebuildBands()
+{
+    m_bandsStale = false;
+    m_fillBands.clear();
+    m_titleBands.clear();
+    qint64 top = std::numeric_limits<qint64>::max(), bottom = std::numeric_limits<qint64>::min();
+    for (size_t i = 1; i < m_entries.size(); ++i) {
+        const Entry &e = m_entries[i];
+        if (e.empty)
+            continue;
+        top = qMin(top, qMin(e.y0, qint64(e.cy)));
+        bottom = qMax(bottom, qMax(e.y1, qint64(e.cy)));
+    }
+    if (top > bottom)
+        return;
+    // Bands of 128 rows, fewer and taller for regions spread far apart.
+    constexpr qint64 kRows = 128, kMostBands = 4096;
+    m_bandTop = top;
+    m_bandHeight = qMax(kRows, (bottom - top) / kMostBands + 1);
+    const size_t bands = size_t((bottom - top) / m_bandHeight + 1);
+    m_fillBands.resize(bands);
+    m_titleBands.resize(bands);
+    for (size_t i = 1; i < m_entries.size(); ++i) {
+        const Entry &e = m_entries[i];
+        if (e.empty)
+            continue;
+        for (qint64 b = (e.y0 - top) / m_bandHeight; b <= (e.y1 - top) / m_bandHeight; ++b)
+            m_fillBands[size_t(b)].push_back(int(i));
+        if (e.titled)
+            m_titleBands[size_t((e.cy - top) / m_bandHeight)].push_back(int(i));
+    }
+}
+
+const std::vector<int> &RegionPainter::regionsIn(const std::vector<std::vector<int>> &bands, qint64 from, qint64 to)
+{
+    m_found.clear();
+    if (bands.empty() || to < m_bandTop)
+        return m_found;
+    const qint64 last = qint64(bands.size()) - 1;
+    const qint64 b0 = qMax<qint64>(0, (qMax(from, m_bandTop) - m_bandTop) / m_bandHeight);
+    const qint64 b1 = qMin(last, (to - m_bandTop) / m_bandHeight);
+    if (b0 > b1)
+        return m_found;
+    if (++m_query == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_query = 1;
+    }
+    for (qint64 b = b0; b <= b1; ++b)
+        for (int i : bands[size_t(b)])
+            if (m_seen[size_t(i)] != m_query) {
+                m_seen[size_t(i)] = m_query;
+                m_found.push_back(i);
+            }
+    // The regions' own order: the raster operations and overlapping titles need it.
+    if (b1 > b0)
+        std::sort(m_found.begin(), m_found.end());
+    return m_found;
+}
+
 // Each title that may show in the map part `near`, with its box's top left
-// corner on the map: `draw(left, top, title, colour)`.
+// corner on the map: `draw(left, top, title, colour)`. The kept places must
+// be fresh (refresh).
 template <typename F>
 void RegionPainter::forEachTitle(const QRect &near, const CityData &doc, F draw)
 {
     const qint64 h = m_titles.textHeight();
     const qint64 top = near.top() - 2 * h, bottom = qint64(near.top()) + near.height() + 2 * h;
-    for (int i = 1; i <= doc.Regions.upper(); ++i) {
+    const std::vector<int> titled = regionsIn(m_titleBands, top, bottom);
+    for (int i : titled) {
         const Region &r = doc.Regions[i];
-        if (r.rPoints.upper() < 1 || r.rTitle.isEmpty())
-            continue;
-        qint32 cx = 0, cy = 0;
-        RegionRules::TitlePoint(r, &cx, &cy);
+        const Entry &e = m_entries[size_t(i)];
+        const qint32 cx = e.cx, cy = e.cy;
         if (cy < top || cy > bottom)
             continue;  // too far above or below to show
-        const double advance = m_titles.textAdvance(r.rTitle);
+        const double advance = e.advance;
         if (cx + advance / 2 + 2 * h < near.left() || cx - advance / 2 - 2 * h > qint64(near.left()) + near.width())
             continue;  // too far left or right to show
-        if (!RegionRules::PointInRegion(r, cx, cy))
-            continue;  // a crescent's centre lies outside: no title
         draw(qint64(std::floor(cx - advance / 2 + 0.5)), qint64(std::floor(cy - h / 2.0 + 0.5)), r.rTitle,
              MapCanvas::fromBgr(r.rColor));
     }
@@ -277,20 +411,14 @@ void RegionPainter::fillVisible(QImage &target, QPoint origin, const CityData &d
     const qint64 top = origin.y(), bottom = top + target.height() - 1;
     const qint64 left = origin.x(), right = left + target.width() - 1;
     std::vector<Fill> fills;
-    for (int i = 1; i <= doc.Regions.upper(); ++i) {
+    for (int i : regionsIn(m_fillBands, top - 1, bottom + 1)) {
         const Region &r = doc.Regions[i];
-        if (!r.rVisible || r.rPoints.upper() < 1 || !RegionPainter::fills(r.rFillStyle))
+        const Entry &e = m_entries[size_t(i)];
+        if (!r.rVisible || e.empty || !RegionPainter::fills(r.rFillStyle))
             continue;
         // The corners' box first: most regions miss a part of the map, and
         // the fill covers no pixel outside that box.
-        qint64 x0 = r.rPoints[1].x, x1 = x0, y0 = r.rPoints[1].y, y1 = y0;
-        for (int k = 2; k <= r.rPoints.upper(); ++k) {
-            x0 = qMin<qint64>(x0, r.rPoints[k].x);
-            x1 = qMax<qint64>(x1, r.rPoints[k].x);
-            y0 = qMin<qint64>(y0, r.rPoints[k].y);
-            y1 = qMax<qint64>(y1, r.rPoints[k].y);
-        }
-        if (y1 < top || y0 > bottom + 1 || x1 < left || x0 > right + 1)
+        if (e.y1 < top || e.y0 > bottom + 1 || e.x1 < left || e.x0 > right + 1)
             continue;
         RegionScan scan(r.rPoints);
         if (scan.isEmpty() || scan.lastRow() < top || scan.firstRow() > bottom)
@@ -308,6 +436,7 @@ void RegionPainter::fillVisible(QImage &target, QPoint origin, const CityData &d
 
 void RegionPainter::DrawRegions(QImage &target, QPoint origin, const CityData &doc)
 {
+    refresh(doc);
     on32Bit(target, [&](QImage &image) {
         fillVisible(image, origin, doc);
         drawTitles(image, origin, doc);
@@ -386,6 +515,7 @@ QPainterPath hatchPath(const QPolygonF &polygon, const Hatch &hatch, const QRect
 
 void RegionPainter::DrawRegions(VectorTarget &target, const CityData &doc)
 {
+    refresh(doc);
     QPainter &p = target.painter;
     p.save();
     // Over a map picture the canvas combines the fill with the picture,

@@ -15,7 +15,7 @@ void RouteHighlight::paint(const RouteFigure &figure)
     // A mark over the canvas as it is: the rest of the map is not rebuilt
     // for it.
     m_map.scene().drawMark(RoutePainter::areas(figure),
-                           [&figure](QImage &canvas) { RoutePainter::draw(canvas, figure); });
+                           [&figure](QImage &canvas, QPoint origin) { RoutePainter::draw(canvas, origin, figure); });
     m_map.update();
 }
 

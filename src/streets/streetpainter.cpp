@@ -302,11 +302,12 @@ QList<QLine> StreetPainter::streetLines(const CityData &doc, int street)
     return lines;
 }
 
-void StreetPainter::drawLines(QImage &canvas, const QList<QLine> &lines, const StreetPen &pen)
+void StreetPainter::drawLines(QImage &image, QPoint origin, const QList<QLine> &lines, const StreetPen &pen)
 {
     if (lines.isEmpty())
         return;
-    QPainter p(&canvas);
+    QPainter p(&image);
+    p.translate(-origin);
     RasterOp::apply(p, pen.mode);
     p.setPen(pen.qpen());
     for (const QLine &l : lines)

@@ -36,7 +36,12 @@ public:
     static QList<QLine> streetLines(const CityData &doc, int street);
     // One figure per line, so that drawing the same lines again under
     // not-xor removes them.
-    static void drawLines(QImage &canvas, const QList<QLine> &lines, const StreetPen &pen);
+    static void drawLines(QImage &canvas, const QList<QLine> &lines, const StreetPen &pen)
+    {
+        drawLines(canvas, QPoint(), lines, pen);
+    }
+    // The same into an image showing the map from `origin` on.
+    static void drawLines(QImage &image, QPoint origin, const QList<QLine> &lines, const StreetPen &pen);
     // Rectangles holding every pixel drawLines() touches, one a line.
     static QList<QRect> lineAreas(const QList<QLine> &lines, const StreetPen &pen);
 

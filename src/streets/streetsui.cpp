@@ -160,17 +160,22 @@ void StreetsUi::showStreet(int street)
     const StreetPen pen = StreetPen::highlight();
     const QList<QLine> lines = StreetPainter::streetLines(m_doc, street);
     // A mark over the canvas as it is: the rest of the map is not rebuilt
-    // for it.
-    QList<QRect> areas = StreetPainter::lineAreas(lines, pen);
+    // for it. Line by line, each over the part under it: a canvas that is
+    // still its picture is not copied whole, and a line lying inside its
+    // part comes out as on the whole canvas (one cut off at a part's edge
+    // would not). Under not-xor the order does not matter.
+    const auto mark = [this, &pen](const QList<QLine> &marked) {
+        for (const QLine &line : marked)
+            m_map.scene().drawMark(StreetPainter::lineAreas({line}, pen), [&](QImage &image, QPoint origin) {
+                StreetPainter::drawLines(image, origin, {line}, pen);
+            });
+    };
+    // A rebuild waiting would wipe the previous highlight: it goes first.
+    if (m_map.scene().reDrawPending())
+        m_map.scene().reDraw();
     if (m_last != 0)
-        areas += StreetPainter::lineAreas(m_lastLines, pen);
-    const bool hadLast = m_last != 0;
-    const QList<QLine> lastLines = m_lastLines;
-    m_map.scene().drawMark(areas, [&](QImage &canvas) {
-        if (hadLast)
-            StreetPainter::drawLines(canvas, lastLines, pen);  // takes the previous highlight off
-        StreetPainter::drawLines(canvas, lines, pen);
-    });
+        mark(m_lastLines);  // takes the previous highlight off
+    mark(lines);
     m_map.update();
     const int d = StreetRules::middleDot(m_doc, street);
     if (d != 0)

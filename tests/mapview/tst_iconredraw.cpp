@@ -69,6 +69,7 @@ enum Step {
     Navigator,      // a full rebuild with "Update Navigator" on: its copy
     Highlight,      // a street of the street list highlighted over the canvas as it is
     GridSwitch,     // "Grid" toggled: a full rebuild drawn as painted
+    RegionShown,    // a region hidden or shown by its check box: drawn again where it lies
 };
 
 // The Simple map in white, of the given size.
@@ -78,6 +79,17 @@ void simpleWhiteMap(MapFixture &f, QSize size)
     f.doc.Options.mapHeight = size.height();
     f.doc.MapType = 0;
     f.doc.BackColor = 0x00ffffff;
+}
+
+// What the street list does: each line a mark of its own over the part
+// under it.
+void markLines(MapScene &scene, const QList<QLine> &lines)
+{
+    const StreetPen pen = StreetPen::highlight();
+    for (const QLine &line : lines)
+        scene.drawMark(StreetPainter::lineAreas({line}, pen), [&](QImage &image, QPoint origin) {
+            StreetPainter::drawLines(image, origin, {line}, pen);
+        });
 }
 
 } // namespace
@@ -137,6 +149,11 @@ private slots:
             << 1 << 1 << true << QList<int>{Highlight, Highlight, Captions, Highlight, Ring, Special, Highlight};
         QTest::newRow("grid switched, then a highlight and captions")
             << 0 << 2 << true << QList<int>{GridSwitch, Highlight, Captions, GridSwitch, Highlight, InvertOn, Highlight};
+        QTest::newRow("regions hidden and shown among marks, ring and captions")
+            << 1 << 1 << true
+            << QList<int>{RegionShown, Highlight, RegionShown, Captions, RegionShown, Ring, RegionShown, Mark, RegionShown};
+        QTest::newRow("regions on the simple map, inverted, lazily rebuilt")
+            << 0 << 2 << true << QList<int>{InvertOn, RegionShown, LazyRebuild, RegionShown, Captions, RegionShown};
         QTest::newRow("lazy rebuild, icons stretched, Navigator copy")
             << 1 << 0 << true << QList<int>{Captions, LazyRebuild, Stretch, Navigator, LazyRebuild, Ring, Captions};
     }
@@ -159,10 +176,71 @@ private slots:
             << 1 << 2 << true << QList<int>{InvertOn, Captions, Navigator, LazyRebuild, Ring};
         QTest::newRow("picture, highlights before the rest is drawn")
             << 1 << 1 << false << QList<int>{Highlight, Highlight, Captions, GridSwitch, Highlight, Captions, Highlight};
+        QTest::newRow("picture, a region shown before the rest is drawn")
+            << 1 << 1 << true << QList<int>{RegionShown, Highlight, RegionShown, Special, RegionShown};
         QTest::newRow("strategic over a picture file")
             << 5 << 1 << true << QList<int>{Captions, Ring, LazyRebuild, Special};
     }
     void sameFromALazyStart() { sequence(true); }
+
+    void marksRightAfterStartUp_data()
+    {
+        QTest::addColumn<int>("highlights");
+        QTest::addColumn<int>("rings");
+        QTest::newRow("a street highlight") << 1 << 0;
+        QTest::newRow("a highlight moved twice") << 3 << 0;
+        QTest::newRow("the ring moved") << 0 << 1;
+        QTest::newRow("highlights and rings") << 2 << 2;
+    }
+
+    // Right after start-up the canvas is still its picture, drawn only where
+    // it was shown: street highlights and the ring go over the parts under
+    // them, not into a copy of the whole canvas, and the map comes out as
+    // with full rebuilds.
+    void marksRightAfterStartUp()
+    {
+        QFETCH(int, highlights);
+        QFETCH(int, rings);
+        MapFixture f;
+        CityDataBuilder::fill(m_model, QDate(2024, 1, 1), f.doc);
+        f.doc.AppFolder = f.dir.path();
+        f.doc.MapType = 1;
+        f.doc.TitlesDirection = 1;
+        f.doc.Options.grid = true;
+        f.doc.Options.objectCaptions = false;
+        LayeredScene lazy(f.doc, m_picture), full(f.doc, m_picture);
+        lazy.scene.reDrawLazily();
+        full.scene.reDraw();
+        const QRect shown(600, 400, 500, 350);
+        const auto painted = [&](MapScene &scene, const QRect &part) {
+            QImage surface(part.size(), QImage::Format_RGB32);
+            QPainter p(&surface);
+            scene.paint(p, QRect(QPoint(), part.size()), -part.topLeft());
+            return surface;
+        };
+        QCOMPARE(painted(lazy.scene, shown), painted(full.scene, shown));
+        const StreetPen pen = StreetPen::highlight();
+        QList<QLine> last;
+        // The first street is the ring road round the whole map.
+        for (int street = 1; street <= highlights; ++street) {
+            const QList<QLine> lines = StreetPainter::streetLines(f.doc, street);
+            QVERIFY(!lines.isEmpty());
+            markLines(lazy.scene, last + lines);
+            StreetPainter::drawLines(full.scene.canvas().image(), last, pen);
+            StreetPainter::drawLines(full.scene.canvas().image(), lines, pen);
+            last = lines;
+        }
+        for (int n = 1, moved = 0; n <= f.doc.Objects.upper() && moved < rings; ++n)
+            if (lazy.scene.icons().exists(n)) {
+                lazy.scene.HighlightIcon(n);
+                full.scene.HighlightIcon(n);
+                ++moved;
+            }
+        QVERIFY(lazy.scene.heldImageBytes() < 2 * m_picture.sizeInBytes());
+        QVERIFY(lazy.scene.hasUnsettledParts());
+        QCOMPARE(painted(lazy.scene, shown), painted(full.scene, shown));
+        QCOMPARE(lazy.scene.canvasImage(), full.scene.canvasImage());
+    }
 
 private:
     void sequence(bool lazyStart)
@@ -188,6 +266,7 @@ private:
                 active = n;
         QVERIFY(active);
         f.doc.ActiveObject = active;
+        QVERIFY(f.doc.RegionCount > 3);
 
         LayeredScene lazy(f.doc, m_picture), full(f.doc, m_picture);
         auto painted = [](MapScene &scene, const QRect &part) {
@@ -213,6 +292,7 @@ private:
 
         int other = active;
         int street = 0;
+        int region = 0;
         QList<QLine> lastLines;  // the highlight on the canvas, gone with a rebuild as in the street list
         connect(&lazy.scene, &MapScene::canvasCleared, this, [&lastLines] { lastLines.clear(); });
         bool stretched = false;
@@ -269,15 +349,20 @@ private:
                 const QList<QLine> lines = StreetPainter::streetLines(f.doc, street);
                 QVERIFY(!lines.isEmpty());
                 const bool couldRedrawIcons = lazy.scene.canRedrawIconsOnly();
-                const auto draw = [&](QImage &canvas) {
-                    StreetPainter::drawLines(canvas, lastLines, pen);
-                    StreetPainter::drawLines(canvas, lines, pen);
-                };
-                lazy.scene.drawMark(StreetPainter::lineAreas(lastLines, pen) + StreetPainter::lineAreas(lines, pen),
-                                    draw);
-                draw(full.scene.canvas().image());
+                markLines(lazy.scene, lastLines + lines);
+                StreetPainter::drawLines(full.scene.canvas().image(), lastLines, pen);
+                StreetPainter::drawLines(full.scene.canvas().image(), lines, pen);
                 QCOMPARE(lazy.scene.canRedrawIconsOnly(), couldRedrawIcons);
                 lastLines = lines;
+                break;
+            }
+            case RegionShown: {
+                region = region % f.doc.RegionCount + 1;
+                Region &r = f.doc.Regions[region];
+                r.rVisible = !r.rVisible;
+                lazy.scene.reDrawArea(RegionPainter::fillArea(r));
+                full.scene.reDraw();
+                lazyRan = lazyRan || lazy.scene.hasUnsettledParts();
                 break;
             }
             case GridSwitch:

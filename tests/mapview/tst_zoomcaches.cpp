@@ -281,8 +281,9 @@ private slots:
         if (change != Change::Everything)
             QCOMPARE(qint64(part.width()) * part.height() > BackgroundPyramid::AtOnce, change == Change::LargePart);
         const QRect blue(980, 840, 40, 30);
-        const auto paint = [&](QImage &canvas) {
+        const auto paint = [&](QImage &canvas, QPoint origin) {
             QPainter p(&canvas);
+            p.translate(-origin);
             if (change == Change::Everything)
                 p.drawImage(0, 0, squares(canvas.size()));
             else
@@ -290,7 +291,7 @@ private slots:
             p.fillRect(blue, Qt::blue);
         };
         if (change == Change::Everything)
-            paint(z.view->canvas());
+            paint(z.view->canvas(), QPoint());
         else
             scene.drawMark({part}, paint);
         const QImage early = z.view->grab().toImage();
@@ -337,7 +338,9 @@ private slots:
             QPainter(&canvas).drawImage(0, 0, varied(canvas.size()));
             QPainter(&canvas).fillRect(blue, Qt::blue);
         } else {
-            scene.drawMark({blue}, [&](QImage &canvas) { QPainter(&canvas).fillRect(blue, Qt::blue); });
+            scene.drawMark({blue}, [&](QImage &image, QPoint origin) {
+                QPainter(&image).fillRect(blue.translated(-origin), Qt::blue);
+            });
         }
         QTRY_VERIFY(!pyramid.busy());
         const QSize size = scene.mapSize();

@@ -19,6 +19,10 @@
 using namespace moravel;
 using namespace moravel::test;
 
+// A change made to the document's regions between two drawings.
+using Change = std::function<void(CityData &)>;
+Q_DECLARE_METATYPE(Change)
+
 namespace {
 
 // What the raster operation makes of a pixel the fill touches.
@@ -318,6 +322,74 @@ private slots:
         QImage image = base.copy(part);
         RegionPainter().DrawRegions(image, part.topLeft(), doc);
         QCOMPARE(image, whole.copy(part));
+    }
+
+    void keptPainterFollowsTheRegions_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("nothing") << Change([](CityData &) {});
+        QTest::newRow("corners moved") << Change([](CityData &d) {
+            for (int k = 1; k <= d.Regions[2].rPoints.upper(); ++k)
+                d.Regions[2].rPoints[k].y += 150;
+        });
+        QTest::newRow("one corner moved in place") << Change([](CityData &d) { d.Regions[1].rPoints[3].x -= 45; });
+        QTest::newRow("corners replaced by equal ones")
+            << Change([](CityData &d) { d.Regions[3].rPoints = star("", QPoint(300, 400), 120).rPoints; });
+        QTest::newRow("title changed") << Change([](CityData &d) { d.Regions[3].rTitle = "A much longer title now"; });
+        QTest::newRow("title emptied") << Change([](CityData &d) { d.Regions[4].rTitle.clear(); });
+        QTest::newRow("colour, style and visibility") << Change([](CityData &d) {
+            d.Regions[1].rColor = 0x00ff00;
+            d.Regions[2].rFillStyle = 6;
+            d.Regions[3].rVisible = false;
+        });
+        QTest::newRow("region deleted") << Change([](CityData &d) { RegionRules::DeleteRegion(d, 2); });
+        QTest::newRow("every region deleted") << Change([](CityData &d) {
+            while (d.RegionCount > 0)
+                RegionRules::DeleteRegion(d, 1);
+        });
+        QTest::newRow("region added") << Change([](CityData &d) {
+            put(d, rectangle("New", QRect(250, 100, 200, 500), 0x808000, 5));
+        });
+        QTest::newRow("order swapped") << Change([](CityData &d) { std::swap(d.Regions[1], d.Regions[3]); });
+        QTest::newRow("a region far away") << Change([](CityData &d) {
+            put(d, rectangle("Far", QRect(0, 2000000000, 10, 10)));
+            d.Regions[d.RegionCount].rPoints[1].y = -2000000000;
+        });
+    }
+
+    // One painter draws the map again and again (parts of it, as they are
+    // painted, and the whole) while the regions change between drawings:
+    // every part equals that part of the whole map drawn by a fresh painter.
+    void keptPainterFollowsTheRegions()
+    {
+        QFETCH(Change, change);
+        CityData doc;
+        doc.MapType = MapVariants::Default;
+        // Tall regions cross many bands of rows; titles sit on band edges.
+        put(doc, rectangle("Tall", QRect(40, 10, 120, 680), 0x2040a0, 0));
+        put(doc, rectangle("Edge", QRect(200, 210, 300, 110), 0x00a000, 3));
+        put(doc, star("Star", QPoint(300, 400), 120, 0x103070, 7));
+        put(doc, rectangle("Low", QRect(100, 500, 400, 180), 0x800080, 4));
+        const QImage base = varied(QSize(600, 700));
+        QList<QRect> parts = {QRect(0, 0, 600, 700), QRect(30, 600, 200, 100), QRect(0, 128, 600, 1)};
+        // Thin parts across the rows of a title, above and below its centre.
+        for (int y = 250; y < 282; y += 2)
+            parts << QRect(250, y, 90, 2);
+        RegionPainter kept;
+        const auto same = [&] {
+            QImage whole = base;
+            RegionPainter().DrawRegions(whole, QPoint(), doc);
+            for (const QRect &part : parts) {
+                QImage image = base.copy(part);
+                kept.DrawRegions(image, part.topLeft(), doc);
+                if (image != whole.copy(part))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(same());
+        change(doc);
+        QVERIFY(same());
     }
 
     void layerIsTheRegionsOneAfterAnother()

@@ -522,6 +522,64 @@ private slots:
         QVERIFY(!ui.doc.Regions[1].rVisible);  // the check still says hidden
     }
 
+    void checkBoxRedrawsOnlyTheRegion_data()
+    {
+        QTest::addColumn<int>("mapType");
+        QTest::addColumn<bool>("lazyStart");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<bool>("inverted");
+        QTest::newRow("Simple map") << int(MapVariants::Simple) << false << false << false;
+        QTest::newRow("map picture") << int(MapVariants::Default) << false << false << false;
+        QTest::newRow("map picture, grid, drawn as painted") << int(MapVariants::Default) << true << true << false;
+        QTest::newRow("map picture, grid, inverted") << int(MapVariants::Default) << false << true << true;
+    }
+
+    // Hiding a region under others, then showing it again, through its check
+    // box: the map comes out as a full rebuild draws it, but only the part
+    // under the region is drawn again.
+    void checkBoxRedrawsOnlyTheRegion()
+    {
+        QFETCH(int, mapType);
+        QFETCH(bool, lazyStart);
+        QFETCH(bool, grid);
+        QFETCH(bool, inverted);
+        RegionsUi ui(mapType, QSize(1200, 900));
+        ui.view->scene().setInvertMap(inverted);
+        QImage picture(1200, 900, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x % 251, y % 241, (x + y) % 239));
+        if (mapType != MapVariants::Simple)
+            ui.view->scene().canvas().setPicture(picture);
+        ui.doc.Options.grid = grid;
+        // Overlapping hatches under merge-pen-not depend on their order; the
+        // titles stay whether their region shows or not.
+        put(ui.doc, rectangle("Bay", QRect(100, 100, 500, 300), 0xff0000, 6));
+        put(ui.doc, star("Cape", QPoint(400, 300), 200, 0x00ff00, 0));
+        put(ui.doc, rectangle("Dune", QRect(300, 250, 400, 300), 0x0000ff, 7));
+        put(ui.doc, rectangle("Far", QRect(900, 700, 200, 150), 0x808000, 4));
+        ui.regions->UpdateList();
+        if (lazyStart)
+            ui.view->scene().reDrawLazily();
+        else
+            ui.view->reDraw();
+        ui.regions->regionsAction()->trigger();
+        QListWidget *list = ui.regions->listWindow()->list();
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Cape"));
+        for (const Qt::CheckState state : {Qt::Unchecked, Qt::Checked}) {
+            // Painted where the view shows it, read everywhere after.
+            ui.shot();
+            list->item(1)->setCheckState(state);
+            QCOMPARE(ui.doc.Regions[2].rVisible, state == Qt::Checked);
+            QVERIFY(ui.view->scene().hasUnsettledParts());
+            // Read only: drawing on the canvas would rule the partial path out.
+            const QImage partial = ui.view->scene().canvasImage().copy();
+            ui.view->reDraw();
+            QCOMPARE(partial, ui.view->scene().canvasImage());
+        }
+        QVERIFY(!ui.doc.saveEnabled());
+    }
+
     void doubleClickingAnItemEdits()
     {
         RegionsUi ui;
