@@ -89,7 +89,8 @@ int main(int argc, char **argv)
     view.rebuildIcons();
     scene.reDraw();
 
-    const double copy = median(timesMs(7, [&] { scene.canvas().clear(); }));
+    // clear() only shares the picture again; the baseline must really copy.
+    const double copy = plainCopyMs(scene.canvas().picture());
     scene.reDraw();
 
     // Every route once, as highlights from the list draw them.
