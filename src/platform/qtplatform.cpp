@@ -180,12 +180,16 @@ void QtPlatform::KeepOnTop(QWidget *window, bool onTop)
     const bool needsParent = onTop && m_owner && !window->parentWidget();
     if (isTool != onTop || needsParent) {
         const bool visible = window->isVisible();
+        // A window never placed keeps no place, so a dialog still opens
+        // over its owner instead of at the screen's corner.
+        const bool placed = visible || window->testAttribute(Qt::WA_Moved);
         const QPoint position = window->pos();
         if (needsParent)
             window->setParent(m_owner, window->windowFlags() | Qt::Tool);
         else
             window->setWindowFlag(Qt::Tool, onTop);
-        window->move(position);
+        if (placed)
+            window->move(position);
         if (visible)
             window->show();
     }

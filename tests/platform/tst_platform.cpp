@@ -63,6 +63,7 @@ private slots:
     void shellUrl();
     void shellWithNothingToOpen();
     void keepOnTop();
+    void keptOnTopBeforeShownStillOpensOverItsOwner();
 
     void scriptedAnswersInOrder();
     void scriptedDefaults();
@@ -289,6 +290,23 @@ void TestPlatform::keepOnTop()
 
     platform.KeepOnTop(&owner, true);  // the main window itself is left alone
     QVERIFY(!owner.windowFlags().testFlag(Qt::Tool));
+}
+
+void TestPlatform::keptOnTopBeforeShownStillOpensOverItsOwner()
+{
+    // A dialog made to float before it is first shown has no place yet: it
+    // must still open over its owner, not pinned to the screen's corner.
+    QWidget owner;
+    owner.setGeometry(300, 200, 600, 400);
+    owner.show();
+    QtPlatform platform(&owner);
+    QDialog dialog(&owner);
+    dialog.resize(200, 100);
+    platform.KeepOnTop(&dialog, true);
+    QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!dialog.testAttribute(Qt::WA_Moved));
+    dialog.show();
+    QVERIFY(QRect(owner.geometry().center() - QPoint(20, 20), QSize(40, 40)).contains(dialog.geometry().center()));
 }
 
 void TestPlatform::scriptedAnswersInOrder()
