@@ -156,16 +156,26 @@ void CityDataBuilder::fill(const CityModel &model, const QDate &day, CityData &d
     v.toolY[ViewOptions::Navigator] = (kWindowTop + 70) * kTwips;
     v.toolX[ViewOptions::ObjectList] = (kWindowLeft + 20) * kTwips;
     v.toolY[ViewOptions::ObjectList] = (kWindowTop + 90) * kTwips;
-    // The lists open beside the map, one below another's title bar, rather
-    // than on top of each other and of the menu bar; on a narrower screen
-    // the program pulls them back onto it.
-    const ViewOptions::Tool lists[] = {ViewOptions::StreetList, ViewOptions::RegionList, ViewOptions::RouteList,
-                                       ViewOptions::TypeList, ViewOptions::EventList};
-    int listTop = kWindowTop;
-    for (const ViewOptions::Tool tool : lists) {
-        v.toolX[tool] = (kWindowLeft + kWindowWidth + 8) * kTwips;
-        v.toolY[tool] = listTop * kTwips;
-        listTop += 130;
+    // The lists open beside the map in two columns, none covering another
+    // on a 1600 x 1000 screen at the usual font; on a smaller screen the
+    // program pulls them back onto it. The steps are the lists' outer
+    // heights there, with a small gap.
+    struct ListPlace
+    {
+        ViewOptions::Tool tool;
+        int column, top;
+    };
+    const int firstColumn = kWindowLeft + kWindowWidth + 8, secondColumn = firstColumn + 290;
+    const ListPlace lists[] = {
+        {ViewOptions::StreetList, firstColumn, kWindowTop},
+        {ViewOptions::EventList, firstColumn, kWindowTop + 352},
+        {ViewOptions::RegionList, secondColumn, kWindowTop},
+        {ViewOptions::RouteList, secondColumn, kWindowTop + 296},
+        {ViewOptions::TypeList, secondColumn, kWindowTop + 606},
+    };
+    for (const ListPlace &place : lists) {
+        v.toolX[place.tool] = place.column * kTwips;
+        v.toolY[place.tool] = place.top * kTwips;
     }
     v.toolShown[ViewOptions::Navigator] = true;
     v.toolShown[ViewOptions::ObjectList] = true;

@@ -31,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -195,6 +196,7 @@ private slots:
     void tabFollowsTheLayout();
     void escapeCancels_data();
     void escapeCancels();
+    void sampleCityListsOpenApart();
 };
 
 void TestWindowLayouts::fitsTheFont_data()
@@ -334,4 +336,43 @@ void TestWindowLayouts::escapeCancels()
 }
 
 QTEST_MAIN(TestWindowLayouts)
+// The bundled city opens its lists beside the map, none over another, on a
+// 1600 x 1000 screen at the usual font: their places are stored in the
+// city, their sizes come from the windows themselves.
+void TestWindowLayouts::sampleCityListsOpenApart()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(MORAVEL_APP_FOLDER "/default.morv"), dir.filePath(QStringLiteral("default.morv"))));
+    CityData doc;
+    ScriptedPlatform platform;
+    Main main(doc, platform);
+    new Composition(doc, platform, main);
+    Main::Launch launch;
+    launch.appFolder = dir.path();
+    QVERIFY(main.startUp(launch));
+    const ViewOptions &o = doc.Options;
+    constexpr int twips = 15;
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect mainRect(o.mainWindowLeft / twips, o.mainWindowTop / twips, o.mainWindowWidth / twips,
+                         o.mainWindowHeight / twips);
+    QVERIFY(screen.contains(mainRect));
+    // A window manager's frame around each (openbox's: 1 px sides, a 20 px
+    // title bar, a 5 px foot).
+    const QMargins frame(1, 20, 1, 5);
+    QList<std::pair<QString, QRect>> placed;
+    for (const ViewOptions::Tool tool : {ViewOptions::StreetList, ViewOptions::RegionList, ViewOptions::RouteList,
+                                         ViewOptions::TypeList, ViewOptions::EventList}) {
+        QWidget *w = main.toolWindow(tool)->ensure();
+        QVERIFY(w);
+        w->show();
+        const QRect outer = QRect(QPoint(o.toolX[tool] / twips, o.toolY[tool] / twips), w->size().grownBy(frame));
+        const QString name = w->windowTitle();
+        QVERIFY2(screen.contains(outer), qPrintable(name));
+        QVERIFY2(!outer.intersects(mainRect), qPrintable(name));
+        for (const auto &[other, rect] : placed)
+            QVERIFY2(!outer.intersects(rect), qPrintable(name + QStringLiteral(" over ") + other));
+        placed.append({name, outer});
+    }
+}
+
 #include "tst_windowlayouts.moc"

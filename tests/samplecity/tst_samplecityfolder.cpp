@@ -147,10 +147,12 @@ void TestSampleCityFolder::listWindowsStandApartBesideTheMap()
     const QList<ViewOptions::Tool> lists{ViewOptions::StreetList, ViewOptions::RegionList, ViewOptions::RouteList,
                                          ViewOptions::TypeList, ViewOptions::EventList};
     const int mainRight = o.mainWindowLeft + o.mainWindowWidth;
+    // Beside the map and never at one place; that the windows themselves do
+    // not cover each other is checked with their real sizes in the program.
     for (qsizetype i = 0; i < lists.size(); ++i) {
         QVERIFY2(o.toolX[lists[i]] >= mainRight, qPrintable(QString::number(lists[i])));
         for (qsizetype j = 0; j < i; ++j)
-            QVERIFY(std::abs(o.toolY[lists[i]] - o.toolY[lists[j]]) >= 60 * 15);
+            QVERIFY(o.toolX[lists[i]] != o.toolX[lists[j]] || std::abs(o.toolY[lists[i]] - o.toolY[lists[j]]) >= 60 * 15);
     }
 }
 
