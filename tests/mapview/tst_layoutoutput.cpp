@@ -2,6 +2,7 @@
 // The map layout from a map view: the PDF read back as text, the SVG read
 // back as XML, the PNG at its resolution, the printer and the file dialogs
 // through the scripted platform, and the dialog's choices and preview.
+#include "pdftext.h"
 #include "cityview.h"
 
 #include "mapview/maplayoutdialog.h"
@@ -54,18 +55,6 @@ struct LayoutView : CityView
         return s;
     }
 };
-
-// The PDF's text as poppler reads it.
-QString pdfText(const QString &path)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QStringLiteral("(pdftotext from poppler-utils is not installed)");
-    QProcess process;
-    process.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 void checkPdf(const QByteArray &pdf, const QString &path, const QStringList &texts)
 {

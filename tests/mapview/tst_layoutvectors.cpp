@@ -2,6 +2,7 @@
 // The layout's vector files in the assembled window: streets, regions and
 // the texts on the map come out as paths and text at their places on the
 // page, over the map picture; the PNG keeps them in its pixels.
+#include "pdftext.h"
 #include "mapview/maplayoutpainter.h"
 #include "mapview/maplayoutprinter.h"
 #include "mapview/mapscene.h"
@@ -140,18 +141,6 @@ QList<SvgShape> shapesOf(const QByteArray &svg, QString *error)
     if (xml.hasError())
         *error = xml.errorString();
     return shapes;
-}
-
-// The PDF's text as poppler reads it.
-QString pdfText(const QString &path)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QStringLiteral("(pdftotext from poppler-utils is not installed)");
-    QProcess process;
-    process.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 bool near(QPointF a, QPointF b, double within = 1.0)
