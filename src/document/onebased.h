@@ -293,8 +293,8 @@ private:
     {
         if (m_rest.isEmpty() && m_first.size() < kBlock) {
             // A short array grows as a list does, but never past one block.
-            if (m_first.size() == m_first.capacity())
-                m_first.reserve(qMin<qsizetype>(kBlock, qMax<qsizetype>(4, 2 * m_first.size())));
+            if (m_first.size() == m_first.capacity() && 2 * m_first.size() >= kBlock)
+                m_first.reserve(kBlock);
             m_first.emplaceBack(std::forward<Args>(args)...);
             return;
         }
