@@ -569,6 +569,65 @@ private slots:
         QCOMPARE(e->doc.Objects[object].objx, moved);
     }
 
+    // An edit that reads every record but writes a few leaves the rest
+    // shared with the history's copy: the document holds no block of its
+    // own beyond what the step holds, and the step is small.
+    void editsCopyOnlyWhatTheyChange_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("delete the last dot") << 0;
+        QTest::newRow("rename the last street") << 1;
+        QTest::newRow("rename a type of few objects") << 2;
+        QTest::newRow("delete a type of no objects") << 3;
+    }
+
+    void editsCopyOnlyWhatTheyChange()
+    {
+        QFETCH(int, edit);
+        auto e = openCity();
+        const int dots = 4 * OneBased<MatrixDot>::kBlock;
+        for (int d = e->doc.Matrix.upper() + 1; d <= dots; ++d) {
+            MatrixDot dot;
+            dot.dx = float(d);
+            dot.r[0] = qint16(d - 1);  // linked to the dot before
+            e->doc.Matrix.append(dot);
+        }
+        const int streets = 4 * OneBased<Street>::kBlock;
+        for (int s = e->doc.Streets.upper() + 1; s <= streets; ++s) {
+            Street street;
+            street.name = QStringLiteral("Street %1").arg(s);
+            street.dots.reset(2);
+            street.dots[1] = qint16(s % 100 + 1);
+            street.dots[2] = qint16(s % 100 + 2);
+            e->doc.Streets.append(street);
+        }
+        const int objects = 4 * OneBased<CityObject>::kBlock;
+        for (int i = e->doc.ObjectCount + 1; i <= objects; ++i)
+            test::addObject(e->doc, QStringLiteral("School"), QStringLiteral("Many %1").arg(i), 10.f, 10.f);
+        test::addType(e->doc, QStringLiteral("Unused"), QStringLiteral("unused.gif"));
+        e->doc.CommitChange(QStringLiteral("Many Records"));
+        const qint64 before = e->doc.history().bytes();
+        const int count = e->doc.history().count();
+
+        switch (edit) {
+        case 0: QVERIFY(e->matrix.DeleteDot(dots).done); break;
+        case 1:
+            e->platform.queueAnswer(Platform::Answer::Yes);
+            QVERIFY(e->streets.RenameStreet(QStringLiteral("Street %1").arg(streets), QStringLiteral("Renamed")));
+            break;
+        case 2: e->types.EditType(1, QStringLiteral("Bakeries"), QStringLiteral("bakery.gif")); break;
+        case 3: QVERIFY(e->types.DeleteType(e->doc.ObjectTypes.upper())); break;
+        }
+        QCOMPARE(e->doc.history().count(), count + 1);
+        const CityRecords &kept = e->doc.history().current();
+        QCOMPARE(e->doc.Matrix.bytesNotSharedWith(kept.Matrix), qint64(0));
+        QCOMPARE(e->doc.Streets.bytesNotSharedWith(kept.Streets), qint64(0));
+        QCOMPARE(e->doc.Objects.bytesNotSharedWith(kept.Objects), qint64(0));
+        const qint64 block = qint64(OneBased<CityObject>::kBlock) * qint64(sizeof(CityObject));
+        QVERIFY2(e->doc.history().bytes() - before < 3 * block,
+                 qPrintable(QString::number(e->doc.history().bytes() - before)));
+    }
+
     void historyStartsEmptyAfterEveryLoad()
     {
         auto e = openCity();
