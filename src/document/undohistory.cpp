@@ -21,10 +21,10 @@ qint64 arrayBytes(const OneBased<T> &array)
 }
 
 // What keeping both sides of a step costs beyond one of them: the blocks
-// each side holds that the other does not. The side before shares the rest
-// with the step ahead of it and the side after with the step behind, so
-// the sum over the steps bounds what the history holds beyond the records
-// the document has.
+// each side holds that the other does not. The rest each side shares with
+// a neighbour (the side before is the previous step's side after, the side
+// after the next step's side before), so the sum over the steps bounds
+// what the history holds beyond the records at its position.
 template <typename T>
 qint64 stepBytes(const OneBased<T> &before, const OneBased<T> &after)
 {
