@@ -81,6 +81,9 @@ void giveBackMemory()
 // gives the median time of one.
 double perEdit(int runs, Memory memory, const std::function<void(int)> &edit)
 {
+    // Room for every copy the runs make, touched before.
+    if (memory == Memory::Reused)
+        warmMemory(qint64(runs) * (16 << 20));
     QList<double> times;
     for (int r = 0; r < runs; ++r) {
         if (memory == Memory::Fresh)
@@ -156,9 +159,6 @@ int main(int argc, char **argv)
         for (Memory memory : {Memory::Fresh, Memory::Reused}) {
             const QString row = e.name + (memory == Memory::Fresh ? QStringLiteral(" (fresh memory)")
                                                                   : QStringLiteral(" (memory reused)"));
-            // Room for every copy the runs make, touched before.
-            if (memory == Memory::Reused)
-                warmMemory(qint64(runs) * (16 << 20));
             // The same edits, once recorded as steps, once with the history
             // off: the difference is the comparison and the copies the next
             // write of shared records makes.
