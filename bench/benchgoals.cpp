@@ -50,6 +50,11 @@ bool BenchGoals::below(const QString &what, double value, double limit, const QS
     return check(value < limit, what, value, QStringLiteral("<"), limit, unit);
 }
 
+bool BenchGoals::atLeast(const QString &what, double value, double limit, const QString &unit)
+{
+    return check(value >= limit, what, value, QStringLiteral(">="), limit, unit);
+}
+
 bool BenchGoals::check(bool met, const QString &what, double value, const QString &relation, double limit,
                        const QString &unit)
 {

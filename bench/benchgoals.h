@@ -35,6 +35,8 @@ public:
     bool atMost(const QString &what, double value, double limit, const QString &unit);
     // value < limit.
     bool below(const QString &what, double value, double limit, const QString &unit);
+    // value >= limit.
+    bool atLeast(const QString &what, double value, double limit, const QString &unit);
 
     // Writes "goal missed: ..." for each missed goal, or that all were met;
     // returns 0 when every goal was met, 1 otherwise.

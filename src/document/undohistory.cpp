@@ -20,6 +20,17 @@ qint64 arrayBytes(const OneBased<T> &array)
     return array.storageBytes();
 }
 
+// What keeping both sides of a step costs beyond one of them: the blocks
+// each side holds that the other does not. The rest each side shares with
+// a neighbour (the side before is the previous step's side after, the side
+// after the next step's side before), so the sum over the steps bounds
+// what the history holds beyond the records at its position.
+template <typename T>
+qint64 stepBytes(const OneBased<T> &before, const OneBased<T> &after)
+{
+    return before.bytesNotSharedWith(after) + after.bytesNotSharedWith(before);
+}
+
 // Which arrays differ between two states, and the cost of keeping them.
 struct Difference
 {
@@ -38,25 +49,35 @@ struct Difference
     bool any() const { return types || objects || matrix || streets || events || regions || routes || counters; }
 };
 
-// The changed arrays of one side of a step.
-qint64 changedBytes(const CityRecords &r, const Difference &d)
+// The changed arrays of a step, both sides.
+qint64 changedBytes(const CityRecords &before, const CityRecords &after, const Difference &d)
 {
     qint64 bytes = 0;
     if (d.types)
-        bytes += arrayBytes(r.ObjectTypes);
+        bytes += stepBytes(before.ObjectTypes, after.ObjectTypes);
     if (d.objects)
-        bytes += arrayBytes(r.Objects);
+        bytes += stepBytes(before.Objects, after.Objects);
     if (d.matrix)
-        bytes += arrayBytes(r.Matrix);
+        bytes += stepBytes(before.Matrix, after.Matrix);
     if (d.streets)
-        bytes += arrayBytes(r.Streets);
+        bytes += stepBytes(before.Streets, after.Streets);
     if (d.events)
-        bytes += arrayBytes(r.Events);
+        bytes += stepBytes(before.Events, after.Events);
     if (d.regions)
-        bytes += arrayBytes(r.Regions);
+        bytes += stepBytes(before.Regions, after.Regions);
     if (d.routes)
-        bytes += arrayBytes(r.Routes);
+        bytes += stepBytes(before.Routes, after.Routes);
     return bytes;
+}
+
+// A changed array of the step after: the new records, holding the blocks
+// of the one kept that came out the same.
+template <typename T>
+void takeChanged(OneBased<T> &after, const OneBased<T> &now)
+{
+    OneBased<T> kept = std::move(after);
+    after = now;
+    after.shareEqualBlocks(kept);
 }
 
 } // namespace
@@ -93,30 +114,29 @@ bool UndoHistory::record(const CityRecords &now, const QString &name)
     Step step;
     step.name = name;
     step.before = m_current;
-    // An array equal to the one kept but no longer sharing its storage (read
-    // through a writable reference) stays the kept one, so that no step
-    // holds a second copy of it.
+    // An array or block equal to the one kept but no longer sharing its
+    // storage (read through a writable reference) stays the kept one, so
+    // that no step holds a second copy of it.
     step.after = m_current;
     if (d.types)
-        step.after.ObjectTypes = now.ObjectTypes;
+        takeChanged(step.after.ObjectTypes, now.ObjectTypes);
     if (d.objects)
-        step.after.Objects = now.Objects;
+        takeChanged(step.after.Objects, now.Objects);
     if (d.matrix)
-        step.after.Matrix = now.Matrix;
+        takeChanged(step.after.Matrix, now.Matrix);
     if (d.streets)
-        step.after.Streets = now.Streets;
+        takeChanged(step.after.Streets, now.Streets);
     if (d.events)
-        step.after.Events = now.Events;
+        takeChanged(step.after.Events, now.Events);
     if (d.regions)
-        step.after.Regions = now.Regions;
+        takeChanged(step.after.Regions, now.Regions);
     if (d.routes)
-        step.after.Routes = now.Routes;
+        takeChanged(step.after.Routes, now.Routes);
     step.after.ObjectCount = now.ObjectCount;
     step.after.EventCount = now.EventCount;
     step.after.RegionCount = now.RegionCount;
     step.after.RouteCount = now.RouteCount;
-    step.bytes = qint64(sizeof(Step)) + name.size() * qint64(sizeof(QChar)) + changedBytes(step.before, d)
-                 + changedBytes(step.after, d);
+    step.bytes = qint64(sizeof(Step)) + name.size() * qint64(sizeof(QChar)) + changedBytes(step.before, step.after, d);
     m_current = step.after;
     m_bytes += step.bytes;
     m_steps.append(std::move(step));

@@ -30,8 +30,8 @@ struct CityRecords
 };
 
 // The steps the user can go back and forth over. A step keeps the records
-// before and after one committed change; the arrays are implicitly shared,
-// so an array the change did not touch costs nothing and is compared by
+// before and after one committed change; the arrays' blocks are implicitly
+// shared, so what the change did not touch costs nothing and is compared by
 // its storage first. The oldest steps go once there are more than the step
 // limit or their estimated size passes the memory limit; the newest step
 // always stays.
@@ -66,7 +66,8 @@ public:
     // The records as of the current position.
     const CityRecords &current() const { return m_current; }
 
-    // The estimated memory of every step together.
+    // The estimated memory of every step together: per step, the blocks
+    // where its two sides differ, on both sides.
     qint64 bytes() const { return m_bytes; }
     // What keeping `records`' arrays costs: their own storage (the records'
     // strings and inner arrays are shared with other copies).

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace moravel {
 
 ObjectTypeRules::ObjectTypeRules(CityData &data, Platform &platform, ObjectIcons *icons, QObject *parent)
@@ -78,9 +80,11 @@ void ObjectTypeRules::EditType(int t, const QString &tag, const QString &iconFil
     const bool renamed = old != nameKey(tag);
     const bool newIcon = renamed ? iconFile != type.ObjIcon : nameKey(iconFile) != nameKey(type.ObjIcon);
     for (int i = 1; i <= m_data.Objects.upper(); ++i) {
-        CityObject &o = m_data.Objects[i];
-        if (nameKey(o.tag) != old)
+        // Read first: only the objects of the type are written, so the rest
+        // stay shared with the undo history's copy.
+        if (nameKey(std::as_const(m_data.Objects)[i].tag) != old)
             continue;
+        CityObject &o = m_data.Objects[i];
         // A change of case or blanks alone leaves the objects' tags alone.
         if (renamed)
             o.tag = tag;
@@ -103,7 +107,7 @@ bool ObjectTypeRules::DeleteType(int t)
         return false;
     const QString name = nameKey(m_data.ObjectTypes[t].ObjName);
     for (int i = 1; i <= m_data.Objects.upper(); ++i) {
-        const CityObject &o = m_data.Objects[i];
+        const CityObject &o = std::as_const(m_data.Objects)[i];
         if (!o.text.trimmed().isEmpty() && nameKey(o.tag) == name) {
             m_platform.message(QStringLiteral("Please delete all objects of this type first!"));
             return false;

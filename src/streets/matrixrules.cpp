@@ -4,7 +4,9 @@
 #include "document/citydata.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace moravel {
 
@@ -91,6 +93,14 @@ MatrixRules::Deleted MatrixRules::DeleteDot(int d)
     // Entries of 0 and below name no dot and stay.
     QList<bool> lost(m_doc.Streets.upper() + 1, false);
     for (int s = 1; s <= m_doc.Streets.upper(); ++s) {
+        // Read first: a street with no entry from d on stays shared with the
+        // undo history's copy.
+        const OneBased<qint16> &seen = std::as_const(m_doc.Streets)[s].dots;
+        bool touched = false;
+        for (int k = 1; k <= seen.upper() && !touched; ++k)
+            touched = seen[k] >= d;
+        if (!touched)
+            continue;
         OneBased<qint16> &dots = m_doc.Streets[s].dots;
         const int count = dots.upper();
         int kept = 0;
@@ -111,6 +121,9 @@ MatrixRules::Deleted MatrixRules::DeleteDot(int d)
     // Slots: links to d become empty, later numbers move down.
     const int last = m_doc.Matrix.upper();
     for (int i = 1; i <= last; ++i) {
+        const qint16 *seen = std::as_const(m_doc.Matrix)[i].r;
+        if (std::none_of(seen, seen + 6, [d](qint16 r) { return r >= d; }))
+            continue;  // left shared, as above
         for (qint16 &r : m_doc.Matrix[i].r) {
             if (r == d)
                 r = 0;
@@ -130,7 +143,7 @@ MatrixRules::Deleted MatrixRules::DeleteDot(int d)
         if (!lost[s])
             continue;
         result.streetsChanged = true;
-        if (m_doc.Streets[s].dots.upper() >= 2)
+        if (std::as_const(m_doc.Streets)[s].dots.upper() >= 2)
             continue;
         m_doc.Streets.removeAt(s);
         ++result.streetsRemoved;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace moravel {
 
@@ -106,7 +107,7 @@ QList<QPair<int, QString>> mStreets::documentStreets() const
     QList<QPair<int, QString>> streets;
     streets.reserve(m_doc.Streets.upper());
     for (int i = 1; i <= m_doc.Streets.upper(); ++i)
-        streets.append({i, m_doc.Streets[i].name});
+        streets.append({i, std::as_const(m_doc.Streets)[i].name});
     // Alphabetically, case aside; one name in street order.
     std::stable_sort(streets.begin(), streets.end(), [](const auto &a, const auto &b) {
         return a.second.compare(b.second, Qt::CaseInsensitive) < 0;

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 
 #include <cmath>
+#include <utility>
 
 namespace moravel {
 
@@ -126,7 +127,7 @@ bool StreetRules::RenameStreet(const QString &old, const QString &newName, int *
 {
     const QString wanted = nameKey(old);
     for (int i = 1; i <= m_doc.Streets.upper(); ++i) {
-        if (nameKey(m_doc.Streets[i].name) != wanted)
+        if (nameKey(std::as_const(m_doc.Streets)[i].name) != wanted)
             continue;
         if (StreetExists(m_doc, newName))
             continue;

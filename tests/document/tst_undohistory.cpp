@@ -476,8 +476,11 @@ private slots:
     {
         auto e = openCity();
         // Many dots make the matrix the big array of this city.
-        for (int i = 0; i < 2000; ++i)
-            e->doc.Matrix.append(MatrixDot());
+        for (int i = 0; i < 2000; ++i) {
+            MatrixDot dot;
+            dot.dx = float(i);  // apart, so that renumbering changes every block
+            e->doc.Matrix.append(dot);
+        }
         e->doc.CommitChange(QStringLiteral("Many Dots"));
         const qint64 matrixBytes = e->doc.Matrix.storageBytes();
         QVERIFY(e->doc.history().bytes() >= matrixBytes);
@@ -490,15 +493,139 @@ private slots:
         QVERIFY(e->doc.history().bytes() - beforeEvent < matrixBytes / 10);
         QCOMPARE(e->doc.history().count(), 2);
 
-        // A bound below one matrix step: the next such step stays alone.
-        e->doc.setHistoryLimits(UndoHistory::kMaxSteps, matrixBytes);
-        QCOMPARE(e->doc.history().count(), 1);  // together they are over it
+        // A dot added at the end holds the matrix's last block, not all of it.
+        const qint64 beforeDot = e->doc.history().bytes();
         e->matrix.AddDot(5, 5);
+        const qint64 dotBlock = qint64(OneBased<MatrixDot>::kBlock) * qint64(sizeof(MatrixDot));
+        QVERIFY(matrixBytes >= 6 * dotBlock);
+        QVERIFY(e->doc.history().bytes() - beforeDot < 3 * dotBlock);
+        QCOMPARE(e->doc.history().count(), 3);
+
+        // A bound below one step that renumbers every dot: such a step stays
+        // alone.
+        e->doc.setHistoryLimits(UndoHistory::kMaxSteps, matrixBytes);
+        QCOMPARE(e->doc.history().count(), 2);  // the many dots were over it
+        const int dots = e->doc.Matrix.upper();
+        QVERIFY(e->matrix.DeleteDot(1).done);
         QCOMPARE(e->doc.history().count(), 1);
-        QCOMPARE(e->doc.history().name(1), QStringLiteral("Add Dot %1").arg(e->doc.Matrix.upper()));
+        QVERIFY(e->doc.history().bytes() >= matrixBytes);
+        QCOMPARE(e->doc.history().name(1), QStringLiteral("Delete Dot 1"));
         QVERIFY(e->doc.Undo());
+        QCOMPARE(e->doc.Matrix.upper(), dots);
         QVERIFY(!e->doc.Undo());
         QCOMPARE(e->doc.EventCount, 1);  // the dropped steps stay done
+    }
+
+    // Moving one object of many holds the block of records it is in, before
+    // and after, even when the edit read every object through a writable
+    // reference; so a history of such steps on a large city stays small.
+    void objectStepHoldsItsBlock_data()
+    {
+        QTest::addColumn<int>("object");
+        const int b = OneBased<CityObject>::kBlock;
+        QTest::newRow("first") << 1;
+        QTest::newRow("first of a block") << 2 * b;
+        QTest::newRow("last") << 4 * b;
+    }
+
+    void objectStepHoldsItsBlock()
+    {
+        QFETCH(int, object);
+        auto e = openCity();
+        const int b = OneBased<CityObject>::kBlock;
+        for (int i = e->doc.ObjectCount + 1; i <= 4 * b; ++i)
+            test::addObject(e->doc, QStringLiteral("Bakery"), QStringLiteral("Many %1").arg(i), float(i % 700),
+                            float(i % 500));
+        e->doc.CommitChange(QStringLiteral("Many Objects"));
+        const qint64 block = qint64(b) * qint64(sizeof(CityObject));
+        QVERIFY(e->doc.Objects.storageBytes() >= 4 * block);
+
+        qint64 titles = 0;
+        for (int i = 1; i <= e->doc.Objects.upper(); ++i)
+            titles += e->doc.Objects[i].text.size();  // detaches, changes nothing
+        QVERIFY(titles > 0);
+        const float start = e->doc.Objects[object].objx;
+        const qint64 before = e->doc.history().bytes();
+        e->doc.ActiveObject = object;
+        e->objects.StartMoveObject();
+        e->objects.MoveActiveObjectTo(12.f, 34.f);
+        QCOMPARE(e->doc.history().undoName(), QStringLiteral("Move Object \"%1\"").arg(e->doc.Objects[object].text));
+        const qint64 step = e->doc.history().bytes() - before;
+        QVERIFY2(step >= 2 * block && step < 3 * block, qPrintable(QString::number(step)));
+
+        // The next step compares and holds no more for the blocks read.
+        const float moved = e->doc.Objects[object].objx;
+        QVERIFY(moved != start);
+        const qint64 beforeSecond = e->doc.history().bytes();
+        e->objects.StartMoveObject();
+        e->objects.MoveActiveObjectTo(56.f, 78.f);
+        const qint64 second = e->doc.history().bytes() - beforeSecond;
+        QVERIFY2(second >= 2 * block && second < 3 * block, qPrintable(QString::number(second)));
+
+        QVERIFY(e->doc.Undo());
+        QVERIFY(e->doc.Undo());
+        QCOMPARE(e->doc.Objects[object].objx, start);
+        QVERIFY(e->doc.Redo());
+        QCOMPARE(e->doc.Objects[object].objx, moved);
+    }
+
+    // An edit that reads every record but writes a few leaves the rest
+    // shared with the history's copy: the document holds no block of its
+    // own beyond what the step holds, and the step is small.
+    void editsCopyOnlyWhatTheyChange_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("delete the last dot") << 0;
+        QTest::newRow("rename the last street") << 1;
+        QTest::newRow("rename a type of few objects") << 2;
+        QTest::newRow("delete a type of no objects") << 3;
+    }
+
+    void editsCopyOnlyWhatTheyChange()
+    {
+        QFETCH(int, edit);
+        auto e = openCity();
+        const int dots = 4 * OneBased<MatrixDot>::kBlock;
+        for (int d = e->doc.Matrix.upper() + 1; d <= dots; ++d) {
+            MatrixDot dot;
+            dot.dx = float(d);
+            dot.r[0] = qint16(d - 1);  // linked to the dot before
+            e->doc.Matrix.append(dot);
+        }
+        const int streets = 4 * OneBased<Street>::kBlock;
+        for (int s = e->doc.Streets.upper() + 1; s <= streets; ++s) {
+            Street street;
+            street.name = QStringLiteral("Street %1").arg(s);
+            street.dots.reset(2);
+            street.dots[1] = qint16(s % 100 + 1);
+            street.dots[2] = qint16(s % 100 + 2);
+            e->doc.Streets.append(street);
+        }
+        const int objects = 4 * OneBased<CityObject>::kBlock;
+        for (int i = e->doc.ObjectCount + 1; i <= objects; ++i)
+            test::addObject(e->doc, QStringLiteral("School"), QStringLiteral("Many %1").arg(i), 10.f, 10.f);
+        test::addType(e->doc, QStringLiteral("Unused"), QStringLiteral("unused.gif"));
+        e->doc.CommitChange(QStringLiteral("Many Records"));
+        const qint64 before = e->doc.history().bytes();
+        const int count = e->doc.history().count();
+
+        switch (edit) {
+        case 0: QVERIFY(e->matrix.DeleteDot(dots).done); break;
+        case 1:
+            e->platform.queueAnswer(Platform::Answer::Yes);
+            QVERIFY(e->streets.RenameStreet(QStringLiteral("Street %1").arg(streets), QStringLiteral("Renamed")));
+            break;
+        case 2: e->types.EditType(1, QStringLiteral("Bakeries"), QStringLiteral("bakery.gif")); break;
+        case 3: QVERIFY(e->types.DeleteType(e->doc.ObjectTypes.upper())); break;
+        }
+        QCOMPARE(e->doc.history().count(), count + 1);
+        const CityRecords &kept = e->doc.history().current();
+        QCOMPARE(e->doc.Matrix.bytesNotSharedWith(kept.Matrix), qint64(0));
+        QCOMPARE(e->doc.Streets.bytesNotSharedWith(kept.Streets), qint64(0));
+        QCOMPARE(e->doc.Objects.bytesNotSharedWith(kept.Objects), qint64(0));
+        const qint64 block = qint64(OneBased<CityObject>::kBlock) * qint64(sizeof(CityObject));
+        QVERIFY2(e->doc.history().bytes() - before < 3 * block,
+                 qPrintable(QString::number(e->doc.history().bytes() - before)));
     }
 
     void historyStartsEmptyAfterEveryLoad()
