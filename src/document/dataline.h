@@ -140,7 +140,7 @@ struct DataLine
     qsizetype tagSize = 0;
     const char *value = nullptr;
     qsizetype valueSize = 0;
-    int line = 0;  // 1-based, when lines are parsed ahead
+    int line = 0;  // 1-based within its block, when lines are parsed ahead
     // When lines are parsed ahead, the value of an element whose value is
     // text is decoded too: its index in the block's texts, else -1.
     // A line without key holds kTooLong when it is too long rather than no

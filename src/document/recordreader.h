@@ -53,8 +53,8 @@ private:
     // Wide text, converted to UTF-8 and read whole; the first bytes are in
     // buffer.
     bool runWide(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qsizetype skip, TextCodec::Form form);
-    // The file's code page or UTF-8 lines, parsed on a second thread a
-    // block ahead of the records they fill; the first block is in buffer.
+    // The file's code page or UTF-8 lines, parsed on other threads a few
+    // blocks ahead of the records they fill; the first bytes are in buffer.
     // Nothing, and buffer as it was, when no thread could be started.
     std::optional<bool> pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
                                  qsizetype skip, bool atEnd);
