@@ -57,7 +57,7 @@ int geojson(const QStringList &args)
         return status;
     if (const int status = refuseInputAsOutput(in, outPath, "geojson"))
         return status;
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, in))
         return status;
     return writeOutput(outPath, [&doc](QIODevice &device, QString *) { return GeoJsonExport::write(doc, device); });
