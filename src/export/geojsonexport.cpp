@@ -16,11 +16,17 @@
 #include <QIODevice>
 #include <QList>
 #include <QPointF>
+#include <QThread>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace moravel {
 
@@ -250,6 +256,15 @@ public:
 
     bool run()
     {
+        begin();
+        for (const Section section : kSections)
+            features(section, 1, last(m_doc, section));
+        return end(m_features > 0);
+    }
+
+    // The collection's first line, up to its features.
+    void begin()
+    {
         m_json.open('{');
         m_json.key("type");
         m_json.string(QStringLiteral("FeatureCollection"));
@@ -258,17 +273,51 @@ public:
         m_json.key("features");
         m_json.open('[');
         m_json.newline();
-        objects();
-        streets();
-        regions();
-        routes();
-        events();
-        if (m_features)
+    }
+    // What follows the features.
+    bool end(bool anyFeature)
+    {
+        if (anyFeature)
             m_json.newline();
         m_json.close(']');
         m_json.close('}');
         m_json.newline();
         return m_json.flush();
+    }
+
+    enum class Section { Objects, Streets, Regions, Routes, Events };
+    static constexpr Section kSections[] = {Section::Objects, Section::Streets, Section::Regions, Section::Routes,
+                                            Section::Events};
+    // The last record number a section looks at.
+    static int last(const CityData &doc, Section section)
+    {
+        switch (section) {
+        case Section::Objects: return doc.Objects.upper();
+        case Section::Streets: return doc.Streets.upper();
+        case Section::Regions: return std::min(doc.RegionCount, doc.Regions.upper());
+        case Section::Routes: return std::min(doc.RouteCount, doc.Routes.upper());
+        case Section::Events: return EventRules::eventCount(doc);
+        }
+        return 0;
+    }
+    // The features of records from..to of a section.
+    void features(Section section, int from, int to)
+    {
+        switch (section) {
+        case Section::Objects: objects(from, to); break;
+        case Section::Streets: streets(from, to); break;
+        case Section::Regions: regions(from, to); break;
+        case Section::Routes: routes(from, to); break;
+        case Section::Events: events(from, to); break;
+        }
+    }
+    // A part of the features made apart from the others: each of its
+    // features begins with the comma and line end that close the one before.
+    int featuresApart(Section section, int from, int to)
+    {
+        m_features = 1;
+        features(section, from, to);
+        return m_features - 1;
     }
 
 private:
@@ -407,9 +456,9 @@ private:
         m_json.string(CityExportFields::colourText(bgr));
     }
 
-    void objects()
+    void objects(int from, int to)
     {
-        for (int n = 1; n <= m_doc.Objects.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const CityObject &o = m_doc.Objects[n];
             if (!o.hasIcon)
                 continue;
@@ -472,9 +521,9 @@ private:
         return points;
     }
 
-    void streets()
+    void streets(int from, int to)
     {
-        for (int n = 1; n <= m_doc.Streets.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const Street &s = m_doc.Streets[n];
             if (s.dots.upper() == 0)
                 continue;  // the placeholder of a city without streets
@@ -519,9 +568,9 @@ private:
         m_json.close(']');
     }
 
-    void regions()
+    void regions(int from, int to)
     {
-        for (int n = 1; n <= m_doc.RegionCount && n <= m_doc.Regions.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const Region &r = m_doc.Regions[n];
             const QList<QPointF> corners = cornerPoints(r.rPoints, false);
             if (corners.isEmpty())
@@ -540,9 +589,9 @@ private:
         }
     }
 
-    void routes()
+    void routes(int from, int to)
     {
-        for (int n = 1; n <= m_doc.RouteCount && n <= m_doc.Routes.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const Route &r = m_doc.Routes[n];
             beginFeature();
             // A corner with x or y 0 is an empty corner, never saved.
@@ -565,10 +614,10 @@ private:
         }
     }
 
-    void events()
+    void events(int from, int to)
     {
         EventPlaceIndex places;
-        for (int n = 1; n <= EventRules::eventCount(m_doc); ++n) {
+        for (int n = from; n <= to; ++n) {
             const CityEvent &e = m_doc.Events[n];
             if (e.e_title.trimmed().isEmpty())
                 continue;  // never saved
@@ -611,6 +660,26 @@ private:
     int m_features = 0;
 };
 
+// The features of the largest city take several times as long to make as
+// their bytes to write: they are made in parts, a run of one section's
+// records each, on several threads at once, and written in order.
+constexpr int kPartRecords = 1024;
+constexpr int kMostThreads = 6;
+
+struct Part
+{
+    Part(Writer::Section s, int first, int last) : section(s), from(first), to(last) {}
+
+    Writer::Section section;
+    int from = 0;
+    int to = 0;
+    QByteArray out;
+    int features = 0;
+    bool made = false;
+
+    void make(const CityData &doc) { features = Writer(doc, out).featuresApart(section, from, to); }
+};
+
 } // namespace
 
 QByteArray GeoJsonExport::write(const CityData &doc)
@@ -623,9 +692,81 @@ QByteArray GeoJsonExport::write(const CityData &doc)
 
 bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
 {
+    std::vector<Part> parts;
+    for (const Writer::Section section : Writer::kSections) {
+        const int last = Writer::last(doc, section);
+        for (int from = 1; from <= last; from += kPartRecords)
+            parts.emplace_back(section, from, std::min(last, from + kPartRecords - 1));
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t nextPart = 0;
+    size_t partsWritten = 0;
+    bool stop = false;
+    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, kMostThreads);
+    const size_t mostAhead = size_t(threads) * 2;  // parts made and not yet written
+    const auto makeParts = [&] {
+        for (;;) {
+            size_t i = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || nextPart == parts.size() || nextPart < partsWritten + mostAhead; });
+                if (stop || nextPart == parts.size())
+                    return;
+                i = nextPart++;
+            }
+            parts[i].make(doc);
+            {
+                std::lock_guard lock(mutex);
+                parts[i].made = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> makers;
+    try {
+        for (int i = 0; i < threads; ++i)
+            makers.emplace_back(makeParts);
+    } catch (const std::system_error &) {
+        // As many as could be started; with none, each part is made here.
+    }
+
     QByteArray out;
-    out.reserve(Json::kChunk + (Json::kChunk >> 2));
-    return Writer(doc, out, &device).run();
+    Writer(doc, out).begin();
+    bool ok = device.write(out) == out.size();
+    bool anyFeature = false;
+    for (size_t i = 0; ok && i < parts.size(); ++i) {
+        Part &part = parts[i];
+        if (makers.empty()) {
+            part.make(doc);
+        } else {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return part.made; });
+        }
+        if (part.features > 0) {
+            // The first feature of all follows no other.
+            const qsizetype skip = anyFeature ? 0 : 2;
+            ok = device.write(part.out.constData() + skip, part.out.size() - skip) == part.out.size() - skip;
+            anyFeature = true;
+        }
+        part.out = QByteArray();
+        {
+            std::lock_guard lock(mutex);
+            partsWritten = i + 1;
+        }
+        changed.notify_all();
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread &t : makers)
+        t.join();
+    if (!ok)
+        return false;
+    out.clear();
+    return Writer(doc, out, &device).end(anyFeature);
 }
 
 } // namespace moravel
