@@ -147,6 +147,22 @@ struct DataLine
     // valid text.
     int text = -1;
     static constexpr int kTooLong = -2;
+    // When lines are parsed ahead, a value that is not text and is a plain
+    // whole number (fileformat::readPlainWhole, after blanks) is read there
+    // too; plainWhole is false otherwise.
+    bool plainWhole = false;
+    qint64 whole = 0;
+
+    // Reads the value as a plain whole number, if it is one.
+    void readWhole()
+    {
+        qsizetype i = 0;
+        while (i < valueSize && fileformat::detail::isNumberBlank(value[i]))
+            ++i;
+        fileformat::detail::PlainWhole plain;
+        plainWhole = fileformat::detail::readPlainWhole(value + i, valueSize - i, &plain);
+        whole = plain.minus ? -plain.magnitude : plain.magnitude;
+    }
 
     // False when the line holds no element of the format; *out is then
     // left as it was.

@@ -292,12 +292,14 @@ void ParsePipeline::parse(Block *block) const
                                        }
                                        if (!DataLine::parse(m_keys, p, len, &parsed))
                                            return true;
-                                       // Text is decoded here too, off the thread that
-                                       // fills the records.
+                                       // Text is decoded here too, and whole numbers
+                                       // read, off the thread that fills the records.
                                        if (parsed.key.text) {
                                            parsed.text = int(block->texts.size());
                                            block->texts.push_back(
                                                    TextCodec::decode(parsed.value, parsed.valueSize, encoding));
+                                       } else {
+                                           parsed.readWhole();
                                        }
                                        block->lines.push_back(parsed);
                                        return true;

@@ -351,6 +351,8 @@ bool RecordReader::applyLine(const DataLine &parsed, QString *text)
     m_valueBytes = parsed.value;
     m_valueSize = parsed.valueSize;
     m_valueDecoded = text != nullptr;
+    m_plainWhole = parsed.plainWhole;
+    m_whole = parsed.whole;
     if (text)
         m_value = std::move(*text);
     return applyField(parsed.key);

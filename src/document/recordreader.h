@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -127,6 +128,24 @@ private:
     Route *currentRoute() { return m_doc.Routes.has(m_doc.RouteCount) ? &m_doc.Routes[m_doc.RouteCount] : nullptr; }
 
     bool single(float *field) { return convert(fileformat::toSingle(num(), field)); }
+    // The value as a whole number: read ahead already when the line was
+    // parsed ahead and the number is plain, else from its bytes.
+    fileformat::ConvertError int16Value(qint16 *out)
+    {
+        return m_plainWhole ? inRange(m_whole, out) : fileformat::int16Of(m_valueBytes, m_valueSize, out);
+    }
+    fileformat::ConvertError int32Value(qint32 *out)
+    {
+        return m_plainWhole ? inRange(m_whole, out) : fileformat::int32Of(m_valueBytes, m_valueSize, out);
+    }
+    template <typename Int>
+    static fileformat::ConvertError inRange(qint64 v, Int *out)
+    {
+        if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
+            return fileformat::ConvertError::OutOfRange;
+        *out = Int(v);
+        return fileformat::ConvertError::None;
+    }
 
     CityData &m_doc;
     LoadResult &m_result;
@@ -140,6 +159,8 @@ private:
     qsizetype m_valueSize = 0;
     QString m_value;
     bool m_valueDecoded = false;
+    bool m_plainWhole = false;  // m_whole holds the value, read ahead
+    qint64 m_whole = 0;
     int m_lineNumber = 0;
     int m_unit = 0;
     int m_dots = 0;
