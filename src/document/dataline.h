@@ -147,21 +147,30 @@ struct DataLine
     // valid text.
     int text = -1;
     static constexpr int kTooLong = -2;
-    // When lines are parsed ahead, a value that is not text and is a plain
-    // whole number (fileformat::readPlainWhole, after blanks) is read there
-    // too; plainWhole is false otherwise.
+    // When lines are parsed ahead, a value that is not text is read there
+    // as a number too (numberRead), and as a whole number when it is a
+    // plain one (fileformat::readPlainWhole, after blanks).
+    bool numberRead = false;
     bool plainWhole = false;
+    double number = 0;
     qint64 whole = 0;
 
-    // Reads the value as a plain whole number, if it is one.
-    void readWhole()
+    // Reads the value as fileformat::number does, and as a plain whole
+    // number if it is one.
+    void readNumber()
     {
         qsizetype i = 0;
         while (i < valueSize && fileformat::detail::isNumberBlank(value[i]))
             ++i;
         fileformat::detail::PlainWhole plain;
         plainWhole = fileformat::detail::readPlainWhole(value + i, valueSize - i, &plain);
-        whole = plain.minus ? -plain.magnitude : plain.magnitude;
+        if (plainWhole) {
+            whole = plain.minus ? -plain.magnitude : plain.magnitude;
+            number = plain.minus ? -double(plain.magnitude) : double(plain.magnitude);
+        } else {
+            number = fileformat::number(value, valueSize);
+        }
+        numberRead = true;
     }
 
     // False when the line holds no element of the format; *out is then

@@ -299,7 +299,7 @@ void ParsePipeline::parse(Block *block) const
                                            block->texts.push_back(
                                                    TextCodec::decode(parsed.value, parsed.valueSize, encoding));
                                        } else {
-                                           parsed.readWhole();
+                                           parsed.readNumber();
                                        }
                                        block->lines.push_back(parsed);
                                        return true;

@@ -351,7 +351,9 @@ bool RecordReader::applyLine(const DataLine &parsed, QString *text)
     m_valueBytes = parsed.value;
     m_valueSize = parsed.valueSize;
     m_valueDecoded = text != nullptr;
+    m_numberRead = parsed.numberRead;
     m_plainWhole = parsed.plainWhole;
+    m_number = parsed.number;
     m_whole = parsed.whole;
     if (text)
         m_value = std::move(*text);

@@ -100,7 +100,7 @@ private:
         }
         return m_value;
     }
-    double num() const { return fileformat::number(m_valueBytes, m_valueSize); }
+    double num() const { return m_numberRead ? m_number : fileformat::number(m_valueBytes, m_valueSize); }
     fileformat::ConvertError locale(double *out);
 
     bool fail(LoadResult::Failure failure, const QString &detail = QString());
@@ -128,8 +128,8 @@ private:
     Route *currentRoute() { return m_doc.Routes.has(m_doc.RouteCount) ? &m_doc.Routes[m_doc.RouteCount] : nullptr; }
 
     bool single(float *field) { return convert(fileformat::toSingle(num(), field)); }
-    // The value as a whole number: read ahead already when the line was
-    // parsed ahead and the number is plain, else from its bytes.
+    // The value as a whole number: read ahead when the line was parsed
+    // ahead and the number is plain, else from its bytes.
     fileformat::ConvertError int16Value(qint16 *out)
     {
         return m_plainWhole ? inRange(m_whole, out) : fileformat::int16Of(m_valueBytes, m_valueSize, out);
@@ -159,7 +159,10 @@ private:
     qsizetype m_valueSize = 0;
     QString m_value;
     bool m_valueDecoded = false;
-    bool m_plainWhole = false;  // m_whole holds the value, read ahead
+    // The value read ahead: as a number, and as a plain whole number.
+    bool m_numberRead = false;
+    bool m_plainWhole = false;
+    double m_number = 0;
     qint64 m_whole = 0;
     int m_lineNumber = 0;
     int m_unit = 0;

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include <fcntl.h>
@@ -298,8 +299,9 @@ QByteArray smallCity(bool utf8, const QByteArray &ending, int damaged, const QBy
               << "  <r1>" + QByteArray::number(i % 6 + 1) + "</r1>";
     }
     lines << "</Urbexa>";
+    // The damage may be several lines.
     if (damaged > 0)
-        lines[damaged - 1] = damage;
+        lines = lines.mid(0, damaged - 1) + damage.split('\n') + lines.mid(damaged);
     QByteArray content = lines.join(ending);
     if (lastEnd)
         content += ending;
@@ -343,6 +345,17 @@ void TestDataReading::blocksCutAnywhere_data()
                 << smallCity(utf8, end, last, outOfRange, false) << LoadResult::OutOfRange << last;
             row("field before record, second line") << smallCity(utf8, end, 2, beforeRecord)
                                                     << LoadResult::FieldBeforeRecord << 2;
+            // Numbers in every form the reader takes, read ahead with their
+            // lines: the dots keep each value exactly.
+            row("number forms") << smallCity(utf8, end, 4,
+                                             "  <dx>-0</dx>\n  <dy> 12.5 </dy>\n  <r2>+3</r2>\n  <r3> 007 </r3>\n"
+                                             "  <dn>7</dn>\n  <dx>1e1</dx>\n  <dy>2.5d-3</dy>\n  <r2>-0</r2>\n"
+                                             "  <dn>8</dn>\n  <dx>000000000000000000009</dx>\n  <dy>-7.</dy>\n"
+                                             "  <r4>1.</r4>\n  <r5>1e1</r5>\n  <dn>9</dn>\n  <dx>x</dx>")
+                                << LoadResult::None << 0;
+            row("number out of range among forms")
+                << smallCity(utf8, end, 4, "  <dx>-0</dx>\n  <r2> +32767 </r2>\n  <r3>-32768</r3>\n  <r4>32768</r4>")
+                << LoadResult::OutOfRange << 7;
             if (utf8) {
                 row("invalid text, middle") << smallCity(utf8, end, 9, invalid) << LoadResult::InvalidText << 9;
                 row("invalid text, last line without end")
@@ -381,6 +394,14 @@ void TestDataReading::blocksCutAnywhere()
         QVERIFY2(r.detail == expected.detail && r.detailLength == expected.detailLength, at.constData());
         QVERIFY2(r.dotsRead == expected.dotsRead, at.constData());
         QVERIFY2(DataWriter::serialize(doc, false) == expectedDoc, at.constData());
+        // The file keeps whole positions only: the values themselves.
+        QVERIFY2(doc.Matrix.upper() == reference.Matrix.upper(), at.constData());
+        for (int i = 1; i <= doc.Matrix.upper(); ++i) {
+            const MatrixDot &a = doc.Matrix[i];
+            const MatrixDot &b = reference.Matrix[i];
+            QVERIFY2(a == b && std::signbit(a.dx) == std::signbit(b.dx) && std::signbit(a.dy) == std::signbit(b.dy),
+                     at + ": dot " + QByteArray::number(i));
+        }
     }
 }
 
