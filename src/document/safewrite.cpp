@@ -309,6 +309,7 @@ protected:
 
 private:
     static constexpr size_t kMostWaiting = 3;
+    static constexpr qint64 kStartEvery = qint64(4) << 20;
 
     void drain()
     {
@@ -326,11 +327,16 @@ private:
             if (!writeAt(m_fd, block.constData(), block.size(), off_t(m_written), m_fullDisk))
                 failure = errno;
 #ifdef SYNC_FILE_RANGE_WRITE
-            // The disk may start on these bytes now: the sync that ends the
-            // write then has little left to wait for. Only a start: the
-            // bytes count as written once that sync is done.
-            else
-                ::sync_file_range(m_fd, off_t(m_written), off_t(block.size()), SYNC_FILE_RANGE_WRITE);
+            // The disk may start on the bytes written so far: the sync that
+            // ends the write then has little left to wait for. Only a start:
+            // the bytes count as written once that sync is done. Whole pages
+            // a few megabytes at a time, since a page the disk is busy with
+            // is not written again until it is done.
+            else if (m_written + block.size() - m_started >= kStartEvery) {
+                const qint64 end = (m_written + block.size()) & ~qint64(kStartEvery - 1);
+                ::sync_file_range(m_fd, off_t(m_started), off_t(end - m_started), SYNC_FILE_RANGE_WRITE);
+                m_started = end;
+            }
 #endif
             {
                 std::lock_guard lock(m_mutex);
@@ -353,6 +359,7 @@ private:
     // thread's.
     const bool m_fullDisk;
     qint64 m_written = 0;
+    qint64 m_started = 0;  // the disk was asked to start on the bytes before
     int m_failure = 0;
     std::mutex m_mutex;
     std::condition_variable m_changed;

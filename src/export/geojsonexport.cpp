@@ -4,6 +4,7 @@
 #include "cityexportfields.h"
 
 #include "document/citydata.h"
+#include "document/orderedparts.h"
 #include "events/eventplaceindex.h"
 #include "events/eventrules.h"
 #include "mapview/geocalibration.h"
@@ -16,16 +17,12 @@
 #include <QIODevice>
 #include <QList>
 #include <QPointF>
-#include <QThread>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace moravel {
@@ -664,7 +661,6 @@ private:
 // their bytes to write: they are made in parts, a run of one section's
 // records each, on several threads at once, and written in order.
 constexpr int kPartRecords = 1024;
-constexpr int kMostThreads = 6;
 
 struct Part
 {
@@ -675,7 +671,6 @@ struct Part
     int to = 0;
     QByteArray out;
     int features = 0;
-    bool made = false;
 
     void make(const CityData &doc) { features = Writer(doc, out).featuresApart(section, from, to); }
 };
@@ -698,72 +693,24 @@ bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
         for (int from = 1; from <= last; from += kPartRecords)
             parts.emplace_back(section, from, std::min(last, from + kPartRecords - 1));
     }
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t nextPart = 0;
-    size_t partsWritten = 0;
-    bool stop = false;
-    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, kMostThreads);
-    const size_t mostAhead = size_t(threads) * 2;  // parts made and not yet written
-    const auto makeParts = [&] {
-        for (;;) {
-            size_t i = 0;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || nextPart == parts.size() || nextPart < partsWritten + mostAhead; });
-                if (stop || nextPart == parts.size())
-                    return;
-                i = nextPart++;
-            }
-            parts[i].make(doc);
-            {
-                std::lock_guard lock(mutex);
-                parts[i].made = true;
-            }
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> makers;
-    try {
-        for (int i = 0; i < threads; ++i)
-            makers.emplace_back(makeParts);
-    } catch (const std::system_error &) {
-        // As many as could be started; with none, each part is made here.
-    }
-
     QByteArray out;
     Writer(doc, out).begin();
-    bool ok = device.write(out) == out.size();
+    if (device.write(out) != out.size())
+        return false;
     bool anyFeature = false;
-    for (size_t i = 0; ok && i < parts.size(); ++i) {
-        Part &part = parts[i];
-        if (makers.empty()) {
-            part.make(doc);
-        } else {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return part.made; });
-        }
-        if (part.features > 0) {
-            // The first feature of all follows no other.
-            const qsizetype skip = anyFeature ? 0 : 2;
-            ok = device.write(part.out.constData() + skip, part.out.size() - skip) == part.out.size() - skip;
-            anyFeature = true;
-        }
-        part.out = QByteArray();
-        {
-            std::lock_guard lock(mutex);
-            partsWritten = i + 1;
-        }
-        changed.notify_all();
-    }
-    {
-        std::lock_guard lock(mutex);
-        stop = true;
-    }
-    changed.notify_all();
-    for (std::thread &t : makers)
-        t.join();
-    if (!ok)
+    const bool written = makeInOrder(
+            parts.size(), size_t(partThreads()) * 2, [&](size_t i) { parts[i].make(doc); },
+            [&](size_t i) {
+                Part &part = parts[i];
+                const QByteArray bytes = std::exchange(part.out, QByteArray());
+                if (part.features == 0)
+                    return true;
+                // The first feature of all follows no other.
+                const qsizetype skip = anyFeature ? 0 : 2;
+                anyFeature = true;
+                return device.write(bytes.constData() + skip, bytes.size() - skip) == bytes.size() - skip;
+            });
+    if (!written)
         return false;
     out.clear();
     return Writer(doc, out, &device).end(anyFeature);
