@@ -4,7 +4,6 @@
 
 #include "citydata.h"
 #include "fileformat.h"
-#include "orderedparts.h"
 #include "safewrite.h"
 #include "textcodec.h"
 
@@ -14,8 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 #include <sys/mman.h>
 
@@ -43,38 +40,17 @@ void adviseLargePages(char *data, qsizetype size)
 #endif
 }
 
-// A line longer than a reader takes: where it is and how it begins.
-struct LongLine
-{
-    int line = 0;  // from 1; 0 when there is none
-    QString element;
-    qsizetype bytes = 0;
-    QString start;
-
-    bool found() const { return line > 0; }
-    // Said for the user; linesBefore come before the lines it counts.
-    QString message(int linesBefore = 0) const
-    {
-        if (!found())
-            return QString();
-        return QStringLiteral("line %1, element <%2>, would be %3 bytes long, and a line of a data file "
-                              "holds at most %4: shorten the text that begins \"%5\"")
-                .arg(QString::number(linesBefore + line), element, QString::number(bytes),
-                     QString::number(kMaxLineBytes), start);
-    }
-};
-
 // Appends lines to a byte buffer in one encoding; remembers whether some
 // text had no byte in Windows-1251.
 class Out
 {
 public:
-    // A part of a text (`whole` false) has no byte-order mark.
-    explicit Out(TextCodec::Encoding encoding, qsizetype expectedSize, bool whole = true) : m_encoding(encoding)
+    explicit Out(TextCodec::Encoding encoding, qsizetype expectedSize, QIODevice *sink = nullptr)
+        : m_encoding(encoding), m_sink(sink)
     {
-        m_buffer.resize(expectedSize);
+        m_buffer.resize(sink ? kChunk + kChunk / 4 : expectedSize);
         adviseLargePages(m_buffer.data(), m_buffer.size());
-        if (encoding == TextCodec::Utf8 && whole)
+        if (encoding == TextCodec::Utf8)
             raw("\xEF\xBB\xBF", 3);
     }
 
@@ -206,11 +182,16 @@ public:
     }
 
     bool lossy() const { return m_lossy; }
+    // Streaming: the lines still held go to the sink. False when the sink
+    // failed, or when the text turned out not to be one the sink may have.
+    bool finish()
+    {
+        flush();
+        return !m_sinkFailed && !m_lossy && m_tooLong.isEmpty();
+    }
     // The first line longer than a reader takes, said for the user; empty
     // when there is none.
-    QString tooLong() const { return m_longLine.message(); }
-    const LongLine &longLine() const { return m_longLine; }
-    int lines() const { return m_lines; }
+    const QString &tooLong() const { return m_tooLong; }
     QByteArray take()
     {
         m_buffer.resize(m_size);
@@ -233,10 +214,27 @@ private:
     void lineEnded()
     {
         ++m_lines;
-        if (m_size - 2 - m_lineStart > kMaxLineBytes && !m_longLine.found())
+        if (m_size - 2 - m_lineStart > kMaxLineBytes && m_tooLong.isEmpty())
             describeLongLine();
         m_lineStart = m_size;
+        if (m_sink && m_size >= kChunk)
+            flush();
     }
+    // Whole lines only, so that a line too long is still whole when it is
+    // described. Once the text is known to be refused nothing more is
+    // written: the writer abandons the file.
+    void flush()
+    {
+        if (!m_sink)
+            return;
+        if (!m_sinkFailed && !m_lossy && m_tooLong.isEmpty() && m_lineStart > 0
+            && m_sink->write(m_buffer.constData(), m_lineStart) != m_lineStart)
+            m_sinkFailed = true;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_lineStart, size_t(m_size - m_lineStart));
+        m_size -= m_lineStart;
+        m_lineStart = 0;
+    }
+    static constexpr qsizetype kChunk = qsizetype(1) << 20;
     // Its element and the start of its value: enough to find the text.
     void describeLongLine()
     {
@@ -251,10 +249,10 @@ private:
         // A whole character of UTF-8 only.
         while (m_encoding == TextCodec::Utf8 && n > 0 && n < end - value && (quint8(value[n]) & 0xC0) == 0x80)
             --n;
-        m_longLine.line = m_lines;
-        m_longLine.element = tag;
-        m_longLine.bytes = m_size - 2 - m_lineStart;
-        m_longLine.start = TextCodec::decode(value, n, m_encoding);
+        m_tooLong = QStringLiteral("line %1, element <%2>, would be %3 bytes long, and a line of a data file "
+                                   "holds at most %4: shorten the text that begins \"%5\"")
+                            .arg(QString::number(m_lines), tag, QString::number(m_size - 2 - m_lineStart),
+                                 QString::number(kMaxLineBytes), TextCodec::decode(value, n, m_encoding));
     }
 
     void put(QStringView s) { text(s); }
@@ -266,10 +264,12 @@ private:
     QByteArray m_buffer;
     qsizetype m_size = 0;
     TextCodec::Encoding m_encoding;
+    QIODevice *m_sink;
+    bool m_sinkFailed = false;
     bool m_lossy = false;
     qsizetype m_lineStart = 0;
     int m_lines = 0;
-    LongLine m_longLine;
+    QString m_tooLong;
 };
 
 
@@ -282,9 +282,10 @@ bool isSet(QStringView s)
     return false;
 }
 
-void objectRecords(Out &out, const CityData &doc, int from, int to)
+void writeObjects(Out &out, const CityData &doc)
 {
-    for (int i = from; i <= to; ++i) {
+    out.tagLine(0, "<Objects>");
+    for (int i = 1; i <= doc.Objects.upper(); ++i) {
         const CityObject &o = doc.Objects[i];
         if (!o.hasIcon || o.objx == 0 || o.objy == 0 || !isSet(o.text))
             continue;
@@ -328,13 +329,15 @@ void objectRecords(Out &out, const CityData &doc, int from, int to)
             out.element(8, "images", image);
         out.tagLine(4, "</object>");
     }
+    out.tagLine(0, "</Objects>");
 }
 
-void dotRecords(Out &out, const CityData &doc, bool forExport, int from, int to)
+void writeMatrix(Out &out, const CityData &doc, bool forExport)
 {
     static const char *const rTags[6] = {"r1", "r2", "r3", "r4", "r5", "r6"};
     static const char *const sTags[6] = {"s1", "s2", "s3", "s4", "s5", "s6"};
-    for (int dn = from; dn <= to; ++dn) {
+    out.tagLine(0, "<Matrix>");
+    for (int dn = 1; dn <= doc.Matrix.upper(); ++dn) {
         const MatrixDot &dot = doc.Matrix[dn];
         out.tagLine(4, "<dot>");
         out.element(7, "dn", dn);
@@ -354,11 +357,13 @@ void dotRecords(Out &out, const CityData &doc, bool forExport, int from, int to)
             }
         out.tagLine(4, "</dot>");
     }
+    out.tagLine(0, "</Matrix>");
 }
 
-void streetRecords(Out &out, const CityData &doc, int from, int to)
+void writeStreets(Out &out, const CityData &doc)
 {
-    for (int i = from; i <= to; ++i) {
+    out.tagLine(0, "<Streets>");
+    for (int i = 1; i <= doc.Streets.upper(); ++i) {
         const Street &s = doc.Streets[i];
         if (s.dots.upper() < 1)
             continue;
@@ -371,11 +376,15 @@ void streetRecords(Out &out, const CityData &doc, int from, int to)
         out.ascii("}</street>");
         out.eol();
     }
+    out.tagLine(0, "</Streets>");
 }
 
-void regionRecords(Out &out, const CityData &doc, int from, int to)
+void writeRegions(Out &out, const CityData &doc)
 {
-    for (int i = from; i <= to; ++i) {
+    if (doc.RegionCount == 0)
+        return;
+    out.tagLine(0, "<Regions>");
+    for (int i = 1; i <= doc.Regions.upper(); ++i) {
         const Region &r = doc.Regions[i];
         if (r.rPoints.upper() < 1)
             continue;
@@ -394,6 +403,7 @@ void regionRecords(Out &out, const CityData &doc, int from, int to)
         out.tagLine(8, "</rPoints>");
         out.tagLine(4, "</Region>");
     }
+    out.tagLine(0, "</Regions>");
 }
 
 bool routeHasCorner(const Route &route)
@@ -404,9 +414,12 @@ bool routeHasCorner(const Route &route)
     return false;
 }
 
-void routeRecords(Out &out, const CityData &doc, int from, int to)
+void writeRoutes(Out &out, const CityData &doc)
 {
-    for (int i = from; i <= to; ++i) {
+    if (doc.RouteCount == 0)
+        return;
+    out.tagLine(0, "<Routes>");
+    for (int i = 1; i <= doc.RouteCount && i <= doc.Routes.upper(); ++i) {
         const Route &r = doc.Routes[i];
         if (r.RouteTitle.isEmpty() || !routeHasCorner(r))
             continue;
@@ -432,11 +445,13 @@ void routeRecords(Out &out, const CityData &doc, int from, int to)
         out.tagLine(8, "</Coordinates>");
         out.tagLine(4, "</Route>");
     }
+    out.tagLine(0, "</Routes>");
 }
 
-void eventRecords(Out &out, const CityData &doc, int from, int to)
+void writeEvents(Out &out, const CityData &doc)
 {
-    for (int i = from; i <= to; ++i) {
+    out.tagLine(0, "<Events>");
+    for (int i = 1; i <= doc.Events.upper(); ++i) {
         const CityEvent &e = doc.Events[i];
         if (!isSet(e.e_title))
             continue;
@@ -463,6 +478,7 @@ void eventRecords(Out &out, const CityData &doc, int from, int to)
             out.wholeElement(8, "e_y", e.e_y);
         out.tagLine(4, "</event>");
     }
+    out.tagLine(0, "</Events>");
 }
 
 void writeTypes(Out &out, const CityData &doc)
@@ -491,7 +507,7 @@ void writeOptions(Out &out, const CityData &doc)
     out.tagLine(0, "</Options>");
 }
 
-void writeHead(Out &out, const CityData &doc)
+void writeAll(Out &out, const CityData &doc, bool forExport)
 {
     out.tagLine(0, "<Urbexa>");
     out.ascii("<Version>").ascii(product::kDataFileVersion).ascii("</Version>");
@@ -499,179 +515,13 @@ void writeHead(Out &out, const CityData &doc)
     out.element(0, "CityTitle", doc.CityTitle);
     writeTypes(out, doc);
     writeOptions(out, doc);
-}
-
-// The sections of records: their first and last lines, the records they
-// hold and how many there are. Regions and routes are left out when there
-// are none.
-enum class Section { Objects, Matrix, Streets, Regions, Routes, Events };
-
-bool present(const CityData &doc, Section section)
-{
-    switch (section) {
-    case Section::Regions: return doc.RegionCount != 0;
-    case Section::Routes: return doc.RouteCount != 0;
-    default: return true;
-    }
-}
-
-int lastRecord(const CityData &doc, Section section)
-{
-    switch (section) {
-    case Section::Objects: return doc.Objects.upper();
-    case Section::Matrix: return doc.Matrix.upper();
-    case Section::Streets: return doc.Streets.upper();
-    case Section::Regions: return doc.Regions.upper();
-    case Section::Routes: return std::min(doc.RouteCount, doc.Routes.upper());
-    case Section::Events: return doc.Events.upper();
-    }
-    return 0;
-}
-
-void openSection(Out &out, Section section)
-{
-    switch (section) {
-    case Section::Objects: out.tagLine(0, "<Objects>"); break;
-    case Section::Matrix: out.tagLine(0, "<Matrix>"); break;
-    case Section::Streets: out.tagLine(0, "<Streets>"); break;
-    case Section::Regions: out.tagLine(0, "<Regions>"); break;
-    case Section::Routes: out.tagLine(0, "<Routes>"); break;
-    case Section::Events: out.tagLine(0, "<Events>"); break;
-    }
-}
-
-void closeSection(Out &out, Section section)
-{
-    switch (section) {
-    case Section::Objects: out.tagLine(0, "</Objects>"); break;
-    case Section::Matrix: out.tagLine(0, "</Matrix>"); break;
-    case Section::Streets: out.tagLine(0, "</Streets>"); break;
-    case Section::Regions: out.tagLine(0, "</Regions>"); break;
-    case Section::Routes: out.tagLine(0, "</Routes>"); break;
-    case Section::Events: out.tagLine(0, "</Events>"); break;
-    }
-}
-
-void records(Out &out, const CityData &doc, bool forExport, Section section, int from, int to)
-{
-    switch (section) {
-    case Section::Objects: objectRecords(out, doc, from, to); break;
-    case Section::Matrix: dotRecords(out, doc, forExport, from, to); break;
-    case Section::Streets: streetRecords(out, doc, from, to); break;
-    case Section::Regions: regionRecords(out, doc, from, to); break;
-    case Section::Routes: routeRecords(out, doc, from, to); break;
-    case Section::Events: eventRecords(out, doc, from, to); break;
-    }
-}
-
-// In file order.
-constexpr Section kAllSections[] = {Section::Objects, Section::Matrix,  Section::Streets,
-                                    Section::Regions, Section::Routes, Section::Events};
-
-void writeAll(Out &out, const CityData &doc, bool forExport)
-{
-    writeHead(out, doc);
-    for (const Section section : kAllSections) {
-        if (!present(doc, section))
-            continue;
-        openSection(out, section);
-        records(out, doc, forExport, section, 1, lastRecord(doc, section));
-        closeSection(out, section);
-    }
+    writeObjects(out, doc);
+    writeMatrix(out, doc, forExport);
+    writeStreets(out, doc);
+    writeRegions(out, doc);
+    writeRoutes(out, doc);
+    writeEvents(out, doc);
     out.tagLine(0, "</Urbexa>");
-}
-
-// The text of a large city takes longer to make than to write: it is made
-// in parts, a run of one section's records each, on several threads at
-// once, and written in order.
-constexpr int kPartRecords = 512;
-
-struct TextPart
-{
-    enum Kind { Head, Records, Tail };
-    TextPart(Kind k, Section s = Section::Objects, int first = 0, int last = -1)
-        : kind(k), section(s), from(first), to(last)
-    {
-    }
-
-    Kind kind;
-    Section section;
-    int from;
-    int to;
-    bool opens = false;   // the section's first line comes first
-    bool closes = false;  // and its last line last
-    QByteArray bytes;
-    int lines = 0;
-    bool lossy = false;
-    LongLine longLine;
-
-    void make(const CityData &doc, bool forExport, TextCodec::Encoding encoding)
-    {
-        Out out(encoding, qsizetype(64) << 10, kind == Head);
-        if (kind == Head)
-            writeHead(out, doc);
-        if (opens)
-            openSection(out, section);
-        if (kind == Records)
-            records(out, doc, forExport, section, from, to);
-        if (closes)
-            closeSection(out, section);
-        if (kind == Tail)
-            out.tagLine(0, "</Urbexa>");
-        lines = out.lines();
-        lossy = out.lossy();
-        longLine = out.longLine();
-        bytes = out.take();
-    }
-};
-
-std::vector<TextPart> textParts(const CityData &doc)
-{
-    std::vector<TextPart> parts;
-    parts.emplace_back(TextPart::Head);
-    for (const Section section : kAllSections) {
-        if (!present(doc, section))
-            continue;
-        const int last = lastRecord(doc, section);
-        const size_t first = parts.size();
-        for (int from = 1; from <= last; from += kPartRecords)
-            parts.emplace_back(TextPart::Records, section, from, std::min(last, from + kPartRecords - 1));
-        if (parts.size() == first)
-            parts.emplace_back(TextPart::Records, section, 1, 0);
-        parts[first].opens = true;
-        parts.back().closes = true;
-    }
-    parts.emplace_back(TextPart::Tail);
-    return parts;
-}
-
-// The text into the device. Once it is known to be refused (some text has
-// no byte in the encoding, or a line is too long) nothing more is written,
-// but every part is still made, as the whole text is: whether some text has
-// no byte in Windows-1251 decides what is tried next, and the first line too
-// long in the encoding tried is the one the user is told of.
-bool writeInParts(const CityData &doc, bool forExport, TextCodec::Encoding encoding, QIODevice &device, bool *lossy,
-                  QString *tooLong)
-{
-    std::vector<TextPart> parts = textParts(doc);
-    int linesBefore = 0;
-    bool failed = false;
-    *lossy = false;
-    tooLong->clear();
-    makeInOrder(
-            parts.size(), size_t(partThreads()) * 2, [&](size_t i) { parts[i].make(doc, forExport, encoding); },
-            [&](size_t i) {
-                TextPart &part = parts[i];
-                const QByteArray bytes = std::exchange(part.bytes, QByteArray());
-                *lossy = *lossy || part.lossy;
-                if (part.longLine.found() && tooLong->isEmpty())
-                    *tooLong = part.longLine.message(linesBefore);
-                linesBefore += part.lines;
-                if (!failed && !*lossy && tooLong->isEmpty())
-                    failed = device.write(bytes) != bytes.size();
-                return true;
-            });
-    return !failed && !*lossy && tooLong->isEmpty();
 }
 
 // Room for the whole text, so that the buffer is never moved or copied: the
@@ -781,7 +631,11 @@ SaveResult DataWriter::write(const CityData &doc, const QString &fileName, bool 
     bool lossy = false;
     const auto producer = [&](TextCodec::Encoding encoding) {
         return [&, encoding](QIODevice &device, QString *reason) {
-            const bool done = writeInParts(doc, forExport, encoding, device, &lossy, &tooLong);
+            Out out(encoding, 0, &device);
+            writeAll(out, doc, forExport);
+            const bool done = out.finish();
+            lossy = out.lossy();
+            tooLong = out.tooLong();
             if (!tooLong.isEmpty())
                 *reason = tooLong;
             return done;
