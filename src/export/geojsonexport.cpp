@@ -660,7 +660,7 @@ private:
 // The features of the largest city take several times as long to make as
 // their bytes to write: they are made in parts, a run of one section's
 // records each, on several threads at once, and written in order.
-constexpr int kPartRecords = 1024;
+constexpr int kPartRecords = 512;
 
 struct Part
 {
@@ -699,7 +699,7 @@ bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
         return false;
     bool anyFeature = false;
     const bool written = makeInOrder(
-            parts.size(), size_t(partThreads()) * 2, [&](size_t i) { parts[i].make(doc); },
+            parts.size(), size_t(partThreads()) + 1, [&](size_t i) { parts[i].make(doc); },
             [&](size_t i) {
                 Part &part = parts[i];
                 const QByteArray bytes = std::exchange(part.out, QByteArray());
