@@ -20,8 +20,11 @@ inline int partThreads()
     return std::clamp(QThread::idealThreadCount() - 1, 1, 6);
 }
 
-// Makes parts 0..count-1 with make(i), several at once on other threads, and
-// hands each to take(i) on the calling thread in order, once it is made. At
+// Makes parts 0..count-1 with make(i, maker), several at once on other
+// threads, and hands each to take(i) on the calling thread in order, once it
+// is made. maker tells which thread makes the part, from 0 up to
+// partThreads() (the calling thread), so that each may keep what it looks up
+// from one part to the next. At
 // most `ahead` parts wait made and not taken, so memory stays small. Where
 // no thread can be started, each part is made on the calling thread. When
 // take() returns false the rest is neither made nor taken, and false is
@@ -37,7 +40,7 @@ bool makeInOrder(size_t count, size_t ahead, const Make &make, const Take &take)
     size_t next = 0;
     size_t taken = 0;
     bool stop = false;
-    const auto makeParts = [&] {
+    const auto makeParts = [&](int maker) {
         for (;;) {
             size_t i = 0;
             {
@@ -47,7 +50,7 @@ bool makeInOrder(size_t count, size_t ahead, const Make &make, const Take &take)
                     return;
                 i = next++;
             }
-            make(i);
+            make(i, maker);
             bool awaited = false;
             {
                 std::lock_guard lock(mutex);
@@ -61,14 +64,14 @@ bool makeInOrder(size_t count, size_t ahead, const Make &make, const Take &take)
     std::vector<std::thread> makers;
     try {
         for (int i = 0, n = count > 1 ? partThreads() : 0; i < n; ++i)
-            makers.emplace_back(makeParts);
+            makers.emplace_back(makeParts, i);
     } catch (const std::system_error &) {
         // As many as could be started.
     }
     bool ok = true;
     for (size_t i = 0; i < count; ++i) {
         if (makers.empty()) {
-            make(i);
+            make(i, partThreads());
         } else {
             std::unique_lock lock(mutex);
             madeOne.wait(lock, [&] { return made[i] != 0; });

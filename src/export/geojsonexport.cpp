@@ -243,11 +243,21 @@ private:
     bool m_fresh = true;
 };
 
+// What a writer looks up as it goes: kept from one part of the features to
+// the next that a thread makes.
+struct Lookups
+{
+    explicit Lookups(const CityData &doc) : icons(doc) {}
+    NaturalIcons icons;
+    EventPlaceIndex places;
+};
+
 class Writer
 {
 public:
-    explicit Writer(const CityData &doc, QByteArray &out, QIODevice *sink = nullptr)
-        : m_doc(doc), m_json(out, sink), m_calibration(GeoCalibration::city()), m_icons(doc)
+    explicit Writer(const CityData &doc, QByteArray &out, QIODevice *sink = nullptr, Lookups *shared = nullptr)
+        : m_doc(doc), m_json(out, sink), m_calibration(GeoCalibration::city()), m_own(doc),
+          m_lookups(shared ? *shared : m_own), m_icons(m_lookups.icons)
     {
     }
 
@@ -613,7 +623,7 @@ private:
 
     void events(int from, int to)
     {
-        EventPlaceIndex places;
+        EventPlaceIndex &places = m_lookups.places;
         for (int n = from; n <= to; ++n) {
             const CityEvent &e = m_doc.Events[n];
             if (e.e_title.trimmed().isEmpty())
@@ -653,7 +663,9 @@ private:
     const CityData &m_doc;
     Json m_json;
     GeoCalibration m_calibration;
-    NaturalIcons m_icons;
+    Lookups m_own;
+    Lookups &m_lookups;
+    NaturalIcons &m_icons;
     int m_features = 0;
 };
 
@@ -672,7 +684,10 @@ struct Part
     QByteArray out;
     int features = 0;
 
-    void make(const CityData &doc) { features = Writer(doc, out).featuresApart(section, from, to); }
+    void make(const CityData &doc, Lookups &lookups)
+    {
+        features = Writer(doc, out, nullptr, &lookups).featuresApart(section, from, to);
+    }
 };
 
 } // namespace
@@ -697,9 +712,10 @@ bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
     Writer(doc, out).begin();
     if (device.write(out) != out.size())
         return false;
+    std::vector<Lookups> lookups(size_t(partThreads()) + 1, Lookups(doc));
     bool anyFeature = false;
     const bool written = makeInOrder(
-            parts.size(), size_t(partThreads()) + 1, [&](size_t i) { parts[i].make(doc); },
+            parts.size(), size_t(partThreads()) + 1, [&](size_t i, int maker) { parts[i].make(doc, lookups[size_t(maker)]); },
             [&](size_t i) {
                 Part &part = parts[i];
                 const QByteArray bytes = std::exchange(part.out, QByteArray());
