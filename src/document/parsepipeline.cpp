@@ -20,8 +20,9 @@ std::atomic<qsizetype> s_blockBytes{0};
 std::atomic<int> s_parseThreads{0};
 
 // Enough for the next block's parsing thread to start before this one's
-// ends, few enough that a small file still spreads over the threads.
-constexpr qsizetype kBlockBytes = qsizetype(1) << 19;
+// ends; larger blocks read no faster and hold more memory while the records
+// are filled.
+constexpr qsizetype kBlockBytes = qsizetype(1) << 18;
 // More parsing threads than the one filling the records can follow only
 // cost memory.
 constexpr int kMostParseThreads = 6;
