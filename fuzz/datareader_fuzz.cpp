@@ -88,15 +88,17 @@ void checkLaterReload(const QByteArray &written, const QByteArray &again)
 // document as read whole in memory.
 void sameAsFile(const QByteArray &input, const LoadResult &inMemory, const CityData &doc)
 {
+    // A name of this process's own; the file is there only while it is read.
     static const QByteArray path = [] {
         QByteArray name = "/tmp/fuzz-datareader-XXXXXX";
         const int fd = ::mkstemp(name.data());
         if (fd < 0)
             std::abort();
         ::close(fd);
+        ::unlink(name.constData());
         return name;
     }();
-    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0 || ::write(fd, input.constData(), size_t(input.size())) != input.size() || ::close(fd) != 0)
         std::abort();
     // Block ends wherever the input's size puts them.
@@ -104,6 +106,7 @@ void sameAsFile(const QByteArray &input, const LoadResult &inMemory, const CityD
     DataReader::setParseThreads(3);
     CityData fromFile;
     const LoadResult r = DataReader::read(fromFile, QString::fromLocal8Bit(path));
+    ::unlink(path.constData());
     DataReader::setBlockBytes(0);
     DataReader::setParseThreads(0);
     if (r.ok != inMemory.ok || r.failure != inMemory.failure || r.line != inMemory.line
