@@ -3,6 +3,9 @@
 // accepts, the writer must write in a form the reader accepts again, and
 // saving and reloading must settle on the same bytes.
 //
+// The same bytes are read as a file too, in small blocks on several threads,
+// and must give what they give in memory.
+//
 // The first reload may change the document: the format normalises on the
 // way (a title in use gets "_copy", a value holding its own closing tag is
 // cut there, a whole number written for a fraction can become 0 and the
@@ -22,6 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace moravel;
 
@@ -77,6 +83,43 @@ void checkLaterReload(const QByteArray &written, const QByteArray &again)
             fail("a later reload changed the document", written, again);
 }
 
+// The same bytes read as a file: cut into small blocks, parsed on several
+// threads and applied in order, they must give the same result and the same
+// document as read whole in memory.
+void sameAsFile(const QByteArray &input, const LoadResult &inMemory, const CityData &doc)
+{
+    // A name of this process's own; the file is there only while it is read.
+    static const QByteArray path = [] {
+        QByteArray name = "/tmp/fuzz-datareader-XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            std::abort();
+        ::close(fd);
+        ::unlink(name.constData());
+        return name;
+    }();
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, input.constData(), size_t(input.size())) != input.size() || ::close(fd) != 0)
+        std::abort();
+    // Block ends wherever the input's size puts them.
+    DataReader::setBlockBytes(1 + input.size() % 61);
+    DataReader::setParseThreads(3);
+    CityData fromFile;
+    const LoadResult r = DataReader::read(fromFile, QString::fromLocal8Bit(path));
+    ::unlink(path.constData());
+    DataReader::setBlockBytes(0);
+    DataReader::setParseThreads(0);
+    if (r.ok != inMemory.ok || r.failure != inMemory.failure || r.line != inMemory.line
+        || r.element != inMemory.element || r.detail != inMemory.detail || r.detailLength != inMemory.detailLength
+        || r.dotsRead != inMemory.dotsRead || r.streetsRead != inMemory.streetsRead)
+        fail("read as a file: " + r.description().toUtf8() + "; in memory: " + inMemory.description().toUtf8(),
+             input, input);
+    const QByteArray a = DataWriter::serialize(doc, false);
+    const QByteArray b = DataWriter::serialize(fromFile, false);
+    if (a != b)
+        fail("read as a file, the document differs", a, b);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -84,7 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Not copied, as when the program maps the file.
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     auto doc = std::make_unique<CityData>();
-    if (!DataReader::read(*doc, input).ok)
+    const LoadResult loaded = DataReader::read(*doc, input);
+    sameAsFile(input, loaded, *doc);
+    if (!loaded.ok)
         return 0;
     static_cast<void>(DataWriter::serialize(*doc, true));
 

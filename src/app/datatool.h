@@ -44,6 +44,11 @@ int finishOutput(int status);
 // Prints the problem and the hint, returns kUsage.
 int usage(const QString &problem, const char *command = nullptr);
 
+// The city a command reads, kept until the process ends: the system takes
+// its memory back at once, where freeing the largest city record by record
+// costs a tenth of a command. The same one at every call.
+CityData &keptCity();
+
 // Loads like the program: the folder of the file stands in for the
 // application folder. 0, kFailedLoad (the failing line printed, or an
 // unfinished in-place write of the file) or kUsage, also for a file that

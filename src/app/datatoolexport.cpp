@@ -43,7 +43,7 @@ int writeWith(const QStringList &args, const char *name, QByteArray (*write)(con
         return status;
     if (const int status = refuseInputAsOutput(in, outPath, name))
         return status;
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, in))
         return status;
     return writeOutput(outPath, write(doc));
@@ -57,7 +57,7 @@ int geojson(const QStringList &args)
         return status;
     if (const int status = refuseInputAsOutput(in, outPath, "geojson"))
         return status;
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, in))
         return status;
     return writeOutput(outPath, [&doc](QIODevice &device, QString *) { return GeoJsonExport::write(doc, device); });
@@ -81,7 +81,7 @@ int csv(const QStringList &args)
         return status;
     if (const int status = refuseInputAsOutput(in, outPath, "csv"))
         return status;
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, in))
         return status;
     return writeOutput(outPath, given.contains(QLatin1String("--units")) ? CsvExport::units(doc)

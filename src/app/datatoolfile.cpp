@@ -13,7 +13,7 @@ int check(const QStringList &args)
 {
     if (args.size() != 1)
         return usage(QStringLiteral("check takes one file"), "check");
-    CityData doc;
+    CityData &doc = keptCity();
     LoadResult result;
     if (const int status = load(doc, args[0], &result))
         return status;
@@ -37,7 +37,7 @@ int rewrite(const QStringList &args, bool forExport, const char *name)
     // copy that write kept: that is the program's question to ask.
     if (const int status = refuseInterrupted(args[1]))
         return status;
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, args[0]))
         return status;
     doc.DataFile = args[1];

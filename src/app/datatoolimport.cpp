@@ -113,7 +113,7 @@ int importObjects(const QStringList &args)
     if (const int status = applyMap(options.map, table, &mapping))
         return status;
     const CsvTable units = CsvTable::read(unitBytes);
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, options.files[0]))
         return status;
     const ObjectImport::Plan plan = ObjectImport::plan(doc, table, mapping, options.units.isEmpty() ? nullptr : &units);
@@ -129,7 +129,7 @@ int importEvents(const QStringList &args)
     QByteArray bytes;
     if (const int status = readInput(options.files[1], &bytes))
         return status;
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, options.files[0]))
         return status;
     const CalendarImport::Plan plan = CalendarImport::plan(doc, bytes);

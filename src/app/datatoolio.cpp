@@ -25,6 +25,13 @@ QTextStream &out()
     return s;
 }
 
+CityData &keptCity()
+{
+    // Never destroyed, and reachable to the end, so it is no leak either.
+    static CityData *const city = new CityData;
+    return *city;
+}
+
 QTextStream &err()
 {
     static QTextStream s(stderr);

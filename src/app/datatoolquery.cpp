@@ -134,7 +134,7 @@ int find(const QStringList &args)
     const QString directory = parsed->values.value(QStringLiteral("--directory"));
     if (parsed->values.contains(QStringLiteral("--directory")) && !readableFile(directory))
         return usage(QStringLiteral("cannot read: %1").arg(directory), "find");
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, parsed->positional[0]))
         return status;
     const QString text = parsed->positional[1];
@@ -175,7 +175,7 @@ int measure(const QStringList &args)
         return kUsage;
     if (parsed->positional.size() != 1)
         return usage(QStringLiteral("measure takes one file"), "measure");
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, parsed->positional[0]))
         return status;
     QString output;
@@ -229,7 +229,7 @@ int events(const QStringList &args)
             return usage(QStringLiteral("--now takes a local time as \"YYYY-MM-DD HH:MM\": %1").arg(text), "events");
     }
     const bool dueOnly = parsed->flags.contains(QStringLiteral("--due"));
-    CityData doc;
+    CityData &doc = keptCity();
     if (const int status = load(doc, parsed->positional[0]))
         return status;
 

@@ -140,13 +140,38 @@ struct DataLine
     qsizetype tagSize = 0;
     const char *value = nullptr;
     qsizetype valueSize = 0;
-    int line = 0;  // 1-based, when lines are parsed ahead
+    int line = 0;  // 1-based within its block, when lines are parsed ahead
     // When lines are parsed ahead, the value of an element whose value is
     // text is decoded too: its index in the block's texts, else -1.
     // A line without key holds kTooLong when it is too long rather than no
     // valid text.
     int text = -1;
     static constexpr int kTooLong = -2;
+    // When lines are parsed ahead, a value that is not text is read there
+    // as a number too (numberRead), and as a whole number when it is a
+    // plain one (fileformat::readPlainWhole, after blanks).
+    bool numberRead = false;
+    bool plainWhole = false;
+    double number = 0;
+    qint64 whole = 0;
+
+    // Reads the value as fileformat::number does, and as a plain whole
+    // number if it is one.
+    void readNumber()
+    {
+        qsizetype i = 0;
+        while (i < valueSize && fileformat::detail::isNumberBlank(value[i]))
+            ++i;
+        fileformat::detail::PlainWhole plain;
+        plainWhole = fileformat::detail::readPlainWhole(value + i, valueSize - i, &plain);
+        if (plainWhole) {
+            whole = plain.minus ? -plain.magnitude : plain.magnitude;
+            number = plain.minus ? -double(plain.magnitude) : double(plain.magnitude);
+        } else {
+            number = fileformat::number(value, valueSize);
+        }
+        numberRead = true;
+    }
 
     // False when the line holds no element of the format; *out is then
     // left as it was.

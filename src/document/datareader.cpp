@@ -19,6 +19,16 @@ void DataReader::setOneThread(bool on)
     ParsePipeline::setOneThread(on);
 }
 
+void DataReader::setBlockBytes(qsizetype bytes)
+{
+    ParsePipeline::setBlockBytes(bytes);
+}
+
+void DataReader::setParseThreads(int threads)
+{
+    ParsePipeline::setParseThreads(threads);
+}
+
 LoadResult DataReader::read(CityData &doc, const QByteArray &content)
 {
     LoadResult result;

@@ -22,10 +22,15 @@ public:
     static LoadResult read(CityData &doc, QIODevice *device);
     static LoadResult read(CityData &doc, const QByteArray &content);
 
-    // A file's lines are parsed on a second thread ahead of the records;
+    // A file's lines are parsed on other threads ahead of the records;
     // for tests, files are read on one thread, as when no thread can be
     // started. Off by default.
     static void setOneThread(bool on);
+    // For tests: the bytes read at a time (a block of lines grows past
+    // them to end at a line start) and the threads that parse the blocks;
+    // 0 for the usual.
+    static void setBlockBytes(qsizetype bytes);
+    static void setParseThreads(int threads);
 };
 
 } // namespace moravel

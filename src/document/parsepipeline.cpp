@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parsepipeline.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +16,28 @@ namespace moravel {
 namespace {
 
 std::atomic<bool> s_oneThread{false};
+std::atomic<qsizetype> s_blockBytes{0};
+std::atomic<int> s_parseThreads{0};
+
+// Enough for the next block's parsing thread to start before this one's
+// ends; larger blocks read no faster and hold more memory while the records
+// are filled.
+constexpr qsizetype kBlockBytes = qsizetype(1) << 18;
+// More parsing threads than the one filling the records can follow only
+// cost memory.
+constexpr int kMostParseThreads = 6;
+
+// The end of the last complete line in [data, data + size), or 0 when no
+// line is complete yet. A CR as the last byte may be the first half of a
+// CR LF, so the line it ends is not complete until the next byte is read.
+qsizetype lastLineEnd(const char *data, qsizetype size)
+{
+    for (qsizetype i = size; i-- > 0;) {
+        if (data[i] == '\n' || (data[i] == '\r' && i + 1 < size))
+            return i + 1;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -21,32 +46,72 @@ void ParsePipeline::setOneThread(bool on)
     s_oneThread = on;
 }
 
+void ParsePipeline::setBlockBytes(qsizetype bytes)
+{
+    s_blockBytes = bytes;
+}
+
+void ParsePipeline::setParseThreads(int threads)
+{
+    s_parseThreads = threads;
+}
+
+int ParsePipeline::parseThreads()
+{
+    if (const int forced = s_parseThreads)
+        return forced;
+    // One core is the reader's, filling the records.
+    return std::clamp(QThread::idealThreadCount() - 1, 1, kMostParseThreads);
+}
+
 ParsePipeline::ParsePipeline(const KeyTable &keys, const Start &start)
-    : m_keys(keys), m_at(start), m_spare{&m_blocks[1], &m_blocks[2]}
+    : m_keys(keys), m_at(start), m_blockBytes(s_blockBytes > 0 ? qsizetype(s_blockBytes) : kBlockBytes)
 {
 }
 
 ParsePipeline::~ParsePipeline()
 {
-    if (!m_thread.joinable())
-        return;
+    stop();
+}
+
+void ParsePipeline::stop()
+{
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
-    m_thread.join();
+    m_spareGiven.notify_all();
+    m_blockRead.notify_all();
+    if (m_reader.joinable())
+        m_reader.join();
+    for (std::thread &t : m_parsers)
+        t.join();
+    m_parsers.clear();
 }
 
-bool ParsePipeline::start(QByteArray &buffer)
+bool ParsePipeline::start(const QByteArray &buffer)
 {
-    m_blocks[0].bytes = std::move(buffer);
+    if (s_oneThread)
+        return false;
+    const int parsers = parseThreads();
+    // Each parsing thread's block, the one being applied, the one being
+    // read and one parsed ahead.
+    m_blocks.resize(size_t(parsers) + 3);
+    for (Block &b : m_blocks)
+        m_spare.push_back(&b);
+    m_tail = buffer.left(m_at.filled);
     try {
-        if (s_oneThread)
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        m_thread = std::thread(&ParsePipeline::run, this);
+        for (int i = 0; i < parsers; ++i)
+            m_parsers.emplace_back(&ParsePipeline::parseBlocks, this);
     } catch (const std::system_error &) {
-        buffer = std::move(m_blocks[0].bytes);
+        // As many as could be started.
+    }
+    if (m_parsers.empty())
+        return false;
+    try {
+        m_reader = std::thread(&ParsePipeline::readFile, this);
+    } catch (const std::system_error &) {
+        stop();
         return false;
     }
     return true;
@@ -55,9 +120,9 @@ bool ParsePipeline::start(QByteArray &buffer)
 ParsePipeline::Block *ParsePipeline::next()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return !m_ready.empty(); });
-    Block *block = m_ready.front();
-    m_ready.pop_front();
+    m_blockParsed.wait(lock, [&] { return !m_inOrder.empty() && m_inOrder.front()->parsed; });
+    Block *block = m_inOrder.front();
+    m_inOrder.pop_front();
     return block;
 }
 
@@ -67,13 +132,13 @@ void ParsePipeline::giveBack(Block *block)
         std::lock_guard lock(m_mutex);
         m_spare.push_back(block);
     }
-    m_changed.notify_all();
+    m_spareGiven.notify_one();
 }
 
 ParsePipeline::Block *ParsePipeline::takeSpare()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stop || !m_spare.empty(); });
+    m_spareGiven.wait(lock, [&] { return m_stop || !m_spare.empty(); });
     if (m_stop)
         return nullptr;
     Block *b = m_spare.back();
@@ -81,101 +146,90 @@ ParsePipeline::Block *ParsePipeline::takeSpare()
     return b;
 }
 
-void ParsePipeline::hand(Block *block)
+void ParsePipeline::handRead(Block *block)
 {
+    bool toParse = false;
     {
         std::lock_guard lock(m_mutex);
-        m_ready.push_back(block);
+        m_inOrder.push_back(block);
+        toParse = !block->parsed;
+        if (toParse)
+            m_toParse.push_back(block);
     }
-    m_changed.notify_all();
+    if (toParse)
+        m_blockRead.notify_one();
+    else
+        m_blockParsed.notify_one();
 }
 
-// The parsing thread: a block at a time, until the file ends, a line is
-// refused, the file cannot be read or the reader stops.
-void ParsePipeline::run()
+// The reading thread: a block at a time, each ending at a line start, until
+// the file ends, it cannot be read, a line is longer than any may be or the
+// reader stops.
+void ParsePipeline::readFile()
 {
-    Block *block = &m_blocks[0];
+    using fileformat::kMaxLineBytes;
     for (;;) {
-        qsizetype consumed = 0;
-        const bool valid = parse(block, &consumed);
-        block->lineCount = m_lineNumber;
-        block->total = m_at.total;
-        block->end = !valid ? Block::InvalidText : m_at.atEnd ? Block::Done : Block::More;
-        if (block->end != Block::More) {
-            hand(block);
+        Block *block = takeSpare();
+        if (!block)
             return;
-        }
-        // The unread tail starts the next block.
-        Block *next = takeSpare();
-        if (!next) {
-            hand(block);  // only to keep every block accounted for
-            return;
-        }
-        consumed += m_at.skip;
+        block->lines.clear();
+        block->texts.clear();
+        block->why.clear();
+        block->lineCount = 0;
+        block->parsed = false;
+        block->begin = m_at.skip;
         m_at.skip = 0;
-        if (next->bytes.size() < block->bytes.size())
-            next->bytes.resize(block->bytes.size());
-        std::memcpy(next->bytes.data(), block->bytes.constData() + consumed, size_t(m_at.filled - consumed));
-        m_at.filled -= consumed;
-        hand(block);
-        block = next;
-        if (!readInto(block)) {
-            block->lines.clear();
-            block->lineCount = m_lineNumber;
-            block->end = Block::Unreadable;
-            hand(block);
-            return;
+        const qsizetype carried = m_tail.size();
+        if (block->bytes.size() < carried + m_blockBytes)
+            block->bytes.resize(carried + m_blockBytes);
+        std::memcpy(block->bytes.data(), m_tail.constData(), size_t(carried));
+        m_at.filled = carried;
+        bool lastBlock = false;
+        for (;;) {
+            if (!m_at.atEnd && !readInto(block, m_blockBytes)) {
+                block->end = Block::Unreadable;
+                block->parsed = true;
+                handRead(block);
+                return;
+            }
+            const char *data = block->bytes.constData() + block->begin;
+            const qsizetype size = m_at.filled - block->begin;
+            if (m_at.atEnd) {
+                block->cut = m_at.filled;
+                lastBlock = true;
+                break;
+            }
+            if (const qsizetype end = lastLineEnd(data, size)) {
+                block->cut = block->begin + end;
+                break;
+            }
+            // A line that cannot end in time: its block is parsed as it is,
+            // and refuses it.
+            if (size > kMaxLineBytes && findLineEnd(data, data + kMaxLineBytes + 1) == data + kMaxLineBytes + 1) {
+                block->cut = m_at.filled;
+                lastBlock = true;
+                break;
+            }
         }
+        const qsizetype rest = m_at.filled - block->cut;
+        m_tail.resize(rest);
+        std::memcpy(m_tail.data(), block->bytes.constData() + block->cut, size_t(rest));
+        block->total = m_at.total;
+        block->end = m_at.atEnd ? Block::Done : Block::More;
+        handRead(block);
+        if (lastBlock)
+            return;
     }
 }
 
-// The block's complete lines; false at a line that is no valid text or too
-// long, which is then its last line.
-bool ParsePipeline::parse(Block *block, qsizetype *consumed)
+// want more bytes of the file after the m_at.filled already in the block;
+// false, with the reason in the block, when it cannot be read.
+bool ParsePipeline::readInto(Block *block, qsizetype want)
 {
-    block->lines.clear();
-    block->texts.clear();
-    int lineNumber = m_lineNumber;
-    const bool checkUtf8 = m_at.checkUtf8;
-    const TextCodec::Encoding encoding = m_at.encoding;
-    const bool valid = forEachLine(block->bytes.constData() + m_at.skip, m_at.filled - m_at.skip, m_at.atEnd, consumed,
-                                   [&](const char *p, qsizetype len) {
-                                       DataLine parsed;
-                                       parsed.line = ++lineNumber;
-                                       if (checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
-                                           block->lines.push_back(parsed);
-                                           return false;
-                                       }
-                                       if (!DataLine::parse(m_keys, p, len, &parsed))
-                                           return true;
-                                       // Text is decoded here too, off the thread that
-                                       // fills the records.
-                                       if (parsed.key.text) {
-                                           parsed.text = int(block->texts.size());
-                                           block->texts.push_back(
-                                                   TextCodec::decode(parsed.value, parsed.valueSize, encoding));
-                                       }
-                                       block->lines.push_back(parsed);
-                                       return true;
-                                   },
-                                   [&] {
-                                       DataLine parsed;
-                                       parsed.line = ++lineNumber;
-                                       parsed.text = DataLine::kTooLong;
-                                       block->lines.push_back(parsed);
-                                   });
-    m_lineNumber = lineNumber;
-    return valid;
-}
-
-// More of the file after the tail already in the block; false, with the
-// reason in the block, when it cannot be read.
-bool ParsePipeline::readInto(Block *block)
-{
+    if (block->bytes.size() < m_at.filled + want)
+        block->bytes.resize(std::max(m_at.filled + want, 2 * block->bytes.size()));
     for (;;) {
-        if (m_at.filled == block->bytes.size())
-            block->bytes.resize(block->bytes.size() * 2);  // a line longer than the buffer
-        const ssize_t n = ::read(m_at.fd, block->bytes.data() + m_at.filled, size_t(block->bytes.size() - m_at.filled));
+        const ssize_t n = ::read(m_at.fd, block->bytes.data() + m_at.filled, size_t(want));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -193,6 +247,73 @@ bool ParsePipeline::readInto(Block *block)
         }
         return true;
     }
+}
+
+// A parsing thread: whichever block was read next, until the reader stops.
+void ParsePipeline::parseBlocks()
+{
+    for (;;) {
+        Block *block = nullptr;
+        {
+            std::unique_lock lock(m_mutex);
+            m_blockRead.wait(lock, [&] { return m_stop || !m_toParse.empty(); });
+            if (m_stop)
+                return;
+            block = m_toParse.front();
+            m_toParse.pop_front();
+        }
+        parse(block);
+        bool awaited = false;
+        {
+            std::lock_guard lock(m_mutex);
+            block->parsed = true;
+            awaited = m_inOrder.front() == block;
+        }
+        // The reader waits for the first block in file order only.
+        if (awaited)
+            m_blockParsed.notify_one();
+    }
+}
+
+// The block's lines, numbered from 1; its last one is refused when it is no
+// valid text or too long.
+void ParsePipeline::parse(Block *block) const
+{
+    int lineNumber = 0;
+    qsizetype consumed = 0;
+    const bool checkUtf8 = m_at.checkUtf8;
+    const TextCodec::Encoding encoding = m_at.encoding;
+    const bool valid = forEachLine(block->bytes.constData() + block->begin, block->cut - block->begin, true, &consumed,
+                                   [&](const char *p, qsizetype len) {
+                                       DataLine parsed;
+                                       parsed.line = ++lineNumber;
+                                       if (checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
+                                           block->lines.push_back(parsed);
+                                           return false;
+                                       }
+                                       if (!DataLine::parse(m_keys, p, len, &parsed))
+                                           return true;
+                                       // Text is decoded here too, and whole numbers
+                                       // read, off the thread that fills the records.
+                                       if (parsed.key.text) {
+                                           parsed.text = int(block->texts.size());
+                                           block->texts.push_back(
+                                                   TextCodec::decode(parsed.value, parsed.valueSize, encoding));
+                                       } else {
+                                           parsed.readNumber();
+                                       }
+                                       block->lines.push_back(parsed);
+                                       return true;
+                                   },
+                                   [&] {
+                                       DataLine parsed;
+                                       parsed.line = ++lineNumber;
+                                       parsed.text = DataLine::kTooLong;
+                                       block->lines.push_back(parsed);
+                                   });
+    block->lineCount = lineNumber;
+    if (!valid)
+        block->end = Block::InvalidText;
 }
 
 } // namespace moravel

@@ -15,27 +15,32 @@
 
 namespace moravel {
 
-// The second thread of a file read. The reader fills the records line by
-// line, exactly as a read on one thread; this thread reads the blocks after
-// the first, splits them into lines and parses each line's element ahead of
-// it, decoding the values that are text too. A block goes from the one to
-// the other with its parsed lines; the first failure in line order ends the
-// load, whatever this thread has done past it, so the result is the same as
-// a read on one thread. Owned by the reader for one file.
+// The threads of a file read besides the reader's own. One reads the file
+// and cuts it into blocks at line starts; several parse a block each at the
+// same time, splitting it into lines and taking each line's element apart,
+// decoding the values that are text too. The reader takes the blocks in
+// file order and fills the records line by line, exactly as a read on one
+// thread: lines are numbered within their block and the reader counts the
+// blocks' lines, and the first failure in line order ends the load,
+// whatever the other threads have done past it. Owned by the reader for one
+// file.
 class ParsePipeline
 {
 public:
     struct Block
     {
         QByteArray bytes;
+        qsizetype begin = 0;  // the byte-order mark, in the first block
+        qsizetype cut = 0;    // the end of the block's lines; the rest goes on in the next
         std::vector<DataLine> lines;  // the element lines; a last one without key is refused
         std::vector<QString> texts;   // their values that are text, decoded
         enum End { More, Done, InvalidText, Unreadable } end = More;
-        int lineCount = 0;  // lines of the file up to the end of this block
+        int lineCount = 0;  // lines of this block, which number them from 1
         qint64 total = 0;   // bytes read up to here
         QString why;        // for Unreadable
+        bool parsed = false;
     };
-    // Where the reader is in the file: the first block is in the buffer.
+    // Where the reader is in the file: the first bytes are in the buffer.
     struct Start
     {
         int fd = -1;
@@ -49,13 +54,13 @@ public:
     };
 
     ParsePipeline(const KeyTable &keys, const Start &start);
-    ~ParsePipeline();  // stops the thread and waits for it
+    ~ParsePipeline();  // stops the threads and waits for them
     ParsePipeline(const ParsePipeline &) = delete;
     ParsePipeline &operator=(const ParsePipeline &) = delete;
 
-    // Takes the buffer and starts the thread; false, with the buffer as it
-    // was, when no thread could be started.
-    bool start(QByteArray &buffer);
+    // Starts the threads with the bytes read so far; false, with nothing
+    // started, when no thread could be.
+    bool start(const QByteArray &buffer);
     // The next block in file order, once it is parsed.
     Block *next();
     // A block whose lines are applied, to be filled again.
@@ -63,27 +68,42 @@ public:
 
     // For tests: no thread is started, as when none can be. Off by default.
     static void setOneThread(bool on);
+    // For tests: the bytes read for a block (a block grows past them to
+    // end at a line start) and the parsing threads; 0 for the usual.
+    static void setBlockBytes(qsizetype bytes);
+    static void setParseThreads(int threads);
+    // The parsing threads a read starts.
+    static int parseThreads();
 
 private:
-    void run();
-    bool parse(Block *block, qsizetype *consumed);
-    bool readInto(Block *block);
+    void readFile();
+    bool readInto(Block *block, qsizetype want);
+    void parseBlocks();
+    void parse(Block *block) const;
     Block *takeSpare();
-    void hand(Block *block);
+    void handRead(Block *block);
+    void stop();
 
     const KeyTable &m_keys;
-    // The parsing thread's own: where it is in the file.
+    // The reading thread's own: where it is in the file, and the start of
+    // a line the last block cut off.
     Start m_at;
-    int m_lineNumber = 0;
+    QByteArray m_tail;
+    qsizetype m_blockBytes;
 
-    // Three blocks: one being filled, one waiting, one being applied.
-    Block m_blocks[3];
+    std::vector<Block> m_blocks;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Block *> m_ready;
+    // Each waits for its own: a broadcast to every thread on every block
+    // costs the thread filling the records more than it saves.
+    std::condition_variable m_spareGiven;  // the reading thread
+    std::condition_variable m_blockRead;   // the parsing threads
+    std::condition_variable m_blockParsed; // the reader
+    std::deque<Block *> m_inOrder;  // read, in file order; the reader takes the front once parsed
+    std::deque<Block *> m_toParse;  // read and not yet taken by a parsing thread
     std::vector<Block *> m_spare;
     bool m_stop = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_parsers;
+    std::thread m_reader;
 };
 
 } // namespace moravel

@@ -289,7 +289,7 @@ bool RecordReader::applyDots(quint8 field)
     if (field == DotX || field == DotY)
         return single(field == DotX ? &dot->dx : &dot->dy);
     if (field <= DotR6)
-        return convert(int16Of(m_valueBytes, m_valueSize, &dot->r[field - DotR1]));
+        return convert(int16Value(&dot->r[field - DotR1]));
     dot->s[field - DotS1] = value();
     return true;
 }
@@ -357,8 +357,8 @@ bool RecordReader::applyRegions(quint8 field)
         m_lastRegionCorners = std::max(m_region.rPoints.upper(), 1);
         m_regionCorner = 0;
         return true;
-    case RegionColor: return convert(int32Of(m_valueBytes, m_valueSize, &m_region.rColor));
-    case RegionFillStyle: return convert(int16Of(m_valueBytes, m_valueSize, &m_region.rFillStyle));
+    case RegionColor: return convert(int32Value(&m_region.rColor));
+    case RegionFillStyle: return convert(int16Value(&m_region.rFillStyle));
     case RegionVisible:
         m_region.rVisible = num() != 0;
         return true;
@@ -376,7 +376,7 @@ bool RecordReader::applyRegions(quint8 field)
         if (!m_region.rPoints.has(m_regionCorner))
             return before("<rPoint>");
         MapPoint &pt = m_region.rPoints[m_regionCorner];
-        return convert(int32Of(m_valueBytes, m_valueSize, field == RegionCornerX ? &pt.x : &pt.y));
+        return convert(int32Value(field == RegionCornerX ? &pt.x : &pt.y));
     }
     case RegionOpen:
         m_regionOpen = true;
@@ -417,16 +417,16 @@ bool RecordReader::applyRoutes(quint8 field)
     switch (RouteField(field)) {
     case RouteTitle: r->RouteTitle = value(); break;
     case RouteDescription: r->RouteDescription = value(); break;
-    case RouteNumber: return convert(int16Of(m_valueBytes, m_valueSize, &r->RouteNumber));
-    case RouteWidth: return convert(int16Of(m_valueBytes, m_valueSize, &r->RouteWidth));
-    case RouteType: return convert(int32Of(m_valueBytes, m_valueSize, &r->RouteType));
-    case RouteColor: return convert(int32Of(m_valueBytes, m_valueSize, &r->RouteColor));
+    case RouteNumber: return convert(int16Value(&r->RouteNumber));
+    case RouteWidth: return convert(int16Value(&r->RouteWidth));
+    case RouteType: return convert(int32Value(&r->RouteType));
+    case RouteColor: return convert(int32Value(&r->RouteColor));
     case RouteSpeed: return single(&r->RouteSpeed);
     case RouteX: return applyRouteCorner(r);
     case RouteY:
         if (!r->Coordinates.has(m_routeCorner))
             return before("<rX>");
-        return convert(int32Of(m_valueBytes, m_valueSize, &r->Coordinates[m_routeCorner].y));
+        return convert(int32Value(&r->Coordinates[m_routeCorner].y));
     case RouteOpen: break;
     }
     return true;
@@ -442,7 +442,7 @@ bool RecordReader::applyRouteCorner(Route *r)
     if (m_routeCorner == 1 && r->Coordinates.capacity() < m_lastRouteCorners)
         r->Coordinates.reserve(m_lastRouteCorners);
     r->Coordinates.resize(m_routeCorner);
-    return convert(int32Of(m_valueBytes, m_valueSize, &r->Coordinates[m_routeCorner].x));
+    return convert(int32Value(&r->Coordinates[m_routeCorner].x));
 }
 
 } // namespace moravel

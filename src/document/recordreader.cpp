@@ -166,6 +166,7 @@ bool RecordReader::unreadable(const QString &why)
 
 bool RecordReader::runFile(int fd, qint64 size)
 {
+    constexpr qsizetype kEncodingBytes = 8;
     // A block at a time: as fast as mapping the file, without its risk (a
     // mapped file that another program shortens kills the reader with
     // SIGBUS) and without holding the whole file in memory.
@@ -177,7 +178,10 @@ bool RecordReader::runFile(int fd, qint64 size)
     for (;;) {
         if (filled == buffer.size())
             buffer.resize(buffer.size() * 2);  // a line longer than the buffer
-        const ssize_t n = ::read(fd, buffer.data() + filled, size_t(buffer.size() - filled));
+        // At first only the bytes that tell the encoding: the rest is the
+        // pipeline's to read, in its own blocks.
+        const qsizetype want = started ? buffer.size() - filled : kEncodingBytes - filled;
+        const ssize_t n = ::read(fd, buffer.data() + filled, size_t(want));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -190,7 +194,7 @@ bool RecordReader::runFile(int fd, qint64 size)
         if (total > size || (atEnd && total != size))
             return unreadable(QStringLiteral("it changed while it was being read"));
         if (!started) {
-            if (filled < 8 && !atEnd)
+            if (filled < kEncodingBytes && !atEnd)
                 continue;  // enough to tell the encoding
             const TextCodec::Form form = TextCodec::detectForm(buffer.constData(), filled, &skip);
             started = true;
@@ -246,25 +250,27 @@ bool RecordReader::runWide(int fd, qint64 size, QByteArray &buffer, qsizetype fi
 }
 
 // This thread fills the records from the lines the pipeline parsed ahead,
-// in file order.
+// in file order; each block numbers its lines from 1.
 std::optional<bool> RecordReader::pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
                                            qsizetype skip, bool atEnd)
 {
     ParsePipeline ahead(m_keys, {fd, size, filled, total, skip, atEnd, m_checkUtf8, m_encoding});
     if (!ahead.start(buffer))
         return std::nullopt;
+    int linesBefore = 0;
     for (;;) {
         ParsePipeline::Block *block = ahead.next();
         for (const DataLine &parsed : block->lines) {
-            m_lineNumber = parsed.line;
+            m_lineNumber = linesBefore + parsed.line;
             if (!parsed.key.known())
-                return parsed.text == DataLine::kTooLong ? lineTooLong(parsed.line) : invalidText(parsed.line);
+                return parsed.text == DataLine::kTooLong ? lineTooLong(m_lineNumber) : invalidText(m_lineNumber);
             if (!applyLine(parsed, parsed.text >= 0 ? &block->texts[size_t(parsed.text)] : nullptr)) {
-                m_result.line = parsed.line;
+                m_result.line = m_lineNumber;
                 return false;
             }
         }
-        m_lineNumber = block->lineCount;
+        linesBefore += block->lineCount;
+        m_lineNumber = linesBefore;
         switch (block->end) {
         case ParsePipeline::Block::Done:
             return finish(block->total);
@@ -345,6 +351,10 @@ bool RecordReader::applyLine(const DataLine &parsed, QString *text)
     m_valueBytes = parsed.value;
     m_valueSize = parsed.valueSize;
     m_valueDecoded = text != nullptr;
+    m_numberRead = parsed.numberRead;
+    m_plainWhole = parsed.plainWhole;
+    m_number = parsed.number;
+    m_whole = parsed.whole;
     if (text)
         m_value = std::move(*text);
     return applyField(parsed.key);

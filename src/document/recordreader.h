@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -53,8 +54,8 @@ private:
     // Wide text, converted to UTF-8 and read whole; the first bytes are in
     // buffer.
     bool runWide(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qsizetype skip, TextCodec::Form form);
-    // The file's code page or UTF-8 lines, parsed on a second thread a
-    // block ahead of the records they fill; the first block is in buffer.
+    // The file's code page or UTF-8 lines, parsed on other threads a few
+    // blocks ahead of the records they fill; the first bytes are in buffer.
     // Nothing, and buffer as it was, when no thread could be started.
     std::optional<bool> pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
                                  qsizetype skip, bool atEnd);
@@ -99,7 +100,7 @@ private:
         }
         return m_value;
     }
-    double num() const { return fileformat::number(m_valueBytes, m_valueSize); }
+    double num() const { return m_numberRead ? m_number : fileformat::number(m_valueBytes, m_valueSize); }
     fileformat::ConvertError locale(double *out);
 
     bool fail(LoadResult::Failure failure, const QString &detail = QString());
@@ -127,6 +128,24 @@ private:
     Route *currentRoute() { return m_doc.Routes.has(m_doc.RouteCount) ? &m_doc.Routes[m_doc.RouteCount] : nullptr; }
 
     bool single(float *field) { return convert(fileformat::toSingle(num(), field)); }
+    // The value as a whole number: read ahead when the line was parsed
+    // ahead and the number is plain, else from its bytes.
+    fileformat::ConvertError int16Value(qint16 *out)
+    {
+        return m_plainWhole ? inRange(m_whole, out) : fileformat::int16Of(m_valueBytes, m_valueSize, out);
+    }
+    fileformat::ConvertError int32Value(qint32 *out)
+    {
+        return m_plainWhole ? inRange(m_whole, out) : fileformat::int32Of(m_valueBytes, m_valueSize, out);
+    }
+    template <typename Int>
+    static fileformat::ConvertError inRange(qint64 v, Int *out)
+    {
+        if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
+            return fileformat::ConvertError::OutOfRange;
+        *out = Int(v);
+        return fileformat::ConvertError::None;
+    }
 
     CityData &m_doc;
     LoadResult &m_result;
@@ -140,6 +159,11 @@ private:
     qsizetype m_valueSize = 0;
     QString m_value;
     bool m_valueDecoded = false;
+    // The value read ahead: as a number, and as a plain whole number.
+    bool m_numberRead = false;
+    bool m_plainWhole = false;
+    double m_number = 0;
+    qint64 m_whole = 0;
     int m_lineNumber = 0;
     int m_unit = 0;
     int m_dots = 0;

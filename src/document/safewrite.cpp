@@ -11,7 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,10 +46,10 @@ QString systemError(int error)
 
 // All of data at offset, or false with errno set. A short write without an
 // error (a full file system may do that) is retried, so its cause shows.
-bool writeAt(int fd, const char *data, qsizetype size, off_t offset)
+bool writeAt(int fd, const char *data, qsizetype size, off_t offset, bool fullDisk = simulated().fullDisk)
 {
     qsizetype end = size;
-    if (simulated().fullDisk) {
+    if (fullDisk) {
         // Bytes that would make the file grow are refused.
         struct stat st;
         if (::fstat(fd, &st) != 0)
@@ -233,12 +239,36 @@ Failure lastError()
     return {code, systemError(code)};
 }
 
-// What a producer writes, straight to the descriptor from its start.
+// What a producer writes, to the descriptor from its start, on a thread of
+// its own: the producer makes the next bytes while the last ones are
+// written. Only a few blocks wait, so memory stays small; where no thread
+// can be started, each block is written at once.
 class DescriptorDevice : public QIODevice
 {
 public:
-    explicit DescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit DescriptorDevice(int fd) : m_fd(fd), m_fullDisk(simulated().fullDisk)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        try {
+            m_thread = std::thread(&DescriptorDevice::drain, this);
+        } catch (const std::system_error &) {
+        }
+    }
+    ~DescriptorDevice() override { finish(); }
     bool isSequential() const override { return true; }
+    // Waits until every byte given is written (or the writing failed).
+    void finish()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    // Both once finished.
     qint64 written() const { return m_written; }
     int failure() const { return m_failure; }
 
@@ -246,20 +276,97 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override
     {
-        if (m_failure == 0 && !writeAt(m_fd, data, qsizetype(size), off_t(m_written)))
-            m_failure = errno;
+        if (!m_thread.joinable()) {
+            if (m_failure == 0 && !writeAt(m_fd, data, qsizetype(size), off_t(m_written), m_fullDisk))
+                m_failure = errno;
+            if (m_failure != 0) {
+                setErrorString(systemError(m_failure));
+                return -1;
+            }
+            m_written += size;
+            return size;
+        }
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_failure != 0 || m_waiting.size() < kMostWaiting; });
         if (m_failure != 0) {
             setErrorString(systemError(m_failure));
             return -1;
         }
-        m_written += size;
+        QByteArray block;
+        if (!m_spare.empty()) {
+            block = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        lock.unlock();
+        block.resize(qsizetype(size));
+        std::memcpy(block.data(), data, size_t(size));
+        lock.lock();
+        m_waiting.push_back(std::move(block));
+        lock.unlock();
+        m_changed.notify_all();
         return size;
     }
 
 private:
-    int m_fd;
+    static constexpr size_t kMostWaiting = 3;
+    static constexpr qint64 kStartEvery = qint64(4) << 20;
+
+    void drain()
+    {
+        for (;;) {
+            QByteArray block;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_finished || !m_waiting.empty(); });
+                if (m_waiting.empty())
+                    return;
+                block = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            int failure = 0;
+            if (!writeAt(m_fd, block.constData(), block.size(), off_t(m_written), m_fullDisk))
+                failure = errno;
+#ifdef SYNC_FILE_RANGE_WRITE
+            // The disk may start on the bytes written so far: the sync that
+            // ends the write then has little left to wait for. Only a start:
+            // the bytes count as written once that sync is done. Whole pages
+            // a few megabytes at a time, since a page the disk is busy with
+            // is not written again until it is done.
+            else if (m_written + block.size() - m_started >= kStartEvery) {
+                const qint64 end = (m_written + block.size()) & ~qint64(kStartEvery - 1);
+                ::sync_file_range(m_fd, off_t(m_started), off_t(end - m_started), SYNC_FILE_RANGE_WRITE);
+                m_started = end;
+            }
+#endif
+            {
+                std::lock_guard lock(m_mutex);
+                if (failure != 0) {
+                    m_failure = failure;
+                    m_waiting.clear();
+                } else {
+                    m_written += block.size();
+                    m_spare.push_back(std::move(block));
+                }
+            }
+            m_changed.notify_all();
+            if (failure != 0)
+                return;
+        }
+    }
+
+    const int m_fd;
+    // Taken on the producer's thread: the simulated conditions are that
+    // thread's.
+    const bool m_fullDisk;
     qint64 m_written = 0;
+    qint64 m_started = 0;  // the disk was asked to start on the bytes before
     int m_failure = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_waiting;
+    std::vector<QByteArray> m_spare;
+    bool m_finished = false;
+    std::thread m_thread;
 };
 
 Failure produceInto(int fd, const SafeWrite::Producer &produce, qint64 *written)
@@ -267,6 +374,7 @@ Failure produceInto(int fd, const SafeWrite::Producer &produce, qint64 *written)
     DescriptorDevice device(fd);
     QString reason;
     const bool done = produce(device, &reason);
+    device.finish();
     *written = device.written();
     if (device.failure() != 0)
         return {device.failure(), systemError(device.failure())};

@@ -4,6 +4,7 @@
 #include "cityexportfields.h"
 
 #include "document/citydata.h"
+#include "document/orderedparts.h"
 #include "events/eventplaceindex.h"
 #include "events/eventrules.h"
 #include "mapview/geocalibration.h"
@@ -21,6 +22,8 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace moravel {
 
@@ -240,15 +243,34 @@ private:
     bool m_fresh = true;
 };
 
+// What a writer looks up as it goes: kept from one part of the features to
+// the next that a thread makes.
+struct Lookups
+{
+    explicit Lookups(const CityData &doc) : icons(doc) {}
+    NaturalIcons icons;
+    EventPlaceIndex places;
+};
+
 class Writer
 {
 public:
-    explicit Writer(const CityData &doc, QByteArray &out, QIODevice *sink = nullptr)
-        : m_doc(doc), m_json(out, sink), m_calibration(GeoCalibration::city()), m_icons(doc)
+    explicit Writer(const CityData &doc, QByteArray &out, QIODevice *sink = nullptr, Lookups *shared = nullptr)
+        : m_doc(doc), m_json(out, sink), m_calibration(GeoCalibration::city()), m_own(doc),
+          m_lookups(shared ? *shared : m_own), m_icons(m_lookups.icons)
     {
     }
 
     bool run()
+    {
+        begin();
+        for (const Section section : kSections)
+            features(section, 1, last(m_doc, section));
+        return end(m_features > 0);
+    }
+
+    // The collection's first line, up to its features.
+    void begin()
     {
         m_json.open('{');
         m_json.key("type");
@@ -258,17 +280,51 @@ public:
         m_json.key("features");
         m_json.open('[');
         m_json.newline();
-        objects();
-        streets();
-        regions();
-        routes();
-        events();
-        if (m_features)
+    }
+    // What follows the features.
+    bool end(bool anyFeature)
+    {
+        if (anyFeature)
             m_json.newline();
         m_json.close(']');
         m_json.close('}');
         m_json.newline();
         return m_json.flush();
+    }
+
+    enum class Section { Objects, Streets, Regions, Routes, Events };
+    static constexpr Section kSections[] = {Section::Objects, Section::Streets, Section::Regions, Section::Routes,
+                                            Section::Events};
+    // The last record number a section looks at.
+    static int last(const CityData &doc, Section section)
+    {
+        switch (section) {
+        case Section::Objects: return doc.Objects.upper();
+        case Section::Streets: return doc.Streets.upper();
+        case Section::Regions: return std::min(doc.RegionCount, doc.Regions.upper());
+        case Section::Routes: return std::min(doc.RouteCount, doc.Routes.upper());
+        case Section::Events: return EventRules::eventCount(doc);
+        }
+        return 0;
+    }
+    // The features of records from..to of a section.
+    void features(Section section, int from, int to)
+    {
+        switch (section) {
+        case Section::Objects: objects(from, to); break;
+        case Section::Streets: streets(from, to); break;
+        case Section::Regions: regions(from, to); break;
+        case Section::Routes: routes(from, to); break;
+        case Section::Events: events(from, to); break;
+        }
+    }
+    // A part of the features made apart from the others: each of its
+    // features begins with the comma and line end that close the one before.
+    int featuresApart(Section section, int from, int to)
+    {
+        m_features = 1;
+        features(section, from, to);
+        return m_features - 1;
     }
 
 private:
@@ -407,9 +463,9 @@ private:
         m_json.string(CityExportFields::colourText(bgr));
     }
 
-    void objects()
+    void objects(int from, int to)
     {
-        for (int n = 1; n <= m_doc.Objects.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const CityObject &o = m_doc.Objects[n];
             if (!o.hasIcon)
                 continue;
@@ -472,9 +528,9 @@ private:
         return points;
     }
 
-    void streets()
+    void streets(int from, int to)
     {
-        for (int n = 1; n <= m_doc.Streets.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const Street &s = m_doc.Streets[n];
             if (s.dots.upper() == 0)
                 continue;  // the placeholder of a city without streets
@@ -519,9 +575,9 @@ private:
         m_json.close(']');
     }
 
-    void regions()
+    void regions(int from, int to)
     {
-        for (int n = 1; n <= m_doc.RegionCount && n <= m_doc.Regions.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const Region &r = m_doc.Regions[n];
             const QList<QPointF> corners = cornerPoints(r.rPoints, false);
             if (corners.isEmpty())
@@ -540,9 +596,9 @@ private:
         }
     }
 
-    void routes()
+    void routes(int from, int to)
     {
-        for (int n = 1; n <= m_doc.RouteCount && n <= m_doc.Routes.upper(); ++n) {
+        for (int n = from; n <= to; ++n) {
             const Route &r = m_doc.Routes[n];
             beginFeature();
             // A corner with x or y 0 is an empty corner, never saved.
@@ -565,10 +621,10 @@ private:
         }
     }
 
-    void events()
+    void events(int from, int to)
     {
-        EventPlaceIndex places;
-        for (int n = 1; n <= EventRules::eventCount(m_doc); ++n) {
+        EventPlaceIndex &places = m_lookups.places;
+        for (int n = from; n <= to; ++n) {
             const CityEvent &e = m_doc.Events[n];
             if (e.e_title.trimmed().isEmpty())
                 continue;  // never saved
@@ -607,8 +663,31 @@ private:
     const CityData &m_doc;
     Json m_json;
     GeoCalibration m_calibration;
-    NaturalIcons m_icons;
+    Lookups m_own;
+    Lookups &m_lookups;
+    NaturalIcons &m_icons;
     int m_features = 0;
+};
+
+// The features of the largest city take several times as long to make as
+// their bytes to write: they are made in parts, a run of one section's
+// records each, on several threads at once, and written in order.
+constexpr int kPartRecords = 512;
+
+struct Part
+{
+    Part(Writer::Section s, int first, int last) : section(s), from(first), to(last) {}
+
+    Writer::Section section;
+    int from = 0;
+    int to = 0;
+    QByteArray out;
+    int features = 0;
+
+    void make(const CityData &doc, Lookups &lookups)
+    {
+        features = Writer(doc, out, nullptr, &lookups).featuresApart(section, from, to);
+    }
 };
 
 } // namespace
@@ -623,9 +702,34 @@ QByteArray GeoJsonExport::write(const CityData &doc)
 
 bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
 {
+    std::vector<Part> parts;
+    for (const Writer::Section section : Writer::kSections) {
+        const int last = Writer::last(doc, section);
+        for (int from = 1; from <= last; from += kPartRecords)
+            parts.emplace_back(section, from, std::min(last, from + kPartRecords - 1));
+    }
     QByteArray out;
-    out.reserve(Json::kChunk + (Json::kChunk >> 2));
-    return Writer(doc, out, &device).run();
+    Writer(doc, out).begin();
+    if (device.write(out) != out.size())
+        return false;
+    std::vector<Lookups> lookups(size_t(partThreads()) + 1, Lookups(doc));
+    bool anyFeature = false;
+    const bool written = makeInOrder(
+            parts.size(), size_t(partThreads()) + 1, [&](size_t i, int maker) { parts[i].make(doc, lookups[size_t(maker)]); },
+            [&](size_t i) {
+                Part &part = parts[i];
+                const QByteArray bytes = std::exchange(part.out, QByteArray());
+                if (part.features == 0)
+                    return true;
+                // The first feature of all follows no other.
+                const qsizetype skip = anyFeature ? 0 : 2;
+                anyFeature = true;
+                return device.write(bytes.constData() + skip, bytes.size() - skip) == bytes.size() - skip;
+            });
+    if (!written)
+        return false;
+    out.clear();
+    return Writer(doc, out, &device).end(anyFeature);
 }
 
 } // namespace moravel

@@ -27,8 +27,9 @@ public:
     // UTF-8, one feature a line. Picture sizes are read from the icons
     // folder under the document's AppFolder.
     static QByteArray write(const CityData &doc);
-    // The same bytes into the device as they are made, a line at a time;
-    // false when the device failed.
+    // The same bytes into the device as they are made: the features in
+    // parts made on several threads at once, written in order; false when
+    // the device failed.
     static bool write(const CityData &doc, QIODevice &device);
 };
 

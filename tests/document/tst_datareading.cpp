@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include <fcntl.h>
@@ -96,6 +97,8 @@ private slots:
     void linesAcrossReadBlocks();
     void faultsInLaterBlocks_data();
     void faultsInLaterBlocks();
+    void blocksCutAnywhere_data();
+    void blocksCutAnywhere();
     void notADataFile_data();
     void notADataFile();
     void emptyFileIsEmptyDocument();
@@ -264,6 +267,141 @@ void TestDataReading::faultsInLaterBlocks()
         QCOMPARE(l.fromFile.detail, l.fromMemory.detail);
         QCOMPARE(l.fromFile.dotsRead, l.fromMemory.dotsRead);
         QVERIFY(l.fileDoc == l.memoryDoc);
+    }
+}
+
+namespace {
+
+// Small blocks and several parsing threads for one test, whatever it ends in.
+struct SmallBlocks
+{
+    SmallBlocks(qsizetype bytes, int threads)
+    {
+        DataReader::setBlockBytes(bytes);
+        DataReader::setParseThreads(threads);
+    }
+    ~SmallBlocks()
+    {
+        DataReader::setBlockBytes(0);
+        DataReader::setParseThreads(0);
+    }
+};
+
+// A few dots with photographs named in Cyrillic, in Windows-1251 or UTF-8
+// with its mark, with `ending` after each line; the line `damaged` (from 1)
+// is replaced by `damage`, and the last line end left off when `lastEnd` is
+// false.
+QByteArray smallCity(bool utf8, const QByteArray &ending, int damaged, const QByteArray &damage, bool lastEnd = true)
+{
+    QList<QByteArray> lines{"<Urbexa>", "<CityTitle>Город</CityTitle>"};
+    for (int i = 1; i <= 6; ++i) {
+        lines << "  <dn>" + QByteArray::number(i) + "</dn>" << "  <s1>фото " + QByteArray::number(i) + "</s1>"
+              << "  <r1>" + QByteArray::number(i % 6 + 1) + "</r1>";
+    }
+    lines << "</Urbexa>";
+    // The damage may be several lines.
+    if (damaged > 0)
+        lines = lines.mid(0, damaged - 1) + damage.split('\n') + lines.mid(damaged);
+    QByteArray content = lines.join(ending);
+    if (lastEnd)
+        content += ending;
+    if (utf8)
+        return "\xEF\xBB\xBF" + content;
+    return TextCodec::encodeCp1251(QString::fromUtf8(content));
+}
+
+} // namespace
+
+// The file is cut into blocks at line starts and the blocks parsed at once
+// on several threads, while the records are filled in file order. Wherever
+// the blocks end (every block size is tried, so that a damaged line is the
+// first, a middle and the last line of a block, and a CR LF is split
+// between two reads), the load gives the same records and the same
+// failure, at the same line, as the bytes read in memory on one thread.
+void TestDataReading::blocksCutAnywhere_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<LoadResult::Failure>("failure");
+    QTest::addColumn<int>("line");
+
+    const int last = 21;  // </Urbexa>
+    const QByteArray outOfRange = "  <r1>70000</r1>";
+    const QByteArray beforeRecord = "  <rY>5</rY>";
+    const QByteArray invalid = "  <s1>\xC3(</s1>";
+    for (const bool utf8 : {false, true}) {
+        const QString text = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("code page");
+        for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+            const QString ends = end == "\r\n" ? QStringLiteral("CR LF") : end == "\n" ? QStringLiteral("LF") : QStringLiteral("CR");
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2: %3").arg(text, ends, QLatin1String(what))));
+            };
+            row("loads") << smallCity(utf8, end, 0, {}) << LoadResult::None << 0;
+            row("no final line end") << smallCity(utf8, end, 0, {}, false) << LoadResult::None << 0;
+            row("field before record, first line") << smallCity(utf8, end, 1, outOfRange)
+                                                   << LoadResult::FieldBeforeRecord << 1;
+            row("out of range, middle") << smallCity(utf8, end, 11, outOfRange) << LoadResult::OutOfRange << 11;
+            row("out of range, last line") << smallCity(utf8, end, last, outOfRange) << LoadResult::OutOfRange << last;
+            row("out of range, last line without end")
+                << smallCity(utf8, end, last, outOfRange, false) << LoadResult::OutOfRange << last;
+            row("field before record, second line") << smallCity(utf8, end, 2, beforeRecord)
+                                                    << LoadResult::FieldBeforeRecord << 2;
+            // Numbers in every form the reader takes, read ahead with their
+            // lines: the dots keep each value exactly.
+            row("number forms") << smallCity(utf8, end, 4,
+                                             "  <dx>-0</dx>\n  <dy> 12.5 </dy>\n  <r2>+3</r2>\n  <r3> 007 </r3>\n"
+                                             "  <dn>7</dn>\n  <dx>1e1</dx>\n  <dy>2.5d-3</dy>\n  <r2>-0</r2>\n"
+                                             "  <dn>8</dn>\n  <dx>000000000000000000009</dx>\n  <dy>-7.</dy>\n"
+                                             "  <r4>1.</r4>\n  <r5>1e1</r5>\n  <dn>9</dn>\n  <dx>x</dx>")
+                                << LoadResult::None << 0;
+            row("number out of range among forms")
+                << smallCity(utf8, end, 4, "  <dx>-0</dx>\n  <r2> +32767 </r2>\n  <r3>-32768</r3>\n  <r4>32768</r4>")
+                << LoadResult::OutOfRange << 7;
+            if (utf8) {
+                row("invalid text, middle") << smallCity(utf8, end, 9, invalid) << LoadResult::InvalidText << 9;
+                row("invalid text, last line without end")
+                    << smallCity(utf8, end, last, invalid, false) << LoadResult::InvalidText << last;
+            }
+        }
+    }
+}
+
+void TestDataReading::blocksCutAnywhere()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(LoadResult::Failure, failure);
+    QFETCH(int, line);
+
+    CityData reference;
+    reference.clearRecords();
+    const LoadResult expected = DataReader::read(reference, content);
+    QCOMPARE(expected.failure, failure);
+    QCOMPARE(expected.line, line);
+    QVERIFY(reference.Matrix.upper() > 0 || line <= 3);
+    const QByteArray expectedDoc = DataWriter::serialize(reference, false);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("city.morv"));
+    QVERIFY(put(path, content));
+    for (qsizetype bytes = 1; bytes <= content.size() + 1; ++bytes) {
+        const SmallBlocks small(bytes, 3);
+        CityData doc;
+        doc.clearRecords();
+        const LoadResult r = DataReader::read(doc, path);
+        const QByteArray at = "blocks of " + QByteArray::number(bytes) + " bytes";
+        QVERIFY2(r.failure == failure, at.constData());
+        QVERIFY2(r.line == line, at + ": line " + QByteArray::number(r.line));
+        QVERIFY2(r.element == expected.element, at.constData());
+        QVERIFY2(r.detail == expected.detail && r.detailLength == expected.detailLength, at.constData());
+        QVERIFY2(r.dotsRead == expected.dotsRead, at.constData());
+        QVERIFY2(DataWriter::serialize(doc, false) == expectedDoc, at.constData());
+        // The file keeps whole positions only: the values themselves.
+        QVERIFY2(doc.Matrix.upper() == reference.Matrix.upper(), at.constData());
+        for (int i = 1; i <= doc.Matrix.upper(); ++i) {
+            const MatrixDot &a = doc.Matrix[i];
+            const MatrixDot &b = reference.Matrix[i];
+            QVERIFY2(a == b && std::signbit(a.dx) == std::signbit(b.dx) && std::signbit(a.dy) == std::signbit(b.dy),
+                     at + ": dot " + QByteArray::number(i));
+        }
     }
 }
 

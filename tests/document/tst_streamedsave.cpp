@@ -101,8 +101,16 @@ void TestStreamedSave::sameBytesAsTheWholeText()
 void TestStreamedSave::tooLongLineKeepsThePreviousFile_data()
 {
     QTest::addColumn<bool>("inPlace");
-    QTest::newRow("new file") << false;
-    QTest::newRow("in place") << true;
+    // The text is made in parts: the line may be in the first or the last,
+    // and text with no byte in Windows-1251 may make the file UTF-8, in
+    // which the line is too long and said as UTF-8 makes it.
+    QTest::addColumn<bool>("lineAtStart");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("new file") << false << false << false;
+    QTest::newRow("in place") << true << false << false;
+    QTest::newRow("line in the first object") << false << true << false;
+    QTest::newRow("UTF-8 needed, line at the end") << false << false << true;
+    QTest::newRow("UTF-8 needed, line in the first object, in place") << true << true << true;
 }
 
 // A line the reader would refuse, found after megabytes were written: the
@@ -111,11 +119,18 @@ void TestStreamedSave::tooLongLineKeepsThePreviousFile_data()
 void TestStreamedSave::tooLongLineKeepsThePreviousFile()
 {
     QFETCH(bool, inPlace);
+    QFETCH(bool, lineAtStart);
+    QFETCH(bool, utf8);
     CityData doc;
     build(Kind::Large, doc);
-    doc.Events[doc.Events.upper()].e_description = QString(2 << 20, u'z');
+    // A line too long in UTF-8 only (700 KB in the code page), or in both.
+    QString &line = lineAtStart ? doc.Objects[1].desc : doc.Events[doc.Events.upper()].e_description;
+    line = utf8 ? QString(700 << 10, u'ж') : QString(2 << 20, u'z');
+    if (utf8)
+        doc.Objects[2].text = QStringLiteral("Snowman \u2603");
     QString tooLong;
-    DataWriter::serialize(doc, false, &tooLong);
+    const QByteArray whole = DataWriter::serialize(doc, false, &tooLong);
+    QCOMPARE(whole.startsWith("\xEF\xBB\xBF"), utf8);
     QVERIFY(!tooLong.isEmpty());
 
     QTemporaryDir dir;

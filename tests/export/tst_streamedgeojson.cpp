@@ -35,13 +35,19 @@ private slots:
 void TestStreamedGeoJson::sameBytesAsTheWholeText_data()
 {
     QTest::addColumn<bool>("large");
-    QTest::newRow("sample city") << false;
-    QTest::newRow("large city, many chunks") << true;
+    // Objects without an icon make no feature: the first ones of the city
+    // are made so, so that the first feature is far into the city.
+    QTest::addColumn<int>("iconless");
+    QTest::newRow("sample city") << false << 0;
+    QTest::newRow("large city, many chunks") << true << 0;
+    QTest::newRow("large city, first features far in") << true << 5000;
+    QTest::newRow("no feature at all") << false << -1;
 }
 
 void TestStreamedGeoJson::sameBytesAsTheWholeText()
 {
     QFETCH(bool, large);
+    QFETCH(int, iconless);
     CityModel model;
     if (large) {
         LargeCityPlan::Settings s;
@@ -53,8 +59,13 @@ void TestStreamedGeoJson::sameBytesAsTheWholeText()
     }
     CityData doc;
     CityDataBuilder::fill(model, QDate(2024, 1, 1), doc);
+    if (iconless < 0)
+        doc.clearRecords();
+    for (int n = 1; n <= iconless; ++n)
+        doc.Objects[n].hasIcon = false;
     const QByteArray whole = GeoJsonExport::write(doc);
-    QVERIFY(!large || whole.size() > 4 << 20);
+    QVERIFY(!large || iconless > 0 || whole.size() > 4 << 20);
+    QCOMPARE(whole.contains("\"kind\":\"object\",\"number\":1,"), iconless == 0);
     QBuffer device;
     QVERIFY(device.open(QIODevice::WriteOnly));
     QVERIFY(GeoJsonExport::write(doc, device));
