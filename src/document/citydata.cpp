@@ -65,6 +65,17 @@ void CityData::writeChange()
         SaveData(false);
 }
 
+DotDeletion CityData::DeleteDotRecords(int d)
+{
+    // A lone dot is emptied rather than removed and may change nothing; that
+    // is an ordinary step.
+    const bool renumbers = Matrix.upper() > 1 && m_history.beginDotDeletion(Matrix, Streets);
+    DotDeletion done = DotDeletion::apply(Matrix, Streets, d);
+    if (renumbers)
+        m_history.dotDeleted(done);
+    return done;
+}
+
 CityRecords CityData::records() const
 {
     return {ObjectTypes, Objects, ObjectCount, Matrix, Streets, Events, EventCount, Regions, RegionCount, Routes,

@@ -84,6 +84,11 @@ public:
     // no type has the tag's name.
     bool iconVisibleByType(const QString &tag) const;
 
+    // Deletes dot d (a dot of the matrix) with the renumbering behind it
+    // (see DotDeletion), in place: the next step keeps only what the
+    // deletion took away, not the renumbered arrays. The caller commits.
+    DotDeletion DeleteDotRecords(int d);
+
     // The records the undo history keeps, and putting them back.
     CityRecords records() const;
     void setRecords(const CityRecords &records);

@@ -238,6 +238,54 @@ public:
             m_rest = other.m_rest;
     }
 
+    // The blocks of `to` that `from` does not hold in the same place, and
+    // how many blocks `to` has: applied to `from` as it is, it makes `to`,
+    // sharing every block with it. A history keeps a pair of these instead
+    // of both arrays, so that it holds no reference to the blocks the two
+    // share and an edit of them can run in place.
+    struct Patch
+    {
+        int blocks = 1;
+        QList<int> at;
+        QList<QList<T>> block;
+
+        qint64 bytes() const
+        {
+            qint64 n = qint64(at.capacity()) * qint64(sizeof(int)) + qint64(block.capacity()) * qint64(sizeof(QList<T>));
+            for (const QList<T> &b : block)
+                n += blockBytes(b);
+            return n;
+        }
+    };
+    static Patch patch(const OneBased &from, const OneBased &to)
+    {
+        Patch p;
+        p.blocks = to.blockCount();
+        for (int b = 0; b < p.blocks; ++b) {
+            const Block &theirs = to.constBlockAt(b);
+            if (b < from.blockCount()) {
+                const Block &mine = from.constBlockAt(b);
+                if (mine.constData() == theirs.constData() && mine.size() == theirs.size())
+                    continue;
+            }
+            p.at.append(b);
+            p.block.append(theirs);
+        }
+        return p;
+    }
+    void apply(const Patch &p)
+    {
+        // The list of blocks stays shared when its length stays.
+        if (p.blocks != blockCount()) {
+            if (p.blocks <= 1)
+                m_rest.clear();
+            else
+                m_rest.resize(p.blocks - 1);
+        }
+        for (qsizetype i = 0; i < p.at.size(); ++i)
+            blockAt(p.at.at(i)) = p.block.at(i);
+    }
+
     bool operator==(const OneBased &other) const = default;
 
 private:

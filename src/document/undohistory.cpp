@@ -94,50 +94,96 @@ void UndoHistory::setLimits(int steps, qint64 bytes)
 
 void UndoHistory::reset(const CityRecords &now)
 {
+    m_deleting = false;
+    m_deleted.reset();
     m_steps.clear();
     m_position = 0;
     m_bytes = 0;
     m_current = m_maxSteps > 0 ? now : CityRecords();
 }
 
-bool UndoHistory::record(const CityRecords &now, const QString &name)
+void UndoHistory::dropUndone()
 {
-    if (m_maxSteps == 0)
-        return false;
-    const Difference d(m_current, now);
-    if (!d.any())
-        return false;
     while (count() > m_position) {
         m_bytes -= m_steps.last().bytes;
         m_steps.removeLast();
     }
+}
+
+bool UndoHistory::beginDotDeletion(const OneBased<MatrixDot> &matrix, const OneBased<Street> &streets)
+{
+    if (m_maxSteps == 0 || !sameArray(m_current.Matrix, matrix) || !sameArray(m_current.Streets, streets))
+        return false;
+    // The steps undone hold blocks of the records here on their sides.
+    dropUndone();
+    m_current.Matrix = OneBased<MatrixDot>();
+    m_current.Streets = OneBased<Street>();
+    m_deleting = true;
+    return true;
+}
+
+void UndoHistory::dotDeleted(const DotDeletion &done)
+{
+    if (m_deleting)
+        m_deleted = std::make_shared<const DotDeletion>(done);
+}
+
+bool UndoHistory::record(const CityRecords &now, const QString &name)
+{
+    const std::shared_ptr<const DotDeletion> deletion = m_deleting ? m_deleted : nullptr;
+    m_deleting = false;
+    m_deleted.reset();
+    if (m_maxSteps == 0)
+        return false;
+    Difference d(m_current, now);
+    if (deletion)
+        d.matrix = d.streets = false;  // the deletion stands for them
+    else if (!d.any())
+        return false;
+    dropUndone();
     Step step;
     step.name = name;
-    step.before = m_current;
     // An array or block equal to the one kept but no longer sharing its
     // storage (read through a writable reference) stays the kept one, so
     // that no step holds a second copy of it.
-    step.after = m_current;
+    CityRecords after = m_current;
     if (d.types)
-        takeChanged(step.after.ObjectTypes, now.ObjectTypes);
+        takeChanged(after.ObjectTypes, now.ObjectTypes);
     if (d.objects)
-        takeChanged(step.after.Objects, now.Objects);
+        takeChanged(after.Objects, now.Objects);
     if (d.matrix)
-        takeChanged(step.after.Matrix, now.Matrix);
+        takeChanged(after.Matrix, now.Matrix);
     if (d.streets)
-        takeChanged(step.after.Streets, now.Streets);
+        takeChanged(after.Streets, now.Streets);
     if (d.events)
-        takeChanged(step.after.Events, now.Events);
+        takeChanged(after.Events, now.Events);
     if (d.regions)
-        takeChanged(step.after.Regions, now.Regions);
+        takeChanged(after.Regions, now.Regions);
     if (d.routes)
-        takeChanged(step.after.Routes, now.Routes);
-    step.after.ObjectCount = now.ObjectCount;
-    step.after.EventCount = now.EventCount;
-    step.after.RegionCount = now.RegionCount;
-    step.after.RouteCount = now.RouteCount;
-    step.bytes = qint64(sizeof(Step)) + name.size() * qint64(sizeof(QChar)) + changedBytes(step.before, step.after, d);
-    m_current = step.after;
+        takeChanged(after.Routes, now.Routes);
+    after.ObjectCount = now.ObjectCount;
+    after.EventCount = now.EventCount;
+    after.RegionCount = now.RegionCount;
+    after.RouteCount = now.RouteCount;
+    step.bytes = qint64(sizeof(Step)) + name.size() * qint64(sizeof(QChar)) + changedBytes(m_current, after, d);
+    if (deletion) {
+        step.deletion = deletion;
+        step.bytes += deletion->bytes();
+        after.Matrix = now.Matrix;
+        after.Streets = now.Streets;
+    } else {
+        step.matrixBack = OneBased<MatrixDot>::patch(after.Matrix, m_current.Matrix);
+        step.matrixForth = OneBased<MatrixDot>::patch(m_current.Matrix, after.Matrix);
+        step.streetsBack = OneBased<Street>::patch(after.Streets, m_current.Streets);
+        step.streetsForth = OneBased<Street>::patch(m_current.Streets, after.Streets);
+    }
+    step.before = m_current;
+    step.after = after;
+    for (CityRecords *side : {&step.before, &step.after}) {
+        side->Matrix = OneBased<MatrixDot>();
+        side->Streets = OneBased<Street>();
+    }
+    m_current = std::move(after);
     m_bytes += step.bytes;
     m_steps.append(std::move(step));
     m_position = count();
@@ -148,18 +194,52 @@ bool UndoHistory::record(const CityRecords &now, const QString &name)
 
 void UndoHistory::dropOldest()
 {
+    // The records here are the ones before the oldest step: they become
+    // the ones after it, where the next step starts.
+    if (m_position == 0)
+        stepForth(m_steps.first());
     m_bytes -= m_steps.first().bytes;
     m_steps.removeFirst();
     m_position = qMax(0, m_position - 1);
 }
 
+void UndoHistory::stepBack(const Step &step)
+{
+    OneBased<MatrixDot> matrix = std::move(m_current.Matrix);
+    OneBased<Street> streets = std::move(m_current.Streets);
+    m_current = step.before;
+    if (step.deletion) {
+        step.deletion->revert(matrix, streets);
+    } else {
+        matrix.apply(step.matrixBack);
+        streets.apply(step.streetsBack);
+    }
+    m_current.Matrix = std::move(matrix);
+    m_current.Streets = std::move(streets);
+}
+
+void UndoHistory::stepForth(const Step &step)
+{
+    OneBased<MatrixDot> matrix = std::move(m_current.Matrix);
+    OneBased<Street> streets = std::move(m_current.Streets);
+    m_current = step.after;
+    if (step.deletion) {
+        DotDeletion::apply(matrix, streets, step.deletion->dot);
+    } else {
+        matrix.apply(step.matrixForth);
+        streets.apply(step.streetsForth);
+    }
+    m_current.Matrix = std::move(matrix);
+    m_current.Streets = std::move(streets);
+}
+
 const CityRecords &UndoHistory::moveTo(int position)
 {
     position = qBound(0, position, count());
-    if (position != m_position) {
-        m_current = position == 0 ? m_steps.first().before : m_steps.at(position - 1).after;
-        m_position = position;
-    }
+    while (m_position > position)
+        stepBack(m_steps.at(--m_position));
+    while (m_position < position)
+        stepForth(m_steps.at(m_position++));
     return m_current;
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dotdeletion.h"
 #include "records.h"
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace moravel {
 
@@ -32,9 +35,13 @@ struct CityRecords
 // The steps the user can go back and forth over. A step keeps the records
 // before and after one committed change; the arrays' blocks are implicitly
 // shared, so what the change did not touch costs nothing and is compared by
-// its storage first. The oldest steps go once there are more than the step
-// limit or their estimated size passes the memory limit; the newest step
-// always stays.
+// its storage first. The matrix and the streets, which a dot's deletion
+// renumbers all through, are kept as the blocks each step changed on both
+// sides, and a deletion of a dot as what it took away: so only the records
+// at the current position hold those arrays whole, and a deletion that the
+// history is told of beforehand renumbers them in place. The oldest steps
+// go once there are more than the step limit or their estimated size
+// passes the memory limit; the newest step always stays.
 class UndoHistory
 {
 public:
@@ -50,6 +57,15 @@ public:
     // that were undone are dropped. False, and nothing recorded, when no
     // record changed.
     bool record(const CityRecords &now, const QString &name);
+    // The next change deletes a dot from `matrix` and `streets`, the
+    // document's: when they are the records recorded last, the history lets
+    // go of its own (the steps that were undone go), so that the deletion
+    // renumbers them without a copy, and true; dotDeleted then says what it
+    // did, and the record that follows makes the step of it. False when the
+    // history keeps no steps or they hold a change not yet recorded, which
+    // the next step takes in as any other.
+    bool beginDotDeletion(const OneBased<MatrixDot> &matrix, const OneBased<Street> &streets);
+    void dotDeleted(const DotDeletion &done);
 
     int count() const { return int(m_steps.size()); }
     // Steps 1..position() are done, the rest undone.
@@ -77,16 +93,24 @@ private:
     struct Step
     {
         QString name;
-        CityRecords before;
-        CityRecords after;
+        CityRecords before;  // the matrix and streets left empty: the patches
+        CityRecords after;   // or the deletion stand for them
+        OneBased<MatrixDot>::Patch matrixBack, matrixForth;
+        OneBased<Street>::Patch streetsBack, streetsForth;
+        std::shared_ptr<const DotDeletion> deletion;
         qint64 bytes = 0;
     };
     void dropOldest();
+    void dropUndone();
+    void stepBack(const Step &step);
+    void stepForth(const Step &step);
 
     QList<Step> m_steps;
     int m_position = 0;
     CityRecords m_current;
     qint64 m_bytes = 0;
+    bool m_deleting = false;  // between beginDotDeletion and the record
+    std::shared_ptr<const DotDeletion> m_deleted;
     int m_maxSteps = kMaxSteps;
     qint64 m_maxBytes = kMaxBytes;
 };

@@ -89,68 +89,9 @@ MatrixRules::Deleted MatrixRules::DeleteDot(int d)
         return result;
     result.done = true;
 
-    // Street entries first: the one that named d goes, later ones move down.
-    // Entries of 0 and below name no dot and stay.
-    QList<bool> lost(m_doc.Streets.upper() + 1, false);
-    for (int s = 1; s <= m_doc.Streets.upper(); ++s) {
-        // Read first: a street with no entry from d on stays shared with the
-        // undo history's copy.
-        const OneBased<qint16> &seen = std::as_const(m_doc.Streets)[s].dots;
-        bool touched = false;
-        for (int k = 1; k <= seen.upper() && !touched; ++k)
-            touched = seen[k] >= d;
-        if (!touched)
-            continue;
-        OneBased<qint16> &dots = m_doc.Streets[s].dots;
-        const int count = dots.upper();
-        int kept = 0;
-        for (int k = 1; k <= count; ++k) {
-            const qint16 e = dots[k];
-            if (e == d) {
-                lost[s] = true;
-                continue;
-            }
-            dots[++kept] = e > d ? qint16(e - 1) : e;
-            if (e > d)
-                result.streetsChanged = true;
-        }
-        if (kept != count)
-            dots.resize(kept);
-    }
-
-    // Slots: links to d become empty, later numbers move down.
-    const int last = m_doc.Matrix.upper();
-    for (int i = 1; i <= last; ++i) {
-        const qint16 *seen = std::as_const(m_doc.Matrix)[i].r;
-        if (std::none_of(seen, seen + 6, [d](qint16 r) { return r >= d; }))
-            continue;  // left shared, as above
-        for (qint16 &r : m_doc.Matrix[i].r) {
-            if (r == d)
-                r = 0;
-            else if (r > d)
-                --r;
-        }
-    }
-
-    if (last == 1)
-        m_doc.Matrix[1] = MatrixDot();  // as a file without dots loads
-    else
-        m_doc.Matrix.removeAt(d);
-
-    // Only the streets that lost an entry may go; a street of one dot that
-    // did not is left alone.
-    for (int s = m_doc.Streets.upper(); s >= 1; --s) {
-        if (!lost[s])
-            continue;
-        result.streetsChanged = true;
-        if (std::as_const(m_doc.Streets)[s].dots.upper() >= 2)
-            continue;
-        m_doc.Streets.removeAt(s);
-        ++result.streetsRemoved;
-    }
-    if (m_doc.Streets.upper() < 1)
-        m_doc.Streets.reset(1);  // as a file without streets loads
-
+    const DotDeletion done = m_doc.DeleteDotRecords(d);
+    result.streetsChanged = done.streetsChanged;
+    result.streetsRemoved = int(done.removedStreets.size());
     m_doc.CommitChange(QStringLiteral("Delete Dot %1").arg(d));
     return result;
 }

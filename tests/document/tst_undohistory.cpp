@@ -501,19 +501,31 @@ private slots:
         QVERIFY(e->doc.history().bytes() - beforeDot < 3 * dotBlock);
         QCOMPARE(e->doc.history().count(), 3);
 
-        // A bound below one step that renumbers every dot: such a step stays
+        // A bound below one step that changes every dot: such a step stays
         // alone.
         e->doc.setHistoryLimits(UndoHistory::kMaxSteps, matrixBytes);
         QCOMPARE(e->doc.history().count(), 2);  // the many dots were over it
-        const int dots = e->doc.Matrix.upper();
-        QVERIFY(e->matrix.DeleteDot(1).done);
+        const OneBased<MatrixDot> unshifted = e->doc.Matrix;
+        for (int d = 1; d <= e->doc.Matrix.upper(); ++d)
+            e->doc.Matrix[d].dy += 1;
+        e->doc.CommitChange(QStringLiteral("Shift Dots"));
         QCOMPARE(e->doc.history().count(), 1);
         QVERIFY(e->doc.history().bytes() >= matrixBytes);
-        QCOMPARE(e->doc.history().name(1), QStringLiteral("Delete Dot 1"));
+        QCOMPARE(e->doc.history().name(1), QStringLiteral("Shift Dots"));
         QVERIFY(e->doc.Undo());
-        QCOMPARE(e->doc.Matrix.upper(), dots);
+        QVERIFY(e->doc.Matrix == unshifted);
         QVERIFY(!e->doc.Undo());
         QCOMPARE(e->doc.EventCount, 1);  // the dropped steps stay done
+
+        // Deleting the first dot renumbers every other one, yet the step
+        // holds only what the deletion took away, far below the bound.
+        QVERIFY(e->matrix.DeleteDot(1).done);
+        QCOMPARE(e->doc.history().count(), 1);
+        QCOMPARE(e->doc.history().name(1), QStringLiteral("Delete Dot 1"));
+        QVERIFY2(e->doc.history().bytes() < dotBlock, qPrintable(QString::number(e->doc.history().bytes())));
+        QCOMPARE(e->doc.Matrix.upper(), unshifted.upper() - 1);
+        QVERIFY(e->doc.Undo());
+        QVERIFY(e->doc.Matrix == unshifted);
     }
 
     // Moving one object of many holds the block of records it is in, before
@@ -567,6 +579,149 @@ private slots:
         QCOMPARE(e->doc.Objects[object].objx, start);
         QVERIFY(e->doc.Redo());
         QCOMPARE(e->doc.Objects[object].objx, moved);
+    }
+
+    // Deleting a dot renumbers the dots after it in every slot and street;
+    // undo and redo over it and the edits around it give back each state
+    // exactly, wherever the dot was and whatever held it.
+    void dotDeletionUndoneAndRedone_data()
+    {
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<bool>("onlyStreet");  // the only street runs from the dot to one other
+        QTest::addColumn<int>("streetsRemoved");
+        QTest::newRow("first dot, a street's end") << 1 << false << 0;
+        QTest::newRow("a street passes through it") << 2 << false << 0;
+        QTest::newRow("middle dot with links") << 4 << false << 0;
+        QTest::newRow("linked to nothing, in no street") << 7 << false << 0;
+        QTest::newRow("the end of a two-dot street") << 9 << false << 1;
+        QTest::newRow("last dot, twice in a street") << 10 << false << 1;
+        QTest::newRow("the only street goes") << 5 << true << 1;
+        QTest::newRow("the only street goes, last dot") << 10 << true << 1;
+    }
+
+    void dotDeletionUndoneAndRedone()
+    {
+        QFETCH(int, dot);
+        QFETCH(bool, onlyStreet);
+        QFETCH(int, streetsRemoved);
+        auto e = openCity();
+        CityData &doc = e->doc;
+        // Dots 7..10 after the city's six: 7 alone; 8 linked to 1 and 6;
+        // streets of two entries through 9 and 10, which go with them.
+        for (int d = 7; d <= 10; ++d)
+            QCOMPARE(e->matrix.AddDot(30.f * d, 70.f), d);
+        QVERIFY(e->matrix.LinkDots(8, 1));
+        QVERIFY(e->matrix.LinkDots(8, 6));
+        QVERIFY(e->matrix.LinkDots(9, 10));
+        auto street = [](const QString &name, std::initializer_list<int> dots) {
+            Street s;
+            s.name = name;
+            s.thickness = 2;
+            s.dots.reset(int(dots.size()));
+            int k = 0;
+            for (const int d : dots)
+                s.dots[++k] = qint16(d);
+            return s;
+        };
+        if (onlyStreet) {
+            doc.Streets.reset(0);
+            doc.Streets.append(street(QStringLiteral("Only"), {dot, dot == 10 ? 3 : 10}));
+        } else {
+            doc.Streets.append(street(QStringLiteral("Short"), {9, 3}));
+            doc.Streets.append(street(QStringLiteral("Loop"), {10, 0, 10}));
+            doc.Streets.append(street(QStringLiteral("Through"), {3, 2, 8, 10, 4, 7}));
+        }
+        doc.CommitChange(QStringLiteral("Fixture"));
+
+        QList<CityRecords> states{doc.records()};
+        const QString out = m_dir.filePath(QStringLiteral("dots.morv"));
+        const QByteArray startFile = e->written(out);
+        const int streets = doc.Streets.upper();
+        const MatrixRules::Deleted deleted = e->matrix.DeleteDot(dot);
+        QVERIFY(deleted.done);
+        QCOMPARE(deleted.streetsRemoved, streetsRemoved);
+        QCOMPARE(doc.Matrix.upper(), 9);
+        QCOMPARE(doc.Streets.upper(), qMax(1, streets - streetsRemoved));
+        for (int d = 1; d <= doc.Matrix.upper(); ++d)
+            for (const qint16 r : doc.Matrix[d].r)
+                QVERIFY(r <= doc.Matrix.upper());
+        states << doc.records();
+
+        // Other edits after it, a second deletion among them.
+        QVERIFY(e->matrix.AddDot(5, 5) > 0);
+        states << doc.records();
+        QVERIFY(e->matrix.LinkDots(1, doc.Matrix.upper()));
+        states << doc.records();
+        QVERIFY(e->matrix.writeDot(2, {QStringLiteral("3")}, {QStringLiteral("photo.jpg")}));
+        states << doc.records();
+        QVERIFY(e->matrix.DeleteDot(dot == 1 ? 2 : 1).done);
+        states << doc.records();
+        QVERIFY(e->streets.setThickness(1, QStringLiteral("4")) >= 0);
+        doc.CommitChange(QStringLiteral("Thickness"));
+        if (doc.records() != states.constLast())
+            states << doc.records();
+        const QByteArray endFile = e->written(out);
+
+        // Every state from any other: back to the start, forth to the end,
+        // and jumps across both deletions.
+        const int start = doc.history().position() - int(states.size()) + 1;
+        const int n = int(states.size());
+        for (const int to : {0, n - 1, 1, 0, 2, n - 1, 3, 1, 4, 0, n - 2, 1}) {
+            if (doc.history().position() != start + to)
+                QVERIFY(doc.goToStep(start + to));
+            QVERIFY2(doc.records() == states.at(to), qPrintable(QStringLiteral("state %1").arg(to)));
+        }
+        while (doc.history().position() > start)
+            QVERIFY(doc.Undo());
+        QCOMPARE(e->written(out), startFile);
+        while (doc.Redo()) {
+        }
+        QCOMPARE(e->written(out), endFile);
+        QVERIFY(doc.records() == states.constLast());
+
+        // A new edit after undoing the deletion drops it; the deletion done
+        // again from there agrees with the first time.
+        while (doc.history().position() > start)
+            QVERIFY(doc.Undo());
+        QVERIFY(e->matrix.DeleteDot(dot).done);
+        QVERIFY(doc.records() == states.at(1));
+        QVERIFY(!doc.history().canRedo());
+        QVERIFY(doc.Undo());
+        QVERIFY(doc.records() == states.at(0));
+    }
+
+    // A change to the matrix or the streets not yet committed when a dot is
+    // deleted goes into the deletion's step, as into any step: undo gives
+    // back the records recorded before both, and the steps before stay exact.
+    void dotDeletionAfterAnUncommittedChange_data()
+    {
+        QTest::addColumn<bool>("streets");
+        QTest::newRow("a dot moved") << false;
+        QTest::newRow("a street renamed") << true;
+    }
+
+    void dotDeletionAfterAnUncommittedChange()
+    {
+        QFETCH(bool, streets);
+        auto e = openCity();
+        CityData &doc = e->doc;
+        const CityRecords opened = doc.records();
+        QVERIFY(e->matrix.AddDot(1, 2) > 0);
+        const CityRecords recorded = doc.records();
+        if (streets)
+            doc.Streets[1].name = QStringLiteral("Uncommitted");
+        else
+            doc.Matrix[1].dx += 5;
+        QVERIFY(e->matrix.DeleteDot(2).done);
+        QCOMPARE(doc.history().count(), 2);
+        const CityRecords deleted = doc.records();
+        QVERIFY(doc.Undo());
+        QVERIFY(doc.records() == recorded);
+        QVERIFY(doc.Undo());
+        QVERIFY(doc.records() == opened);
+        QVERIFY(doc.Redo());
+        QVERIFY(doc.Redo());
+        QVERIFY(doc.records() == deleted);
     }
 
     // An edit that reads every record but writes a few leaves the rest
