@@ -93,8 +93,10 @@ private:
     struct Step
     {
         QString name;
-        CityRecords before;  // the matrix and streets left empty: the patches
-        CityRecords after;   // or the deletion stand for them
+        // The matrix and the streets are left empty on both sides: the
+        // patches, or the deletion, stand for them.
+        CityRecords before;
+        CityRecords after;
         OneBased<MatrixDot>::Patch matrixBack, matrixForth;
         OneBased<Street>::Patch streetsBack, streetsForth;
         std::shared_ptr<const DotDeletion> deletion;
