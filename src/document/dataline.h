@@ -29,6 +29,8 @@ struct RecordKey
     static constexpr quint8 kNoRecord = 0xFF;  // not an element of the format
     // A section or container line: it fills nothing, but it is of the format.
     static constexpr quint8 kLayout = 0xFF;
+    // Not a line: the place of a run of lines gathered as points.
+    static constexpr quint8 kPointRun = 0xFE;
 
     quint8 record = kNoRecord;  // the record kind's place in the reader's list
     quint8 field = kLayout;     // the record kind's own number for the element
