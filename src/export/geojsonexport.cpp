@@ -747,7 +747,11 @@ bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
     Writer(doc, out).begin();
     if (device.write(out) != out.size())
         return false;
-    std::vector<Lookups> lookups(size_t(partThreads()) + 1, Lookups(doc));
+    // The index of places is the same for every thread: made once, and
+    // shared by their copies as long as none has to make it again.
+    Lookups prepared(doc);
+    prepared.places.prepare(doc);
+    std::vector<Lookups> lookups(size_t(partThreads()) + 1, prepared);
     bool anyFeature = false;
     const bool written = makeInOrder(
             parts.size(), size_t(partThreads()) + 1, [&](size_t i, int maker) { parts[i].make(doc, lookups[size_t(maker)]); },
