@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parsepipeline.h"
 
+#include "namekey.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -404,6 +406,8 @@ void ParsePipeline::parse(Block *block) const
                                            parsed.text = int(block->texts.size());
                                            block->texts.push_back(
                                                    TextCodec::decode(parsed.value, parsed.valueSize, encoding));
+                                           if (parsed.key.keyed)
+                                               block->texts.push_back(nameKey(block->texts.back()));
                                        } else {
                                            parsed.readNumber();
                                        }

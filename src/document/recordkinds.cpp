@@ -40,7 +40,7 @@ enum ObjectField : quint8 {
     ObjectX, ObjectY, ObjectSpecial, ObjectClose,
 };
 constexpr KeyRow kObjectKeys[] = {
-        {"object", ObjectOpen}, {"text", ObjectText, true}, {"tag", ObjectTag, true},
+        {"object", ObjectOpen}, {"text", ObjectText, true, true}, {"tag", ObjectTag, true},
         {"desc", ObjectDesc, true}, {"html", ObjectHtml, true}, {"tel", ObjectTel, true},
         {"thum", ObjectThum, true}, {"images", ObjectImages, true}, {"objx", ObjectX}, {"objy", ObjectY},
         {"special", ObjectSpecial}, {"/object", ObjectClose},
@@ -281,7 +281,7 @@ bool RecordReader::applyObjects(quint8 field)
 // Titles are unique without regard to case: a title in use gets "_copy".
 bool RecordReader::applyObjectTitle(CityObject *o)
 {
-    const QString normal = nameKey(value());
+    const QString normal = m_valueKey ? std::move(*m_valueKey) : nameKey(value());
     const QString held = nameKey(o->text);
     if (held.isEmpty() && !normal.isEmpty()) {
         // The usual case, a new object's first title: one lookup.

@@ -382,6 +382,7 @@ bool RecordReader::applyLine(const DataLine &parsed, QString *text)
     m_plainWhole = parsed.plainWhole;
     m_number = parsed.number;
     m_whole = parsed.whole;
+    m_valueKey = text && parsed.key.keyed ? text + 1 : nullptr;
     if (text)
         m_value = std::move(*text);
     return applyField(parsed.key);

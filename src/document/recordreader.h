@@ -168,6 +168,7 @@ private:
     qsizetype m_valueSize = 0;
     QString m_value;
     bool m_valueDecoded = false;
+    QString *m_valueKey = nullptr;  // the value's name key, when made ahead
     // The value read ahead: as a number, and as a plain whole number.
     bool m_numberRead = false;
     bool m_plainWhole = false;

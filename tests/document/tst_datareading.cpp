@@ -327,6 +327,13 @@ void TestDataReading::blocksCutAnywhere_data()
     QTest::addColumn<int>("line");
 
     const int last = 21;  // </Urbexa>
+    // Objects whose titles are the same but for case and blanks, and one
+    // retitled: the writer writes objects with a place only.
+    QByteArray titles;
+    for (const char *text : {"<text> Дом </text>", "<text>ДОМ</text>", "<text>дом_COPY</text>",
+                             "<text>Сад</text>\n<text>дом</text>", "<text></text>", "<text>сад</text>"})
+        titles += QByteArray("<object>\n<objx>1</objx>\n<objy>2</objy>\n") + text + "\n</object>\n";
+    titles.chop(1);
     // Routes and regions whose corners are runs of lines, with an unknown
     // line, a corner cut in two, values in every plain form, the largest
     // and smallest, and a region without title that goes on with the
@@ -381,6 +388,9 @@ void TestDataReading::blocksCutAnywhere_data()
             // block, between unknown lines, without their record, or with
             // a value that is not a plain number.
             row("corner runs") << smallCity(utf8, end, 20, cornerRuns) << LoadResult::None << 0;
+            // Titles are unique without regard to case or blanks: their
+            // keys are made ahead with their text.
+            row("object titles") << smallCity(utf8, end, 20, titles) << LoadResult::None << 0;
             row("corners before any route") << smallCity(utf8, end, 20, "<rX>1</rX>\n<rY>2</rY>\n<rX>3</rX>\n<rY>4</rY>")
                                             << LoadResult::FieldBeforeRecord << 20;
             row("corner out of range in a run")
