@@ -9,9 +9,9 @@
 #include <QString>
 
 #include <condition_variable>
-#include <span>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -20,8 +20,9 @@ namespace moravel {
 // The threads of a file read besides the reader's own. One reads the file
 // and cuts it into blocks at line starts; several parse a block each at the
 // same time, splitting it into lines and taking each line's element apart,
-// decoding the values that are text too. The reader takes the blocks in
-// file order and fills the records line by line, exactly as a read on one
+// decoding the values that are text too and gathering runs of corner
+// lines as points. The reader takes the blocks in file order and fills the
+// records line by line (a run of corners at once), exactly as a read on one
 // thread: lines are numbered within their block and the reader counts the
 // blocks' lines, and the first failure in line order ends the load,
 // whatever the other threads have done past it. Owned by the reader for one
