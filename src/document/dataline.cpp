@@ -13,7 +13,7 @@ void KeyTable::add(quint8 record, std::span<const KeyRow> rows)
         if (row.name.empty() || qsizetype(row.name.size()) > kMaxNameSize || upper)
             qFatal("an element name the key table cannot hold");
         Entry &entry = m_entries[m_count];
-        entry.key = RecordKey{record, row.field, row.text};
+        entry.key = RecordKey{record, row.field, row.text, row.keyed};
         entry.name.size = qsizetype(row.name.size());
         std::memcpy(entry.name.words, row.name.data(), row.name.size());
         size_t slot = hash(entry.name);

@@ -29,10 +29,13 @@ struct RecordKey
     static constexpr quint8 kNoRecord = 0xFF;  // not an element of the format
     // A section or container line: it fills nothing, but it is of the format.
     static constexpr quint8 kLayout = 0xFF;
+    // Not a line: the place of a run of lines gathered as points.
+    static constexpr quint8 kPointRun = 0xFE;
 
     quint8 record = kNoRecord;  // the record kind's place in the reader's list
     quint8 field = kLayout;     // the record kind's own number for the element
     bool text = false;          // its value is kept as text
+    bool keyed = false;         // of text, whose name key (nameKey) is wanted too
     bool known() const { return record != kNoRecord; }
 };
 
@@ -42,6 +45,7 @@ struct KeyRow
     std::string_view name;
     quint8 field = RecordKey::kLayout;
     bool text = false;
+    bool keyed = false;
 };
 
 // Every element name of the format, looked up once per line: open
@@ -142,7 +146,8 @@ struct DataLine
     qsizetype valueSize = 0;
     int line = 0;  // 1-based within its block, when lines are parsed ahead
     // When lines are parsed ahead, the value of an element whose value is
-    // text is decoded too: its index in the block's texts, else -1.
+    // text is decoded too: its index in the block's texts, else -1; a keyed
+    // one's name key follows it there.
     // A line without key holds kTooLong when it is too long rather than no
     // valid text.
     int text = -1;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parsepipeline.h"
 
+#include "namekey.h"
+
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #include <unistd.h>
@@ -64,8 +67,8 @@ int ParsePipeline::parseThreads()
     return std::clamp(QThread::idealThreadCount() - 1, 1, kMostParseThreads);
 }
 
-ParsePipeline::ParsePipeline(const KeyTable &keys, const Start &start)
-    : m_keys(keys), m_at(start), m_blockBytes(s_blockBytes > 0 ? qsizetype(s_blockBytes) : kBlockBytes)
+ParsePipeline::ParsePipeline(const KeyTable &keys, std::span<const PointGroup> groups, const Start &start)
+    : m_keys(keys), m_groups(groups), m_at(start), m_blockBytes(s_blockBytes > 0 ? qsizetype(s_blockBytes) : kBlockBytes)
 {
 }
 
@@ -174,6 +177,7 @@ void ParsePipeline::readFile()
             return;
         block->lines.clear();
         block->texts.clear();
+        block->runs.clear();
         block->why.clear();
         block->lineCount = 0;
         block->parsed = false;
@@ -275,6 +279,107 @@ void ParsePipeline::parseBlocks()
     }
 }
 
+namespace {
+
+bool sameKey(RecordKey a, RecordKey b)
+{
+    return a.record == b.record && a.field == b.field;
+}
+
+// A number the reader would take as it is, as a point's coordinate.
+bool plainCoordinate(const DataLine &line)
+{
+    return line.plainWhole && line.whole >= std::numeric_limits<qint32>::min()
+           && line.whole <= std::numeric_limits<qint32>::max();
+}
+
+// Gathers the groups of point lines as the lines come: a line that may
+// begin or go on a group waits until the group is complete, which adds a
+// point to the run it continues or opens one; any other line lets the
+// waiting ones go into the block's lines first. Corners are half the lines
+// of a large city, and a line each would be written here and read again
+// by the reader.
+class PointGrouper
+{
+public:
+    using PointGroup = ParsePipeline::PointGroup;
+    PointGrouper(std::span<const PointGroup> groups, ParsePipeline::Block *block) : m_groups(groups), m_block(block) {}
+
+    void add(const DataLine &line, const char *p, qsizetype len)
+    {
+        if (m_group >= 0) {
+            const PointGroup &g = m_groups[size_t(m_group)];
+            if (fits(g, m_count, line)) {
+                m_pending[m_count++] = line;
+                if (m_count == g.size)
+                    complete(g, p + len);
+                return;
+            }
+            flush();
+        }
+        for (size_t i = 0; i < m_groups.size(); ++i) {
+            if (fits(m_groups[i], 0, line)) {
+                m_group = int(i);
+                m_count = 1;
+                m_pending[0] = line;
+                m_start = p;
+                if (m_groups[i].size == 1)
+                    complete(m_groups[i], p + len);
+                return;
+            }
+        }
+        m_block->lines.push_back(line);
+        m_runOpen = false;
+    }
+    // The lines of a group not complete, as lines.
+    void flush()
+    {
+        for (int i = 0; i < m_count; ++i)
+            m_block->lines.push_back(m_pending[i]);
+        if (m_count > 0)
+            m_runOpen = false;
+        m_group = -1;
+        m_count = 0;
+    }
+
+private:
+    static bool fits(const PointGroup &g, int at, const DataLine &line)
+    {
+        return sameKey(line.key, g.keys[at]) && ((at != g.x && at != g.y) || plainCoordinate(line));
+    }
+    void complete(const PointGroup &g, const char *end)
+    {
+        if (!m_runOpen || m_block->runs.back().group != m_group) {
+            ParsePipeline::PointRun &run = m_block->runs.emplace_back();
+            run.group = m_group;
+            run.line = m_pending[0].line;
+            run.begin = m_start;
+            DataLine marker;
+            marker.key.record = RecordKey::kPointRun;
+            marker.line = run.line;
+            marker.text = int(m_block->runs.size() - 1);
+            m_block->lines.push_back(marker);
+            m_runOpen = true;
+        }
+        ParsePipeline::PointRun &run = m_block->runs.back();
+        run.points.append({qint32(m_pending[g.x].whole), qint32(m_pending[g.y].whole)});
+        ++run.groups;
+        run.end = end;
+        m_group = -1;
+        m_count = 0;
+    }
+
+    std::span<const PointGroup> m_groups;
+    ParsePipeline::Block *m_block;
+    int m_group = -1;  // of the lines waiting
+    int m_count = 0;
+    DataLine m_pending[PointGroup::kMostLines];
+    const char *m_start = nullptr;
+    bool m_runOpen = false;  // the block's last line is a run that may go on
+};
+
+} // namespace
+
 // The block's lines, numbered from 1; its last one is refused when it is no
 // valid text or too long.
 void ParsePipeline::parse(Block *block) const
@@ -283,11 +388,13 @@ void ParsePipeline::parse(Block *block) const
     qsizetype consumed = 0;
     const bool checkUtf8 = m_at.checkUtf8;
     const TextCodec::Encoding encoding = m_at.encoding;
+    PointGrouper points(m_groups, block);
     const bool valid = forEachLine(block->bytes.constData() + block->begin, block->cut - block->begin, true, &consumed,
                                    [&](const char *p, qsizetype len) {
                                        DataLine parsed;
                                        parsed.line = ++lineNumber;
                                        if (checkUtf8 && !TextCodec::isValidUtf8(p, len)) {
+                                           points.flush();
                                            block->lines.push_back(parsed);
                                            return false;
                                        }
@@ -299,18 +406,22 @@ void ParsePipeline::parse(Block *block) const
                                            parsed.text = int(block->texts.size());
                                            block->texts.push_back(
                                                    TextCodec::decode(parsed.value, parsed.valueSize, encoding));
+                                           if (parsed.key.keyed)
+                                               block->texts.push_back(nameKey(block->texts.back()));
                                        } else {
                                            parsed.readNumber();
                                        }
-                                       block->lines.push_back(parsed);
+                                       points.add(parsed, p, len);
                                        return true;
                                    },
                                    [&] {
+                                       points.flush();
                                        DataLine parsed;
                                        parsed.line = ++lineNumber;
                                        parsed.text = DataLine::kTooLong;
                                        block->lines.push_back(parsed);
                                    });
+    points.flush();
     block->lineCount = lineNumber;
     if (!valid)
         block->end = Block::InvalidText;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dataline.h"
+#include "records.h"
 #include "textcodec.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -18,8 +20,9 @@ namespace moravel {
 // The threads of a file read besides the reader's own. One reads the file
 // and cuts it into blocks at line starts; several parse a block each at the
 // same time, splitting it into lines and taking each line's element apart,
-// decoding the values that are text too. The reader takes the blocks in
-// file order and fills the records line by line, exactly as a read on one
+// decoding the values that are text too and gathering runs of corner
+// lines as points. The reader takes the blocks in file order and fills the
+// records line by line (a run of corners at once), exactly as a read on one
 // thread: lines are numbered within their block and the reader counts the
 // blocks' lines, and the first failure in line order ends the load,
 // whatever the other threads have done past it. Owned by the reader for one
@@ -27,6 +30,32 @@ namespace moravel {
 class ParsePipeline
 {
 public:
+    // A group of lines that gives one point of a record's corners: the
+    // keys in their order, and which two give x and y. Runs of such groups
+    // whose numbers are plain and fit are gathered as points on the parsing
+    // threads, so that the reader can fill many corners at once.
+    struct PointGroup
+    {
+        static constexpr int kMostLines = 4;
+        RecordKey keys[kMostLines];
+        int size = 0;
+        int x = 0;
+        int y = 0;
+    };
+    // Groups one after another of the same kind: their points, as a
+    // record's corners numbered from 1, and their lines, [begin, end) of
+    // the block, the first numbered `line`. In the block's lines a run is
+    // one line whose key is RecordKey::kPointRun and whose text is the
+    // run's index.
+    struct PointRun
+    {
+        int group = 0;  // in the reader's list
+        int groups = 0;
+        int line = 0;
+        const char *begin = nullptr;
+        const char *end = nullptr;
+        OneBased<MapPoint> points;
+    };
     struct Block
     {
         QByteArray bytes;
@@ -34,6 +63,7 @@ public:
         qsizetype cut = 0;    // the end of the block's lines; the rest goes on in the next
         std::vector<DataLine> lines;  // the element lines; a last one without key is refused
         std::vector<QString> texts;   // their values that are text, decoded
+        std::vector<PointRun> runs;   // of the point lines, in line order
         enum End { More, Done, InvalidText, Unreadable } end = More;
         int lineCount = 0;  // lines of this block, which number them from 1
         qint64 total = 0;   // bytes read up to here
@@ -53,7 +83,7 @@ public:
         TextCodec::Encoding encoding = TextCodec::Cp1251;
     };
 
-    ParsePipeline(const KeyTable &keys, const Start &start);
+    ParsePipeline(const KeyTable &keys, std::span<const PointGroup> groups, const Start &start);
     ~ParsePipeline();  // stops the threads and waits for them
     ParsePipeline(const ParsePipeline &) = delete;
     ParsePipeline &operator=(const ParsePipeline &) = delete;
@@ -85,6 +115,7 @@ private:
     void stop();
 
     const KeyTable &m_keys;
+    std::span<const PointGroup> m_groups;
     // The reading thread's own: where it is in the file, and the start of
     // a line the last block cut off.
     Start m_at;

@@ -40,7 +40,7 @@ enum ObjectField : quint8 {
     ObjectX, ObjectY, ObjectSpecial, ObjectClose,
 };
 constexpr KeyRow kObjectKeys[] = {
-        {"object", ObjectOpen}, {"text", ObjectText, true}, {"tag", ObjectTag, true},
+        {"object", ObjectOpen}, {"text", ObjectText, true, true}, {"tag", ObjectTag, true},
         {"desc", ObjectDesc, true}, {"html", ObjectHtml, true}, {"tel", ObjectTel, true},
         {"thum", ObjectThum, true}, {"images", ObjectImages, true}, {"objx", ObjectX}, {"objy", ObjectY},
         {"special", ObjectSpecial}, {"/object", ObjectClose},
@@ -124,6 +124,61 @@ const KeyTable &RecordReader::keys()
         return t;
     }();
     return table;
+}
+
+namespace {
+
+enum PointGroupKind { RouteCorners, RegionCorners };
+
+} // namespace
+
+std::span<const ParsePipeline::PointGroup> RecordReader::pointGroups()
+{
+    static const std::vector<ParsePipeline::PointGroup> groups = [] {
+        const KeyTable &k = keys();
+        const auto key = [&](std::string_view name) { return k.find(name.data(), qsizetype(name.size())); };
+        std::vector<ParsePipeline::PointGroup> g(2);
+        g[RouteCorners] = {{key("rx"), key("ry")}, 2, 0, 1};
+        g[RegionCorners] = {{key("rpoint"), key("rpointx"), key("rpointy"), key("/rpoint")}, 4, 1, 2};
+        return g;
+    }();
+    return groups;
+}
+
+bool RecordReader::applyPoints(ParsePipeline::PointRun &run)
+{
+    const int n = run.groups;
+    OneBased<MapPoint> *corners = nullptr;
+    int *corner = nullptr;
+    if (run.group == RouteCorners) {
+        Route *r = currentRoute();
+        if (!r)
+            return false;
+        corners = &r->Coordinates;
+        corner = &m_routeCorner;
+    } else {
+        corners = &m_region.rPoints;
+        corner = &m_regionCorner;
+    }
+    if (n > MaxRecords - *corner)
+        return false;  // the lines refuse the corner past the last
+    m_formatLine = true;
+    if (*corner == 0) {
+        // The record's first corners: the lines would leave exactly these,
+        // beside the unused slot 0 of the array they replace.
+        run.points[0] = std::as_const(*corners)[0];
+        *corners = std::move(run.points);
+        *corner = n;
+        return true;
+    }
+    // As the lines do: the corners so far are kept and any later ones of a
+    // record read before go.
+    const int first = *corner + 1;
+    corners->resize(*corner + n);
+    for (int i = 0; i < n; ++i)
+        (*corners)[first + i] = std::as_const(run.points)[1 + i];
+    *corner += n;
+    return true;
 }
 
 bool RecordReader::applyCity(quint8 field)
@@ -226,7 +281,7 @@ bool RecordReader::applyObjects(quint8 field)
 // Titles are unique without regard to case: a title in use gets "_copy".
 bool RecordReader::applyObjectTitle(CityObject *o)
 {
-    const QString normal = nameKey(value());
+    const QString normal = m_valueKey ? std::move(*m_valueKey) : nameKey(value());
     const QString held = nameKey(o->text);
     if (held.isEmpty() && !normal.isEmpty()) {
         // The usual case, a new object's first title: one lookup.

@@ -254,13 +254,18 @@ bool RecordReader::runWide(int fd, qint64 size, QByteArray &buffer, qsizetype fi
 std::optional<bool> RecordReader::pipeline(int fd, qint64 size, QByteArray &buffer, qsizetype filled, qint64 total,
                                            qsizetype skip, bool atEnd)
 {
-    ParsePipeline ahead(m_keys, {fd, size, filled, total, skip, atEnd, m_checkUtf8, m_encoding});
+    ParsePipeline ahead(m_keys, pointGroups(), {fd, size, filled, total, skip, atEnd, m_checkUtf8, m_encoding});
     if (!ahead.start(buffer))
         return std::nullopt;
     int linesBefore = 0;
     for (;;) {
         ParsePipeline::Block *block = ahead.next();
         for (const DataLine &parsed : block->lines) {
+            if (parsed.key.record == RecordKey::kPointRun) {
+                if (!applyRun(block->runs[size_t(parsed.text)], linesBefore))
+                    return false;
+                continue;
+            }
             m_lineNumber = linesBefore + parsed.line;
             if (!parsed.key.known())
                 return parsed.text == DataLine::kTooLong ? lineTooLong(m_lineNumber) : invalidText(m_lineNumber);
@@ -282,6 +287,28 @@ std::optional<bool> RecordReader::pipeline(int fd, qint64 size, QByteArray &buff
         }
         ahead.giveBack(block);
     }
+}
+
+// Corners come in long runs: filled at once where their lines could not
+// fail, else line by line from their bytes.
+bool RecordReader::applyRun(ParsePipeline::PointRun &run, int linesBefore)
+{
+    if (applyPoints(run))
+        return true;
+    int lineNumber = run.line;
+    qsizetype consumed = 0;
+    return forEachLine(run.begin, run.end - run.begin, true, &consumed, [&](const char *p, qsizetype len) {
+        m_lineNumber = linesBefore + lineNumber++;
+        DataLine parsed;
+        if (!DataLine::parse(m_keys, p, len, &parsed))
+            return true;
+        parsed.readNumber();
+        if (!applyLine(parsed)) {
+            m_result.line = m_lineNumber;
+            return false;
+        }
+        return true;
+    }, [] {});
 }
 
 bool RecordReader::finish(qint64 totalBytes)
@@ -355,6 +382,7 @@ bool RecordReader::applyLine(const DataLine &parsed, QString *text)
     m_plainWhole = parsed.plainWhole;
     m_number = parsed.number;
     m_whole = parsed.whole;
+    m_valueKey = text && parsed.key.keyed ? text + 1 : nullptr;
     if (text)
         m_value = std::move(*text);
     return applyField(parsed.key);

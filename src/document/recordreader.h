@@ -6,6 +6,7 @@
 #include "loadresult.h"
 #include "namekey.h"
 #include "fileformat.h"
+#include "parsepipeline.h"
 #include "textcodec.h"
 
 #include <QHash>
@@ -47,6 +48,14 @@ private:
     static const RecordKind kRecordKinds[];
     // The element names of every kind of record.
     static const KeyTable &keys();
+    // The line groups that give a corner, of routes and of regions; each
+    // has its function in applyPoints.
+    static std::span<const ParsePipeline::PointGroup> pointGroups();
+    // The corners of runs.groups groups of the given kind at once, as
+    // their lines one by one would fill them; false, with nothing changed,
+    // when the lines must be applied one by one (to fail as they do).
+    bool applyPoints(ParsePipeline::PointRun &run);
+    bool applyRun(ParsePipeline::PointRun &run, int linesBefore);
 
     // The lines of data. Unless atEnd, a last line that may go on in the
     // next block is left: *consumed tells how far the lines went.
@@ -159,6 +168,7 @@ private:
     qsizetype m_valueSize = 0;
     QString m_value;
     bool m_valueDecoded = false;
+    QString *m_valueKey = nullptr;  // the value's name key, when made ahead
     // The value read ahead: as a number, and as a plain whole number.
     bool m_numberRead = false;
     bool m_plainWhole = false;

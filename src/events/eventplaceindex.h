@@ -19,6 +19,13 @@ class EventPlaceIndex
 public:
     void invalidate() { m_valid = false; }
     bool valid() const { return m_valid; }
+    // The index made now rather than at the first place asked for, so that
+    // copies made next share it.
+    void prepare(const CityData &doc)
+    {
+        if (!m_valid)
+            rebuild(doc);
+    }
 
     // 0 when no object bears the place's title (a blank place names none).
     int objectOf(const CityData &doc, const QString &place);

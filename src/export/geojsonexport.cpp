@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,40 +32,51 @@ namespace {
 
 constexpr char kOutsideNote[] = "position outside the map's calibration range";
 
-// Fixed decimals written straight into the output, as
-// QString::number(value, 'f', decimals) writes them. A value halfway
+// Fixed decimals written at p, as QString::number(value, 'f', decimals)
+// writes them; the end, or null where Qt must write them. A value halfway
 // between two (a multiple of 2^-bits with an odd numerator) rounds away
 // from zero there and to even in std::to_chars; it is left to Qt. Qt
 // writes a zero without its sign.
-bool appendFixed(QByteArray &out, double value, int decimals, int bits)
+char *fixedAt(char *p, char *end, double value, int decimals, int bits)
 {
     if (value == 0)
         value = 0;
     const double scaled = std::ldexp(value, bits);
     if (scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0.0)
-        return false;
-    char text[352];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc())
-        return false;
-    out.append(text, r.ptr - text);
-    return true;
+        return nullptr;
+    const std::to_chars_result r = std::to_chars(p, end, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
 // A small streaming writer: the city at the format's limits is large, and
 // the order of keys should read as the record does. With a device, whole
-// lines go to it as they pass a megabyte.
+// lines go to it as they pass a megabyte. The bytes are written straight
+// into the array's room, which is made ahead of each value; the array has
+// its written size again when the writer goes.
 class Json
 {
 public:
     static constexpr qsizetype kChunk = qsizetype(1) << 20;
+    // More than any number takes: to_chars in fixed form writes at most
+    // 309 digits before the point.
+    static constexpr qsizetype kNumberRoom = 352;
 
-    explicit Json(QByteArray &out, QIODevice *sink = nullptr) : m_out(out), m_sink(sink) {}
+    explicit Json(QByteArray &out, QIODevice *sink = nullptr) : m_out(out), m_sink(sink), m_size(out.size()) {}
+    ~Json() { m_out.resize(m_size); }
+    Json(const Json &) = delete;
+    Json &operator=(const Json &) = delete;
 
     void key(const char *name)
     {
         separate();
-        m_out.append('"').append(name).append("\":");
+        const qsizetype n = qsizetype(std::strlen(name));
+        char *p = room(n + 3);
+        *p++ = '"';
+        std::memcpy(p, name, size_t(n));
+        p += n;
+        *p++ = '"';
+        *p++ = ':';
+        m_size += n + 3;
         m_fresh = true;
     }
     void string(const QString &text)
@@ -76,96 +88,120 @@ public:
     {
         separate();
         if (!std::isfinite(value))
-            m_out.append("null");
+            put("null", 4);
         else
-            m_out.append(CityExportFields::number(value).toLatin1());
+            put(CityExportFields::number(value).toLatin1());
     }
     void integer(qint64 value)
     {
         separate();
-        char text[24];
-        m_out.append(text, std::to_chars(text, text + sizeof text, value).ptr - text);
+        char *p = room(24);
+        m_size = std::to_chars(p, p + 24, value).ptr - m_out.constData();
     }
     // A number already written as text, such as "1.000".
     void literal(const QString &text)
     {
         separate();
-        m_out.append(text.toLatin1());
+        put(text.toLatin1());
     }
     // Degrees: at most seven decimals, without trailing zeros
     // (CityExportFields::degrees).
     void degrees(double value)
     {
         separate();
-        const qsizetype start = m_out.size();
-        if (!appendFixed(m_out, value, 7, 8)) {
-            m_out.append(CityExportFields::degrees(value).toLatin1());
+        char *start = room(kNumberRoom);
+        char *end = fixedAt(start, start + kNumberRoom, value, 7, 8);
+        if (!end) {
+            put(CityExportFields::degrees(value).toLatin1());
             return;
         }
-        qsizetype end = m_out.size();
-        while (m_out[end - 1] == '0')
+        while (end[-1] == '0')
             --end;
-        if (m_out[end - 1] == '.')
+        if (end[-1] == '.')
             --end;
-        m_out.truncate(end);
-        if (end - start == 2 && m_out[start] == '-' && m_out[start + 1] == '0') {
-            m_out.truncate(start);
-            m_out.append('0');
+        if (end - start == 2 && start[0] == '-' && start[1] == '0') {
+            start[0] = '0';
+            end = start + 1;
         }
+        m_size = end - m_out.constData();
     }
     // Three decimals (CityExportFields::kilometres).
     void kilometres(double value)
     {
         separate();
-        if (!appendFixed(m_out, value, 3, 4))
-            m_out.append(CityExportFields::kilometres(value).toLatin1());
+        char *start = room(kNumberRoom);
+        if (char *end = fixedAt(start, start + kNumberRoom, value, 3, 4))
+            m_size = end - m_out.constData();
+        else
+            put(CityExportFields::kilometres(value).toLatin1());
     }
     void boolean(bool value)
     {
         separate();
-        m_out.append(value ? "true" : "false");
+        if (value)
+            put("true", 4);
+        else
+            put("false", 5);
     }
     void null()
     {
         separate();
-        m_out.append("null");
+        put("null", 4);
     }
     void open(char bracket)
     {
         separate();
-        m_out.append(bracket);
+        put(bracket);
         m_fresh = true;
     }
     void close(char bracket)
     {
-        m_out.append(bracket);
+        put(bracket);
         m_fresh = false;
     }
-    void newline() { m_out.append('\n'); }
+    void newline() { put('\n'); }
     // The comma before the next entry of a list, at the end of a line.
     void nextLine()
     {
-        m_out.append(",\n");
+        put(",\n", 2);
         m_fresh = true;
-        if (m_sink && m_out.size() >= kChunk)
+        if (m_sink && m_size >= kChunk)
             flush();
     }
     // What is left goes to the device; false when it failed.
     bool flush()
     {
-        if (m_sink && !m_out.isEmpty()) {
-            if (!m_failed && m_sink->write(m_out) != m_out.size())
+        if (m_sink && m_size > 0) {
+            if (!m_failed && m_sink->write(m_out.constData(), m_size) != m_size)
                 m_failed = true;
-            m_out.resize(0);
+            m_size = 0;
         }
         return !m_failed;
     }
 
 private:
+    // Room for n more bytes after the written ones: where they go.
+    char *room(qsizetype n)
+    {
+        if (m_out.size() - m_size < n)
+            m_out.resize(std::max(m_size + n, 2 * m_out.size() + 4096));
+        return m_out.data() + m_size;
+    }
+    void put(const char *bytes, qsizetype n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        m_size += n;
+    }
+    void put(const QByteArray &bytes) { put(bytes.constData(), bytes.size()); }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
     void separate()
     {
         if (!m_fresh)
-            m_out.append(',');
+            put(',');
         m_fresh = false;
     }
     // Text without surrogates is encoded straight into the output; any
@@ -173,13 +209,11 @@ private:
     // surrogates.
     void appendString(const QString &text)
     {
-        m_out.append('"');
-        const qsizetype start = m_out.size();
         const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
         const qsizetype n = text.size();
-        m_out.resize(start + 6 * n);  // "\u001f" at the longest
-        char *dst = m_out.data() + start;
+        char *dst = room(6 * n + 2);  // "\u001f" at the longest, and the quotes
         char *p = dst;
+        *p++ = '"';
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = s[i];
             if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
@@ -194,13 +228,13 @@ private:
                 *p++ = char(0x80 | ((c >> 6) & 0x3F));
                 *p++ = char(0x80 | (c & 0x3F));
             } else {
-                m_out.truncate(start);
+                put('"');
                 appendEncoded(text);
                 return;
             }
         }
-        m_out.truncate(start + (p - dst));
-        m_out.append('"');
+        *p++ = '"';
+        m_size += p - dst;
     }
     // One byte below 0x80 that JSON writes escaped.
     static char *escape(char *p, uchar u)
@@ -229,16 +263,17 @@ private:
             const uchar u = uchar(c);
             if (u < 0x20 || c == '"' || c == '\\') {
                 char escaped[6];
-                m_out.append(escaped, escape(escaped, u) - escaped);
+                put(escaped, escape(escaped, u) - escaped);
             } else {
-                m_out.append(c);
+                put(c);
             }
         }
-        m_out.append('"');
+        put('"');
     }
 
     QByteArray &m_out;
     QIODevice *m_sink;
+    qsizetype m_size;  // the bytes written; the array is larger, by its room
     bool m_failed = false;
     bool m_fresh = true;
 };
@@ -712,7 +747,11 @@ bool GeoJsonExport::write(const CityData &doc, QIODevice &device)
     Writer(doc, out).begin();
     if (device.write(out) != out.size())
         return false;
-    std::vector<Lookups> lookups(size_t(partThreads()) + 1, Lookups(doc));
+    // The index of places is the same for every thread: made once, and
+    // shared by their copies as long as none has to make it again.
+    Lookups prepared(doc);
+    prepared.places.prepare(doc);
+    std::vector<Lookups> lookups(size_t(partThreads()) + 1, prepared);
     bool anyFeature = false;
     const bool written = makeInOrder(
             parts.size(), size_t(partThreads()) + 1, [&](size_t i, int maker) { parts[i].make(doc, lookups[size_t(maker)]); },

@@ -99,6 +99,8 @@ private slots:
     void faultsInLaterBlocks();
     void blocksCutAnywhere_data();
     void blocksCutAnywhere();
+    void cornersAtTheLimit_data();
+    void cornersAtTheLimit();
     void notADataFile_data();
     void notADataFile();
     void emptyFileIsEmptyDocument();
@@ -325,6 +327,31 @@ void TestDataReading::blocksCutAnywhere_data()
     QTest::addColumn<int>("line");
 
     const int last = 21;  // </Urbexa>
+    // Objects whose titles are the same but for case and blanks, and one
+    // retitled: the writer writes objects with a place only.
+    QByteArray titles;
+    for (const char *text : {"<text> Дом </text>", "<text>ДОМ</text>", "<text>дом_COPY</text>",
+                             "<text>Сад</text>\n<text>дом</text>", "<text></text>", "<text>сад</text>"})
+        titles += QByteArray("<object>\n<objx>1</objx>\n<objy>2</objy>\n") + text + "\n</object>\n";
+    titles.chop(1);
+    // Routes and regions whose corners are runs of lines, with an unknown
+    // line, a corner cut in two, values in every plain form, the largest
+    // and smallest, and a region without title that goes on with the
+    // working region's corners.
+    const QByteArray cornerRuns =
+            "<Routes>\n<Route>\n<RouteTitle>R</RouteTitle>\n<Coordinates>\n<rX>1</rX>\n<rY>2</rY>\n"
+            "<rX>-3</rX>\n<note>x</note>\n<rY> 4 </rY>\n<rX>2147483647</rX>\n<rY>-2147483648</rY>\n"
+            "<rX>7</rX>\n<rX>8</rX>\n<rY>9</rY>\n<rX>1.5</rX>\n<rY>10</rY>\n<rX>11</rX>\n<rY>12</rY>\n"
+            "</Coordinates>\n</Route>\n"
+            "<Route>\n<RouteTitle>S</RouteTitle>\n<rX>5</rX>\n<rY>6</rY>\n</Route>\n<Route>\n</Route>\n</Routes>\n"
+            "<Regions>\n<Region>\n<rTitle>A</rTitle>\n<rPoints>\n"
+            "<rPoint>\n<rPointX>1</rPointX>\n<rPointY>2</rPointY>\n</rPoint>\n"
+            "<rPoint>\n<rPointX>3</rPointX>\n<rPointY>1e3</rPointY>\n</rPoint>\n"
+            "<rPoint>\n<rPointX>y</rPointX>\n<rPointY>4</rPointY>\n</rPoint>\n"
+            "<rPoint>\n<rPointX>5</rPointX>\n<rPointY>6</rPointY>\n</rPoint>\n</rPoints>\n</Region>\n"
+            "<Region>\n<rPoint>\n<rPointX>7</rPointX>\n<rPointY>8</rPointY>\n</rPoint>\n</Region>\n"
+            "<Region>\n<rTitle>B</rTitle>\n<rPoint>\n<rPointX>9</rPointX>\n<rPointY>9</rPointY>\n</rPoint>\n</Region>\n"
+            "</Regions>";
     const QByteArray outOfRange = "  <r1>70000</r1>";
     const QByteArray beforeRecord = "  <rY>5</rY>";
     const QByteArray invalid = "  <s1>\xC3(</s1>";
@@ -356,6 +383,24 @@ void TestDataReading::blocksCutAnywhere_data()
             row("number out of range among forms")
                 << smallCity(utf8, end, 4, "  <dx>-0</dx>\n  <r2> +32767 </r2>\n  <r3>-32768</r3>\n  <r4>32768</r4>")
                 << LoadResult::OutOfRange << 7;
+            // Corners are filled a run at a time where their lines cannot
+            // fail, and line by line where they can: at runs cut by a
+            // block, between unknown lines, without their record, or with
+            // a value that is not a plain number.
+            row("corner runs") << smallCity(utf8, end, 20, cornerRuns) << LoadResult::None << 0;
+            // Titles are unique without regard to case or blanks: their
+            // keys are made ahead with their text.
+            row("object titles") << smallCity(utf8, end, 20, titles) << LoadResult::None << 0;
+            row("corners before any route") << smallCity(utf8, end, 20, "<rX>1</rX>\n<rY>2</rY>\n<rX>3</rX>\n<rY>4</rY>")
+                                            << LoadResult::FieldBeforeRecord << 20;
+            row("corner out of range in a run")
+                << smallCity(utf8, end, 20, "<Route>\n<rX>1</rX>\n<rY>2</rY>\n<rX>3</rX>\n<rY>2147483648</rY>\n<rX>5</rX>\n<rY>6</rY>")
+                << LoadResult::OutOfRange << 24;
+            row("region corner out of range in a run")
+                << smallCity(utf8, end, 20,
+                             "<rPoint>\n<rPointX>1</rPointX>\n<rPointY>2</rPointY>\n</rPoint>\n<rPoint>\n"
+                             "<rPointX>3</rPointX>\n<rPointY>-2147483649</rPointY>\n</rPoint>")
+                << LoadResult::OutOfRange << 26;
             if (utf8) {
                 row("invalid text, middle") << smallCity(utf8, end, 9, invalid) << LoadResult::InvalidText << 9;
                 row("invalid text, last line without end")
@@ -402,6 +447,70 @@ void TestDataReading::blocksCutAnywhere()
             QVERIFY2(a == b && std::signbit(a.dx) == std::signbit(b.dx) && std::signbit(a.dy) == std::signbit(b.dy),
                      at + ": dot " + QByteArray::number(i));
         }
+    }
+}
+
+// A record takes as many corners as any array holds and no more, whether
+// its corners come in one run, in runs cut by blocks, or after some.
+void TestDataReading::cornersAtTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<LoadResult::Failure>("failure");
+    QTest::addColumn<int>("line");
+
+    const auto corners = [](const QByteArray &open, const QByteArray &corner, int n, const QByteArray &close) {
+        QByteArray content = "<Urbexa>\n" + open;
+        for (int i = 0; i < n; ++i)
+            content += corner;
+        return crlf(content + close + "</Urbexa>\n");
+    };
+    const QByteArray route = "<Route>\n<RouteTitle>R</RouteTitle>\n";
+    const QByteArray routeCorner = "<rX>1</rX>\n<rY>2</rY>\n";
+    const QByteArray region = "<Region>\n<rTitle>A</rTitle>\n";
+    const QByteArray regionCorner = "<rPoint>\n<rPointX>1</rPointX>\n<rPointY>2</rPointY>\n</rPoint>\n";
+    QTest::newRow("route, all corners") << corners(route, routeCorner, MaxRecords, "</Route>\n") << LoadResult::None << 0;
+    QTest::newRow("route, one corner more") << corners(route, routeCorner, MaxRecords + 1, "</Route>\n")
+                                            << LoadResult::TooManyRecords << 3 + 2 * MaxRecords + 1;
+    // The first corner line by line (its value is no plain number), the
+    // rest in runs: the last one is still one too many.
+    QTest::newRow("route, one corner more after one not plain")
+            << corners(route + "<rX>1.</rX>\n<rY>2</rY>\n", routeCorner, MaxRecords, "</Route>\n")
+            << LoadResult::TooManyRecords << 3 + 2 * MaxRecords + 1;
+    QTest::newRow("region, all corners") << corners(region + "<rPoints>\n", regionCorner, MaxRecords, "</rPoints>\n</Region>\n")
+                                         << LoadResult::None << 0;
+    QTest::newRow("region, one corner more") << corners(region, regionCorner, MaxRecords + 1, "</Region>\n")
+                                             << LoadResult::TooManyRecords << 3 + 4 * MaxRecords + 1;
+}
+
+void TestDataReading::cornersAtTheLimit()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(LoadResult::Failure, failure);
+    QFETCH(int, line);
+
+    CityData reference;
+    reference.clearRecords();
+    const LoadResult expected = DataReader::read(reference, content);
+    QCOMPARE(expected.failure, failure);
+    QCOMPARE(expected.line, line);
+    const QByteArray expectedDoc = DataWriter::serialize(reference, false);
+    if (failure == LoadResult::None)
+        QCOMPARE(expectedDoc.count("<rX>") + expectedDoc.count("<rPointX>"), MaxRecords);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("city.morv"));
+    QVERIFY(put(path, content));
+    // The usual blocks, and blocks that cut the corners into many runs.
+    for (const qsizetype bytes : {qsizetype(0), qsizetype(4096), qsizetype(100003)}) {
+        const SmallBlocks small(bytes, 3);
+        CityData doc;
+        doc.clearRecords();
+        const LoadResult r = DataReader::read(doc, path);
+        const QByteArray at = "blocks of " + QByteArray::number(bytes) + " bytes";
+        QVERIFY2(r.failure == failure, at.constData());
+        QVERIFY2(r.line == line, at + ": line " + QByteArray::number(r.line));
+        QVERIFY2(r.element == expected.element && r.detail == expected.detail, at.constData());
+        QVERIFY2(DataWriter::serialize(doc, false) == expectedDoc, at.constData());
     }
 }
 
