@@ -103,9 +103,11 @@ void EditSubsystem::syncActions()
 {
     const UndoHistory &h = m_doc.history();
     const bool may = !m_menuOpen || mayChangeStep();
-    m_undo->setText(h.canUndo() ? QStringLiteral("Undo ") + h.undoName() : QStringLiteral("Undo"));
+    // A step's name holds titles as typed: an "&" in one is no mnemonic.
+    const auto shown = [](QString name) { return name.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+    m_undo->setText(h.canUndo() ? QStringLiteral("Undo ") + shown(h.undoName()) : QStringLiteral("Undo"));
     m_undo->setEnabled(may && h.canUndo());
-    m_redo->setText(h.canRedo() ? QStringLiteral("Redo ") + h.redoName() : QStringLiteral("Redo"));
+    m_redo->setText(h.canRedo() ? QStringLiteral("Redo ") + shown(h.redoName()) : QStringLiteral("Redo"));
     m_redo->setEnabled(may && h.canRedo());
 }
 

@@ -61,6 +61,7 @@ private slots:
     void cleanup();
     void editMenuStandsBetweenFileAndView();
     void deleteObjectThenCtrlZBringsItBack();
+    void stepNamesShowAsTyped();
     void undoHistoryGoesBackToAnyStep();
     void undoHistoryKeepsItsPlace();
     void noUndoWhileAFigureIsBuilt();
@@ -161,6 +162,22 @@ void TestEditMenu::deleteObjectThenCtrlZBringsItBack()
     QTest::keyClick(m_main.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(m_doc->Objects[1].text.isEmpty());
     QVERIFY(!icons.exists(1));
+}
+
+// A title may hold "&": the menu shows it, never takes it for a mnemonic.
+void TestEditMenu::stepNamesShowAsTyped()
+{
+    start();
+    m_doc->Events[1].e_title = QStringLiteral("Tea & Cakes");
+    m_doc->CommitChange(QStringLiteral("Change Event \"Tea & Cakes\""));
+    const auto showsTheName = [](const QAction *a) {
+        QVERIFY2(QKeySequence::mnemonic(a->text()).isEmpty(), qPrintable(a->text()));
+        const QString shown = QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        QVERIFY2(shown.endsWith(QStringLiteral(" Change Event \"Tea & Cakes\"")), qPrintable(shown));
+    };
+    showsTheName(edit().undoAction());
+    edit().undoAction()->trigger();
+    showsTheName(edit().redoAction());
 }
 
 void TestEditMenu::undoHistoryGoesBackToAnyStep()
